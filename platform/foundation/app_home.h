@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace vlm::foundation {
+
+// The application's data folder: $VELMORANDI_HOME, else the platform's data location.
+// Setting it (tests give every case its own folder) makes UserDefaults::standard() and
+// Keychain::standard() reopen from the new folder.
+std::string dataFolder();
+void setDataFolder(const std::string& path);
+
+}  // namespace vlm::foundation

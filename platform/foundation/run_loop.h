@@ -1,0 +1,96 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace vlm::foundation {
+
+using Duration = std::chrono::milliseconds;
+using WallTime = std::chrono::system_clock::time_point;
+using Task = std::function<void()>;
+
+// The main run loop. Everything of the application runs on it: replies, timers,
+// delayed calls and posted tasks arrive here, on the main thread.
+//
+// Timed work is measured against the loop's own clock. By default that clock is the real
+// one; a test switches it to a manual clock, after which timers and delayed calls fire only
+// when the test calls advance(). Posted tasks, replies and other events still arrive on
+// later turns of the loop, which runUntil() drives.
+class RunLoop {
+public:
+    static RunLoop& main();
+
+    // Runs task on a later turn of the loop, never inside this call.
+    void post(Task task);
+
+    // Wall-clock time as the application sees it (follows the manual clock in tests).
+    WallTime now() const;
+
+    // Tests: from now on timers fire only through advance(); the wall clock starts at start.
+    void useManualClock(WallTime start);
+    void useRealClock();
+    bool usesManualClock() const;
+
+    // Tests: moves the manual clock forward by d, firing every timer and delayed call that
+    // falls due, in due order, each with the clock set to its due time; posted tasks and
+    // pending events are processed after each one.
+    void advance(Duration d);
+
+    // Processes events until condition() holds or limit (real time) has passed.
+    // Returns whether the condition held.
+    bool runUntil(const std::function<bool()>& condition, Duration limit = std::chrono::seconds(10));
+    // Processes events for the given real time.
+    void runFor(Duration d);
+
+    // Runs the loop until quit(); returns quit's code.
+    int exec();
+    void quit(int code = 0);
+
+    // Internal: schedule timed work against the loop's clock. Returns an id for cancel().
+    std::uint64_t schedule(Duration delay, Task task);
+    void cancel(std::uint64_t id);
+
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+    ~RunLoop();
+
+private:
+    RunLoop();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Runs task on the main loop after delay (a later turn even when delay is zero).
+void dispatchAfter(Duration delay, Task task);
+// Runs task on a later turn of the main loop.
+void dispatchAsync(Task task);
+
+// A timer on the main run loop. Like the platform's, a scheduled timer is held by the run
+// loop until it is invalidated (a one-shot timer invalidates itself after firing), so the
+// caller may keep or drop its reference.
+class Timer : public std::enable_shared_from_this<Timer> {
+public:
+    using Block = std::function<void(Timer&)>;
+
+    static std::shared_ptr<Timer> scheduledTimer(Duration interval, bool repeats, Block block);
+
+    void invalidate();
+    bool isValid() const { return valid_; }
+    Duration interval() const { return interval_; }
+
+    Timer(Duration interval, bool repeats, Block block);
+    ~Timer();
+
+private:
+    void arm();
+    void fire();
+
+    Duration interval_;
+    bool repeats_;
+    Block block_;
+    bool valid_ = true;
+    std::uint64_t pending_ = 0;
+};
+
+}  // namespace vlm::foundation

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/geometry.h"
+
+namespace vlm::ui {
+
+// A decoded image (bitmap or SVG rendered). Cheap to copy (shared data).
+class Image {
+public:
+    Image();
+    // The image of the given name from the application's resources; an empty image when
+    // there is none of that name.
+    static Image named(const std::string& name);
+    // Decodes bytes (PNG, JPEG, GIF, SVG); an empty image when they do not decode.
+    static Image fromData(const std::string& bytes);
+    // A plain image of one colour.
+    static Image filled(Size size, Color color);
+
+    bool isEmpty() const;
+    Size size() const;
+    // The name it was made from, or empty (tests and screenshots).
+    const std::string& name() const;
+
+    struct Impl;
+    std::shared_ptr<Impl> impl() const { return impl_; }
+    explicit Image(std::shared_ptr<Impl> impl);
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace vlm::ui

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/view.h"
+
+namespace vlm::ui {
+
+class TableView;
+
+class TableViewCell : public View {
+public:
+    enum class Style { Default, Subtitle, Value1 };
+    enum class SelectionStyle { None, Default, Gray };
+
+    static std::shared_ptr<TableViewCell> make(Style style, const std::string& reuseIdentifier);
+
+    const std::string& reuseIdentifier() const;
+    // The cell's content area; subclasses add their outlets to it.
+    std::shared_ptr<View> contentView() const;
+    // The default style's title and image (made on first use).
+    std::shared_ptr<Label> textLabel();
+    std::shared_ptr<Label> detailTextLabel();
+    std::shared_ptr<ImageView> imageView();
+    SelectionStyle selectionStyle() const;
+    void setSelectionStyle(SelectionStyle style);
+    void setSelectedBackgroundView(std::shared_ptr<View> view);
+    std::shared_ptr<View> selectedBackgroundView() const;
+    bool isSelected() const;
+    virtual void setSelected(bool selected, bool animated);
+    void setSeparatorInset(EdgeInsets insets);
+    void setLayoutMargins(EdgeInsets insets);
+    void setPreservesSuperviewLayoutMargins(bool preserves);
+    // Called once after a registered cell is made (the nib's awake).
+    virtual void awakeFromNib() {}
+    virtual void prepareForReuse() {}
+
+    void layoutSubviews() override;
+
+protected:
+    TableViewCell(Style style, std::string reuseIdentifier);
+
+private:
+    struct CellImpl;
+    std::shared_ptr<CellImpl> cell_;
+};
+
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int numberOfSections(TableView& table) {
+        (void)table;
+        return 1;
+    }
+    virtual int numberOfRows(TableView& table, int section) = 0;
+    virtual std::shared_ptr<TableViewCell> cellForRow(TableView& table, IndexPath indexPath) = 0;
+    virtual bool canEditRow(TableView& table, IndexPath indexPath) {
+        (void)table, (void)indexPath;
+        return false;
+    }
+    virtual void commitDelete(TableView& table, IndexPath indexPath) { (void)table, (void)indexPath; }
+};
+
+class TableViewDelegate {
+public:
+    virtual ~TableViewDelegate() = default;
+    // None means the table's rowHeight.
+    virtual std::optional<double> heightForRow(TableView& table, IndexPath indexPath) {
+        (void)table, (void)indexPath;
+        return std::nullopt;
+    }
+    virtual void willDisplayCell(TableView& table, TableViewCell& cell, IndexPath indexPath) {
+        (void)table, (void)cell, (void)indexPath;
+    }
+    virtual void didSelectRow(TableView& table, IndexPath indexPath) { (void)table, (void)indexPath; }
+    virtual void didEndDragging(TableView& table, bool willDecelerate) {
+        (void)table, (void)willDecelerate;
+    }
+    virtual void didEndDecelerating(TableView& table) { (void)table; }
+};
+
+// A scrolling list of rows, with UIKit's protocol: data source and delegate, reuse
+// identifiers, registered cell classes, reloadData, selection, swipe-to-delete and paging
+// callbacks. Cells are laid out one below the other; only the rows inside the visible
+// area (plus the ones a test asks for) are made.
+class TableView : public View {
+public:
+    enum class Style { Plain, Grouped };
+    enum class SeparatorStyle { None, SingleLine };
+    using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& reuseId)>;
+
+    static std::shared_ptr<TableView> make(Rect frame = {}, Style style = Style::Plain);
+
+    void setDataSource(std::weak_ptr<TableViewDataSource> dataSource);
+    void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
+
+    void registerCell(const std::string& reuseIdentifier, CellFactory factory);
+    template <class Cell>
+    void registerCellClass(const std::string& reuseIdentifier) {
+        registerCell(reuseIdentifier, [](const std::string& id) {
+            return std::static_pointer_cast<TableViewCell>(Cell::make(id));
+        });
+    }
+    // A reusable cell, or a new one from the registered factory; nullptr when nothing is
+    // registered under the identifier and none is free.
+    std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& reuseIdentifier);
+
+    void reloadData();
+    int numberOfSections() const;
+    int numberOfRows(int section) const;
+    // The cell shown for a row (made through the data source when needed); nullptr past the
+    // end.
+    std::shared_ptr<TableViewCell> cellForRow(IndexPath indexPath);
+    std::vector<IndexPath> indexPathsForVisibleRows() const;
+    Rect rectForRow(IndexPath indexPath) const;
+
+    double rowHeight() const;
+    void setRowHeight(double height);
+    void setSeparatorStyle(SeparatorStyle style);
+    SeparatorStyle separatorStyle() const;
+    void setSeparatorColor(Color color);
+    void setTableFooterView(std::shared_ptr<View> view);
+    std::shared_ptr<View> tableFooterView() const;
+    void setBackgroundView(std::shared_ptr<View> view);
+    void setBounces(bool bounces);
+    void setScrollsToTop(bool scrolls);
+    void setShowsVerticalScrollIndicator(bool shows);
+    void setAllowsSelection(bool allows);
+
+    // Selection, as a person tapping a row: selects it and tells the delegate.
+    void selectRow(IndexPath indexPath);
+    void deselectRow(IndexPath indexPath, bool animated);
+    std::optional<IndexPath> indexPathForSelectedRow() const;
+    // Swipe-to-delete, as a person would.
+    void swipeToDelete(IndexPath indexPath);
+
+    // Scrolling: offset of the content, and a drag that ends (with deceleration).
+    double contentOffsetY() const;
+    void setContentOffsetY(double y);
+    double contentHeight() const;
+    void scrollToRow(IndexPath indexPath);
+    void dragEnded(bool willDecelerate);
+
+    void layoutSubviews() override;
+
+protected:
+    TableView(Style style);
+
+private:
+    struct TableImpl;
+    std::shared_ptr<TableImpl> table_;
+};
+
+}  // namespace vlm::ui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/json/json.h"
+#include "platform/ui/view.h"
+
+namespace vlm::ui {
+
+class WebView;
+
+struct NavigationAction {
+    enum class Type { LinkActivated, FormSubmitted, BackForward, Reload, Other };
+    std::string url;
+    Type type = Type::Other;
+    bool isMainFrame = true;
+};
+
+enum class NavigationActionPolicy { Cancel, Allow };
+
+class WebViewNavigationDelegate {
+public:
+    virtual ~WebViewNavigationDelegate() = default;
+    virtual void webViewDidFinishNavigation(WebView& webView) { (void)webView; }
+    virtual void webViewDidFailNavigation(WebView& webView, const std::string& error) {
+        (void)webView, (void)error;
+    }
+    virtual void decidePolicyForNavigationAction(
+        WebView& webView, const NavigationAction& action,
+        std::function<void(NavigationActionPolicy)> decisionHandler) {
+        (void)webView, (void)action;
+        decisionHandler(NavigationActionPolicy::Allow);
+    }
+};
+
+// A web view on the web engine, with the surface the screens use. Hardened: no JavaScript
+// bridge, no pop-up windows, no file access, no navigate-on-drop; unknown URL schemes are
+// refused (tel: and mailto: reach the navigation delegate, which hands them over);
+// certificate errors are rejected; an off-the-record profile whose cookies are cleared at
+// sign-out (clearAllCookies()). Addresses pass the address gate before loading. Page
+// console messages go through the masking device log.
+class WebView : public View {
+public:
+    static std::shared_ptr<WebView> make(Rect frame = {});
+
+    // Loads an address (refused, with a failed navigation, when it does not pass the gate).
+    void loadRequest(const std::string& url);
+    // Loads HTML text with an optional base address (none: about:blank).
+    void loadHTMLString(const std::string& html, const std::string& baseURL = "");
+    // Runs a script in the page; the completion gets its result as JSON (or an error text)
+    // on a later turn.
+    void evaluateJavaScript(const std::string& script,
+                            std::function<void(const std::optional<json::Json>& result,
+                                               const std::optional<std::string>& error)>
+                                completion);
+    std::string url() const;
+    bool isLoading() const;
+
+    void setNavigationDelegate(std::weak_ptr<WebViewNavigationDelegate> delegate);
+    // The scroll view's bounce (the page's overscroll).
+    void setScrollBounces(bool bounces);
+    bool scrollBounces() const;
+    // Content size of the page's scroll view.
+    Size contentSize() const;
+    void setContentSize(Size size);
+
+    // Forgets every cookie of the application's web profile (sign-out).
+    static void clearAllCookies();
+
+protected:
+    WebView();
+};
+
+}  // namespace vlm::ui
