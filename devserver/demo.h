@@ -1,0 +1,14 @@
+#pragma once
+
+namespace vlm::devserver {
+
+class Server;
+
+// Every demo reply of the executable's embedded API.
+void installDemoData(Server& server);
+
+// Demo replies by area, called by installDemoData().
+void installShellDemo(Server& server);
+void installSignInDemo(Server& server);
+
+}  // namespace vlm::devserver

@@ -1,0 +1,11 @@
+#include "devserver/demo.h"
+#include "devserver/server.h"
+
+namespace vlm::devserver {
+
+void installDemoData(Server& server) {
+    installShellDemo(server);
+    installSignInDemo(server);
+}
+
+}  // namespace vlm::devserver

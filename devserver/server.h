@@ -1,0 +1,108 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The stand-in API host: an HTTP server on the loopback interface with replies programmed
+// per command. It serves tests (which read back what it received) and the demo data of the
+// executable. It runs on a thread of its own; every member is safe to call from any thread.
+namespace vlm::devserver {
+
+using Json = nlohmann::ordered_json;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// A file part of a multipart form.
+struct FormFile {
+    std::string name;  // field name, e.g. "upload[0]"
+    std::string fileName;
+    std::string contentType;
+    std::string bytes;
+};
+
+// One request as it arrived.
+struct Request {
+    std::string method;
+    std::string path;  // without the query
+    Pairs query;       // in order, duplicates kept
+    Pairs headers;     // names as sent
+    std::string body;  // raw bytes (empty for multipart; see formFields / files)
+    Pairs formFields;  // text fields of a url-encoded or multipart form
+    std::vector<FormFile> files;
+    std::string command;  // what the request was routed by (see Server)
+
+    // The first value of key in the query.
+    std::optional<std::string> queryValue(const std::string& key) const;
+    std::vector<std::string> queryValues(const std::string& key) const;
+    // Case-insensitive; the first value.
+    std::optional<std::string> header(const std::string& name) const;
+    // The body parsed as JSON; none when it is not JSON.
+    std::optional<Json> jsonBody() const;
+};
+
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+    Pairs headers;
+    // Answers with a redirect to this address ("Location"); an address starting with "/" is
+    // taken relative to the server's root.
+    std::optional<std::string> redirectTo;
+    // Waits this long (real time, on the server's thread) before answering.
+    std::chrono::milliseconds delay{0};
+    // Closes the connection without any HTTP reply.
+    bool dropConnection = false;
+
+    static Reply json(int status, const Json& body);
+    // The usual envelope: {"status": status, "data": data, "message": ..., "errors": null}.
+    static Reply envelope(const Json& data, int status = 200);
+    static Reply html(int status, std::string text);
+    static Reply bytes(std::string data, std::string contentType);
+    static Reply redirect(std::string location, int status = 302);
+};
+
+using Handler = std::function<Reply(const Request&)>;
+
+// Routing: a route set with onPath() for the exact path of the request wins; otherwise the
+// request's command picks the route: the first `do` of the query, else `do` of a JSON or
+// form body, else the path ("/check", "/omr/upload/"). Unmatched requests get 404 with
+// {"status":404}.
+class Server {
+  public:
+    Server();
+    ~Server();  // stops
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Listens on 127.0.0.1 at a port the system chooses. Throws std::runtime_error when it
+    // cannot.
+    void start();
+    void stop();
+    bool isRunning() const;
+
+    int port() const;
+    std::string rootAddress() const;  // "http://127.0.0.1:<port>"
+    std::string baseAddress() const;  // rootAddress() + "/api"
+
+    void on(const std::string& command, Reply reply);
+    void on(const std::string& command, Handler handler);
+    void onPath(const std::string& path, Reply reply);
+    void onPath(const std::string& path, Handler handler);
+    // Forgets the route of a command.
+    void remove(const std::string& command);
+
+    std::vector<Request> requests() const;
+    std::vector<Request> requestsFor(const std::string& command) const;
+    void clearRequests();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vlm::devserver
