@@ -35,8 +35,7 @@ std::string authorizationValue();
 // takes the place of the stored token in "Authorization" (the sign-out sends the token it
 // is ending).
 void send(Method method, const std::string& url, HeaderSet headers, const Json& parameters,
-          Success success, Failure failure,
-          const std::optional<std::string>& token = std::nullopt);
+          Success success, Failure failure, const std::optional<std::string>& token = std::nullopt);
 
 // Adds `bearer` (the bare token) to parameters when a token is stored.
 void addBearer(Json& parameters);
