@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -50,6 +51,10 @@ public:
     // Internal: schedule timed work against the loop's clock. Returns an id for cancel().
     std::uint64_t schedule(Duration delay, Task task);
     void cancel(std::uint64_t id);
+
+    // Tests: drops every pending timer, delayed call and posted task (without running them)
+    // and returns to the real clock.
+    void resetForTesting();
 
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
