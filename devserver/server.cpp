@@ -1,0 +1,382 @@
+#include "devserver/server.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace vlm::devserver {
+
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Percent-decoding of a query component; "+" stands for a space as in a form.
+std::string decodeComponent(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+                   hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+Pairs parsePairs(std::string_view text) {
+    Pairs pairs;
+    while (!text.empty()) {
+        auto end = text.find('&');
+        auto item = text.substr(0, end);
+        if (!item.empty()) {
+            auto eq = item.find('=');
+            if (eq == std::string_view::npos)
+                pairs.emplace_back(decodeComponent(item), "");
+            else
+                pairs.emplace_back(decodeComponent(item.substr(0, eq)),
+                                   decodeComponent(item.substr(eq + 1)));
+        }
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return pairs;
+}
+
+std::optional<std::string> firstValue(const Pairs& pairs, const std::string& key) {
+    for (const auto& [name, value] : pairs)
+        if (name == key)
+            return value;
+    return std::nullopt;
+}
+
+Request recordOf(const httplib::Request& in) {
+    Request out;
+    out.method = in.method;
+    out.path = in.path;
+    auto question = in.target.find('?');
+    if (question != std::string::npos)
+        out.query = parsePairs(in.target.substr(question + 1));
+    for (const auto& [name, value] : in.headers)
+        out.headers.emplace_back(name, value);
+    out.body = in.body;
+    if (in.is_multipart_form_data()) {
+        for (const auto& [name, part] : in.files) {
+            if (part.filename.empty())
+                out.formFields.emplace_back(name, part.content);
+            else
+                out.files.push_back({name, part.filename, part.content_type, part.content});
+        }
+    } else if (in.get_header_value("Content-Type")
+                   .starts_with("application/x-www-form-urlencoded")) {
+        out.formFields = parsePairs(in.body);
+    }
+    return out;
+}
+
+std::string commandOf(const Request& request) {
+    if (auto value = firstValue(request.query, "do"))
+        return *value;
+    if (auto body = request.jsonBody(); body && body->is_object()) {
+        auto it = body->find("do");
+        if (it != body->end() && it->is_string())
+            return it->get<std::string>();
+    }
+    if (auto value = firstValue(request.formFields, "do"))
+        return *value;
+    return request.path;
+}
+
+bool matchesPorts(int fd, int localPort, int remotePort) {
+    sockaddr_storage local{}, remote{};
+    socklen_t localSize = sizeof local, remoteSize = sizeof remote;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0)
+        return false;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &remoteSize) != 0)
+        return false;
+    if (local.ss_family != AF_INET || remote.ss_family != AF_INET)
+        return false;
+    auto port = [](const sockaddr_storage& address) {
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    };
+    return port(local) == localPort && port(remote) == remotePort;
+}
+
+// Closes the connection of a request without any reply: the server's library gives a
+// handler no socket, so it is found among the process's sockets by its two ports. The
+// socket is only shut down; the library closes it after its (failing) write.
+void dropConnectionOf(const httplib::Request& request) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    auto highest = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 65536));
+    for (int fd = 0; fd < highest; ++fd) {
+        if (matchesPorts(fd, request.local_port, request.remote_port)) {
+            shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> Request::queryValue(const std::string& key) const {
+    return firstValue(query, key);
+}
+
+std::vector<std::string> Request::queryValues(const std::string& key) const {
+    std::vector<std::string> values;
+    for (const auto& [name, value] : query)
+        if (name == key)
+            values.push_back(value);
+    return values;
+}
+
+std::optional<std::string> Request::header(const std::string& name) const {
+    for (const auto& [key, value] : headers)
+        if (equalsIgnoringCase(key, name))
+            return value;
+    return std::nullopt;
+}
+
+std::optional<Json> Request::jsonBody() const {
+    auto parsed = Json::parse(body, nullptr, false);
+    if (parsed.is_discarded())
+        return std::nullopt;
+    return parsed;
+}
+
+Reply Reply::json(int status, const Json& body) {
+    Reply reply;
+    reply.status = status;
+    reply.body = body.dump();
+    return reply;
+}
+
+Reply Reply::envelope(const Json& data, int status) {
+    Json body = Json::object();
+    body["status"] = status;
+    body["data"] = data;
+    body["message"] = {{"type", status == 200 ? "success" : "warning"}, {"text", ""}};
+    body["errors"] = nullptr;
+    return json(200, body);
+}
+
+Reply Reply::html(int status, std::string text) {
+    Reply reply;
+    reply.status = status;
+    reply.body = std::move(text);
+    reply.contentType = "text/html; charset=utf-8";
+    return reply;
+}
+
+Reply Reply::bytes(std::string data, std::string contentType) {
+    Reply reply;
+    reply.body = std::move(data);
+    reply.contentType = std::move(contentType);
+    return reply;
+}
+
+Reply Reply::redirect(std::string location, int status) {
+    Reply reply;
+    reply.status = status;
+    reply.redirectTo = std::move(location);
+    reply.contentType = "text/html; charset=utf-8";
+    return reply;
+}
+
+struct Server::Impl {
+    mutable std::mutex mutex;
+    std::map<std::string, Handler> commands;
+    std::map<std::string, Handler> paths;
+    std::vector<Request> received;
+
+    std::unique_ptr<httplib::Server> http;
+    std::thread thread;
+    int port = 0;
+
+    std::mutex stopMutex;
+    std::condition_variable stopSignal;
+    bool stopping = false;
+
+    std::optional<Handler> routeFor(const Request& request) const {
+        std::lock_guard lock(mutex);
+        if (auto it = paths.find(request.path); it != paths.end())
+            return it->second;
+        if (auto it = commands.find(request.command); it != commands.end())
+            return it->second;
+        return std::nullopt;
+    }
+
+    // Waits for delay, returning early when the server stops.
+    void wait(std::chrono::milliseconds delay) {
+        std::unique_lock lock(stopMutex);
+        stopSignal.wait_for(lock, delay, [this] { return stopping; });
+    }
+
+    std::string root() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+    void handle(const httplib::Request& in, httplib::Response& out) {
+        Request request = recordOf(in);
+        request.command = commandOf(request);
+        {
+            std::lock_guard lock(mutex);
+            received.push_back(request);
+        }
+        auto route = routeFor(request);
+        Reply reply = route ? (*route)(request) : Reply::json(404, Json{{"status", 404}});
+        if (reply.delay.count() > 0)
+            wait(reply.delay);
+        if (reply.dropConnection) {
+            dropConnectionOf(in);
+            return;
+        }
+        write(reply, out);
+    }
+
+    void write(const Reply& reply, httplib::Response& out) const {
+        out.status = reply.status;
+        for (const auto& [name, value] : reply.headers)
+            out.set_header(name, value);
+        if (reply.redirectTo) {
+            const auto& target = *reply.redirectTo;
+            out.set_header("Location", target.starts_with("/") ? root() + target : target);
+        }
+        out.set_content(reply.body, reply.contentType);
+    }
+};
+
+Server::Server() : impl_(std::make_unique<Impl>()) {}
+
+Server::~Server() {
+    stop();
+}
+
+void Server::start() {
+    if (isRunning())
+        return;
+    auto http = std::make_unique<httplib::Server>();
+    http->new_task_queue = [] { return new httplib::ThreadPool(16); };
+    http->set_keep_alive_timeout(2);
+    auto handler = [this](const httplib::Request& in, httplib::Response& out) {
+        impl_->handle(in, out);
+    };
+    http->Get(".*", handler);
+    http->Post(".*", handler);
+    http->Put(".*", handler);
+    http->Patch(".*", handler);
+    http->Delete(".*", handler);
+    http->Options(".*", handler);
+    int port = http->bind_to_any_port("127.0.0.1");
+    if (port <= 0)
+        throw std::runtime_error("devserver: cannot listen on 127.0.0.1");
+    {
+        std::lock_guard lock(impl_->stopMutex);
+        impl_->stopping = false;
+    }
+    impl_->port = port;
+    impl_->http = std::move(http);
+    impl_->thread = std::thread([server = impl_->http.get()] { server->listen_after_bind(); });
+}
+
+void Server::stop() {
+    if (!impl_->http)
+        return;
+    {
+        std::lock_guard lock(impl_->stopMutex);
+        impl_->stopping = true;
+    }
+    impl_->stopSignal.notify_all();
+    impl_->http->stop();
+    if (impl_->thread.joinable())
+        impl_->thread.join();
+    impl_->http.reset();
+}
+
+bool Server::isRunning() const {
+    return impl_->http != nullptr;
+}
+
+int Server::port() const {
+    return impl_->port;
+}
+
+std::string Server::rootAddress() const {
+    return impl_->root();
+}
+
+std::string Server::baseAddress() const {
+    return rootAddress() + "/api";
+}
+
+void Server::on(const std::string& command, Reply reply) {
+    on(command, [reply = std::move(reply)](const Request&) { return reply; });
+}
+
+void Server::on(const std::string& command, Handler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->commands[command] = std::move(handler);
+}
+
+void Server::onPath(const std::string& path, Reply reply) {
+    onPath(path, [reply = std::move(reply)](const Request&) { return reply; });
+}
+
+void Server::onPath(const std::string& path, Handler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->paths[path] = std::move(handler);
+}
+
+void Server::remove(const std::string& command) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->commands.erase(command);
+}
+
+std::vector<Request> Server::requests() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->received;
+}
+
+std::vector<Request> Server::requestsFor(const std::string& command) const {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<Request> matching;
+    for (const auto& request : impl_->received)
+        if (request.command == command)
+            matching.push_back(request);
+    return matching;
+}
+
+void Server::clearRequests() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->received.clear();
+}
+
+}  // namespace vlm::devserver
