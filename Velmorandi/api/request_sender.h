@@ -20,6 +20,9 @@ enum class Method { Get, Post };
 //  A: nothing; B: "Content-Type" JSON; C: B and "Authorization"; D: C and the redirect hook.
 enum class HeaderSet { A, B, C, D };
 
+// How "%@" writes a missing text (an unset command in an address).
+inline constexpr const char* kMissingText = "(null)";
+
 // The API base address: "https://" host "/api" (a build setting, no trailing slash).
 std::string baseAddress();
 // The host root: the base address with its "/api" removed.
