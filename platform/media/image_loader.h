@@ -15,7 +15,7 @@ namespace vlm::media {
 // address passes the address gate first. Delivery is on the main loop, never inside the
 // call.
 class ImageLoader {
-public:
+  public:
     static ImageLoader& shared();
 
     // Sets the image view's image when the address loads (the placeholder until then).
@@ -32,10 +32,13 @@ public:
     bool isSVGDecoderRegistered() const;
 
     void clearCache();
+    // Back to a fresh loader: no cache, no pending deliveries, no SVG decoder, no recorded
+    // addresses (tests).
+    void reset();
     // Addresses requested so far (tests).
     const std::vector<std::string>& requestedAddresses() const;
 
-private:
+  private:
     ImageLoader();
     struct Impl;
     std::unique_ptr<Impl> impl_;
