@@ -20,7 +20,7 @@ namespace vlm::testing {
 // A derived fixture that overrides SetUp/TearDown must call PlatformTest::SetUp() first
 // and PlatformTest::TearDown() last.
 class PlatformTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -44,7 +44,7 @@ protected:
     // This case's data folder.
     const std::string& dataFolder() const { return dataFolder_; }
 
-private:
+  private:
     std::string dataFolder_;
 };
 
