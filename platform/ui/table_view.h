@@ -14,7 +14,7 @@ namespace vlm::ui {
 class TableView;
 
 class TableViewCell : public View {
-public:
+  public:
     enum class Style { Default, Subtitle, Value1 };
     enum class SelectionStyle { None, Default, Gray };
 
@@ -34,6 +34,7 @@ public:
     bool isSelected() const;
     virtual void setSelected(bool selected, bool animated);
     void setSeparatorInset(EdgeInsets insets);
+    EdgeInsets separatorInset() const;
     void setLayoutMargins(EdgeInsets insets);
     void setPreservesSuperviewLayoutMargins(bool preserves);
     // Called once after a registered cell is made (the nib's awake).
@@ -42,16 +43,16 @@ public:
 
     void layoutSubviews() override;
 
-protected:
+  protected:
     TableViewCell(Style style, std::string reuseIdentifier);
 
-private:
+  private:
     struct CellImpl;
     std::shared_ptr<CellImpl> cell_;
 };
 
 class TableViewDataSource {
-public:
+  public:
     virtual ~TableViewDataSource() = default;
     virtual int numberOfSections(TableView& table) {
         (void)table;
@@ -63,11 +64,13 @@ public:
         (void)table, (void)indexPath;
         return false;
     }
-    virtual void commitDelete(TableView& table, IndexPath indexPath) { (void)table, (void)indexPath; }
+    virtual void commitDelete(TableView& table, IndexPath indexPath) {
+        (void)table, (void)indexPath;
+    }
 };
 
 class TableViewDelegate {
-public:
+  public:
     virtual ~TableViewDelegate() = default;
     // None means the table's rowHeight.
     virtual std::optional<double> heightForRow(TableView& table, IndexPath indexPath) {
@@ -77,7 +80,9 @@ public:
     virtual void willDisplayCell(TableView& table, TableViewCell& cell, IndexPath indexPath) {
         (void)table, (void)cell, (void)indexPath;
     }
-    virtual void didSelectRow(TableView& table, IndexPath indexPath) { (void)table, (void)indexPath; }
+    virtual void didSelectRow(TableView& table, IndexPath indexPath) {
+        (void)table, (void)indexPath;
+    }
     virtual void didEndDragging(TableView& table, bool willDecelerate) {
         (void)table, (void)willDecelerate;
     }
@@ -89,7 +94,7 @@ public:
 // callbacks. Cells are laid out one below the other; only the rows inside the visible
 // area (plus the ones a test asks for) are made.
 class TableView : public View {
-public:
+  public:
     enum class Style { Plain, Grouped };
     enum class SeparatorStyle { None, SingleLine };
     using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& reuseId)>;
@@ -146,12 +151,15 @@ public:
     void scrollToRow(IndexPath indexPath);
     void dragEnded(bool willDecelerate);
 
+    // The separator lines under the shown rows (SingleLine style), in row order.
+    std::vector<std::shared_ptr<View>> separatorViews() const;
+
     void layoutSubviews() override;
 
-protected:
+  protected:
     TableView(Style style);
 
-private:
+  private:
     struct TableImpl;
     std::shared_ptr<TableImpl> table_;
 };
