@@ -9,11 +9,13 @@ namespace vlm::ui {
 
 // A decoded image (bitmap or SVG rendered). Cheap to copy (shared data).
 class Image {
-public:
+  public:
     Image();
     // The image of the given name from the application's resources; an empty image when
     // there is none of that name.
     static Image named(const std::string& name);
+    // Adds a folder where named() looks for "<name>.png", "<name>.svg" and "<name>.jpg".
+    static void addSearchPath(const std::string& folder);
     // Decodes bytes (PNG, JPEG, GIF, SVG); an empty image when they do not decode.
     static Image fromData(const std::string& bytes);
     // A plain image of one colour.
@@ -28,7 +30,7 @@ public:
     std::shared_ptr<Impl> impl() const { return impl_; }
     explicit Image(std::shared_ptr<Impl> impl);
 
-private:
+  private:
     std::shared_ptr<Impl> impl_;
 };
 

@@ -41,7 +41,7 @@ struct Layer {
 // the layout of a screen reads). Setting the constant calls the owner's apply function,
 // which moves or resizes the view it belongs to.
 class LayoutConstraint {
-public:
+  public:
     enum class Attribute { Height, Width, Top, Leading, Bottom, Trailing, Other };
 
     LayoutConstraint(std::weak_ptr<View> view, Attribute attribute, double constant);
@@ -53,7 +53,7 @@ public:
     bool isActive() const { return active_; }
     void setActive(bool active) { active_ = active; }
 
-private:
+  private:
     std::weak_ptr<View> view_;
     Attribute attribute_;
     double constant_;
@@ -63,7 +63,7 @@ private:
 // The base of every view: a QWidget behind the scenes, positioned by frame in its
 // superview (no automatic layout). Views are shared: a superview holds its subviews.
 class View : public std::enable_shared_from_this<View> {
-public:
+  public:
     static std::shared_ptr<View> make(Rect frame = {});
     virtual ~View();
     View(const View&) = delete;
@@ -114,6 +114,9 @@ public:
     // Whether this view and every superview are shown (not hidden, alpha above 0) and it is
     // in a window.
     bool isVisibleOnScreen() const;
+    // Whether this view and every superview are shown (not hidden, alpha of at least 0.01),
+    // window or not: what a tap needs.
+    bool isShownInHierarchy() const;
 
     // Resigns the first responder inside this view (dismisses the keyboard).
     bool endEditing(bool force);
@@ -147,18 +150,19 @@ public:
     struct Impl;
     Impl& impl() const { return *impl_; }
 
-protected:
+  protected:
     explicit View(std::unique_ptr<Impl> impl);
     View();
 
-private:
+  private:
+    void applyAutoresizing(Size oldSuperSize, Size newSuperSize);
     std::unique_ptr<Impl> impl_;
 };
 
 enum class TextAlignment { Left, Center, Right, Justified, Natural };
 
 class Label : public View {
-public:
+  public:
     static std::shared_ptr<Label> make(Rect frame = {});
 
     std::string text() const;
@@ -182,12 +186,12 @@ public:
     // The size the text needs (for badges and cells that size to their text).
     Size intrinsicContentSize() const;
 
-protected:
+  protected:
     Label();
 };
 
 class ImageView : public View {
-public:
+  public:
     static std::shared_ptr<ImageView> make(Rect frame = {});
 
     const Image& image() const;
@@ -199,14 +203,14 @@ public:
     const std::string& loadingAddress() const;
     void setLoadingAddress(const std::string& address);
 
-protected:
+  protected:
     ImageView();
 };
 
 enum class ControlState { Normal, Highlighted, Disabled, Selected };
 
 class Button : public View {
-public:
+  public:
     enum class Type { Custom, System };
     static std::shared_ptr<Button> make(Rect frame = {}, Type type = Type::Custom);
 
@@ -231,8 +235,11 @@ public:
     // Sends the actions regardless of whether a person could tap it now.
     void sendActions();
 
-protected:
+  protected:
     Button();
+
+  private:
+    void updateImageView();
 };
 
 enum class TextContentType { None, OneTimeCode, TelephoneNumber, EmailAddress };
@@ -241,7 +248,7 @@ class TextField;
 
 // The delegate hooks the screens implement. Ranges count UTF-16 units.
 class TextFieldDelegate {
-public:
+  public:
     virtual ~TextFieldDelegate() = default;
     virtual bool textFieldShouldChangeCharacters(TextField& field, std::size_t location,
                                                  std::size_t length,
@@ -258,7 +265,7 @@ public:
 };
 
 class TextField : public View {
-public:
+  public:
     static std::shared_ptr<TextField> make(Rect frame = {});
 
     std::string text() const;
@@ -292,12 +299,16 @@ public:
     // As the return key: asks the delegate's textFieldShouldReturn.
     bool pressReturn();
 
-protected:
+  protected:
     TextField();
+
+  private:
+    // Asks the delegate whether the range may be replaced (yes when there is none).
+    bool offerChange(std::size_t location, std::size_t length, const std::string& replacement);
 };
 
 class TextView : public View {
-public:
+  public:
     static std::shared_ptr<TextView> make(Rect frame = {});
     std::string text() const;
     void setText(const std::string& text);
@@ -306,19 +317,19 @@ public:
     bool becomeFirstResponder();
     bool resignFirstResponder();
 
-protected:
+  protected:
     TextView();
 };
 
 class Switch : public View {
-public:
+  public:
     static std::shared_ptr<Switch> make(Rect frame = {});
     bool isOn() const;
     void setOn(bool on);
     void addAction(std::function<void()> action);
     void tap() override;
 
-protected:
+  protected:
     Switch();
 };
 

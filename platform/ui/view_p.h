@@ -53,6 +53,10 @@ struct View::Impl {
     void applyVisibility();
     // Moves/resizes the widget to the frame.
     void applyGeometry();
+    // Rounds the widget's shape when the layer clips to its corners.
+    void applyMask();
+    // Whether a press in the widget is a tap of this view (tap actions or a control).
+    bool handlesTaps() const;
 
     View* owner = nullptr;  // set by View; not owning
     std::string name;
@@ -71,12 +75,21 @@ struct View::Impl {
     std::vector<std::shared_ptr<View>> subviews;
     std::vector<std::function<void()>> tapActions;
     std::vector<std::shared_ptr<LayoutConstraint>> constraints;
+    bool tapsAsControl = false;  // buttons and switches take taps without tap actions
+    bool isWindow = false;       // a top-level window: shows itself only when made visible
+    bool windowShown = false;
+    // Set by views that can be first responder: resigns and returns whether it did.
+    std::function<bool()> resignResponder;
 
   private:
     QPointer<ViewWidget> widget_;
     QPointer<QWidget> host_;
     QPointer<QWidget> embedded_;
 };
+
+// The view that is first responder (text fields and text views), if any.
+std::shared_ptr<View> currentFirstResponder();
+void setCurrentFirstResponder(const std::shared_ptr<View>& view);
 
 // Qt conversions shared by the ui sources.
 QColor toQColor(const Color& color);

@@ -1,0 +1,382 @@
+// Text field and text view: Qt editors inside views, with the platform's delegate rules.
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "platform/ui/view_p.h"
+
+namespace vlm::ui {
+namespace {
+
+// Reports focus gained by a person clicking into an editor.
+class FocusWatcher : public QObject {
+  public:
+    FocusWatcher(QObject* parent, std::function<void()> onFocus)
+        : QObject(parent), onFocus_(std::move(onFocus)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && onFocus_)
+            onFocus_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> onFocus_;
+};
+
+// The change between two texts as one replaced range (UTF-16 units).
+struct Change {
+    qsizetype location = 0;
+    qsizetype length = 0;
+    QString replacement;
+};
+
+Change difference(const QString& before, const QString& after) {
+    qsizetype prefix = 0;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    while (prefix < shorter && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    // Never split a surrogate pair.
+    if (prefix > 0 && before.size() > prefix && before[prefix - 1].isHighSurrogate())
+        --prefix;
+    return {prefix, before.size() - prefix - suffix,
+            after.mid(prefix, after.size() - prefix - suffix)};
+}
+
+// The UTF-16 length of the last character (a surrogate pair counts as one character).
+qsizetype lastCharacterLength(const QString& text) {
+    if (text.size() >= 2 && text.back().isLowSurrogate() && text[text.size() - 2].isHighSurrogate())
+        return 2;
+    return text.isEmpty() ? 0 : 1;
+}
+
+Qt::Alignment lineEditAlignment(TextAlignment alignment) {
+    switch (alignment) {
+        case TextAlignment::Center:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case TextAlignment::Right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+QString styleSheet(const Font& font, std::optional<Color> color) {
+    QString sheet = QStringLiteral("background: transparent; border: none;");
+    if (color)
+        sheet += QStringLiteral(" color: %1;").arg(toQColor(*color).name(QColor::HexArgb));
+    (void)font;
+    return sheet;
+}
+
+}  // namespace
+
+// TextField.
+
+struct TextFieldImpl : View::Impl {
+    ~TextFieldImpl() override {
+        if (edit)
+            QObject::disconnect(edit, nullptr, nullptr, nullptr);
+        delete watcher.data();
+    }
+    QPointer<QLineEdit> edit;
+    QPointer<FocusWatcher> watcher;
+    QString accepted;  // the text the delegate has agreed to
+    std::weak_ptr<TextFieldDelegate> delegate;
+    TextContentType contentType = TextContentType::None;
+    bool enabled = true;
+    bool firstResponder = false;
+    std::optional<Color> textColor;
+    Font font = Font::system(17);
+
+    void show(const QString& text) {
+        accepted = text;
+        if (edit && edit->text() != text)
+            edit->setText(text);
+    }
+};
+
+static TextFieldImpl& fieldImpl(const View& view) {
+    return static_cast<TextFieldImpl&>(view.impl());
+}
+
+std::shared_ptr<TextField> TextField::make(Rect frame) {
+    auto field = std::shared_ptr<TextField>(new TextField());
+    field->setFrame(frame);
+    return field;
+}
+
+TextField::TextField() : View(std::make_unique<TextFieldImpl>()) {
+    auto& state = fieldImpl(*this);
+    auto* edit = new QLineEdit();
+    edit->setFrame(false);
+    edit->setStyleSheet(styleSheet(state.font, state.textColor));
+    edit->setFont(toQFont(state.font));
+    state.edit = edit;
+    state.embed(edit);
+    // Edits a person makes in the window go through the delegate like type() and paste().
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) {
+        auto& impl = fieldImpl(*this);
+        const Change change = difference(impl.accepted, text);
+        if (offerChange(static_cast<std::size_t>(change.location),
+                        static_cast<std::size_t>(change.length), fromQString(change.replacement))) {
+            impl.accepted = text;
+        } else {
+            impl.edit->setText(impl.accepted);
+            impl.edit->setCursorPosition(static_cast<int>(change.location));
+        }
+    });
+    QObject::connect(edit, &QLineEdit::returnPressed, edit, [this] { pressReturn(); });
+    state.watcher = new FocusWatcher(edit, [this] {
+        if (!isFirstResponder())
+            becomeFirstResponder();
+    });
+    edit->installEventFilter(state.watcher);
+    state.resignResponder = [this] { return resignFirstResponder(); };
+}
+
+bool TextField::offerChange(std::size_t location, std::size_t length,
+                            const std::string& replacement) {
+    auto delegate = fieldImpl(*this).delegate.lock();
+    return !delegate ||
+           delegate->textFieldShouldChangeCharacters(*this, location, length, replacement);
+}
+
+std::string TextField::text() const {
+    return fromQString(fieldImpl(*this).accepted);
+}
+
+void TextField::setText(const std::string& text) {
+    fieldImpl(*this).show(toQString(text));
+}
+
+std::string TextField::placeholder() const {
+    const auto& edit = fieldImpl(*this).edit;
+    return edit ? fromQString(edit->placeholderText()) : std::string();
+}
+
+void TextField::setPlaceholder(const std::string& placeholder) {
+    if (auto& edit = fieldImpl(*this).edit)
+        edit->setPlaceholderText(toQString(placeholder));
+}
+
+void TextField::setFont(Font font) {
+    auto& state = fieldImpl(*this);
+    state.font = std::move(font);
+    if (state.edit)
+        state.edit->setFont(toQFont(state.font));
+}
+
+void TextField::setTextColor(Color color) {
+    auto& state = fieldImpl(*this);
+    state.textColor = color;
+    if (state.edit)
+        state.edit->setStyleSheet(styleSheet(state.font, state.textColor));
+}
+
+void TextField::setTextAlignment(TextAlignment alignment) {
+    if (auto& edit = fieldImpl(*this).edit)
+        edit->setAlignment(lineEditAlignment(alignment));
+}
+
+void TextField::setSecureTextEntry(bool secure) {
+    if (auto& edit = fieldImpl(*this).edit)
+        edit->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+TextContentType TextField::textContentType() const {
+    return fieldImpl(*this).contentType;
+}
+void TextField::setTextContentType(TextContentType type) {
+    fieldImpl(*this).contentType = type;
+}
+
+void TextField::setKeyboardNumeric(bool numeric) {
+    if (auto& edit = fieldImpl(*this).edit)
+        edit->setInputMethodHints(numeric ? Qt::ImhDigitsOnly : Qt::ImhNone);
+}
+
+void TextField::setEnabled(bool enabled) {
+    auto& state = fieldImpl(*this);
+    state.enabled = enabled;
+    if (state.edit)
+        state.edit->setEnabled(enabled);
+    if (!enabled)
+        resignFirstResponder();
+}
+
+bool TextField::isEnabled() const {
+    return fieldImpl(*this).enabled;
+}
+
+void TextField::setDelegate(std::weak_ptr<TextFieldDelegate> delegate) {
+    fieldImpl(*this).delegate = std::move(delegate);
+}
+
+bool TextField::becomeFirstResponder() {
+    auto& state = fieldImpl(*this);
+    if (!state.enabled)
+        return false;
+    if (state.firstResponder)
+        return true;
+    if (auto current = currentFirstResponder(); current && current.get() != this)
+        current->endEditing(true);
+    state.firstResponder = true;
+    setCurrentFirstResponder(shared_from_this());
+    if (state.edit && !state.edit->hasFocus())
+        state.edit->setFocus(Qt::OtherFocusReason);
+    if (auto delegate = state.delegate.lock())
+        delegate->textFieldDidBeginEditing(*this);
+    return true;
+}
+
+bool TextField::resignFirstResponder() {
+    auto& state = fieldImpl(*this);
+    if (!state.firstResponder)
+        return true;
+    state.firstResponder = false;
+    if (currentFirstResponder().get() == this)
+        setCurrentFirstResponder(nullptr);
+    if (state.edit)
+        state.edit->clearFocus();
+    if (auto delegate = state.delegate.lock())
+        delegate->textFieldDidEndEditing(*this);
+    return true;
+}
+
+bool TextField::isFirstResponder() const {
+    return fieldImpl(*this).firstResponder;
+}
+
+std::size_t TextField::type(const std::string& text) {
+    if (!isEnabled() || !becomeFirstResponder())
+        return 0;
+    const QString characters = toQString(text);
+    std::size_t taken = 0;
+    for (qsizetype i = 0; i < characters.size();) {
+        const qsizetype units =
+            characters[i].isHighSurrogate() && i + 1 < characters.size() ? 2 : 1;
+        const QString character = characters.mid(i, units);
+        i += units;
+        const QString current = fieldImpl(*this).accepted;
+        if (!offerChange(static_cast<std::size_t>(current.size()), 0, fromQString(character)))
+            continue;
+        fieldImpl(*this).show(current + character);
+        ++taken;
+    }
+    return taken;
+}
+
+bool TextField::paste(const std::string& text) {
+    if (!isEnabled() || !becomeFirstResponder())
+        return false;
+    const QString current = fieldImpl(*this).accepted;
+    if (!offerChange(static_cast<std::size_t>(current.size()), 0, text))
+        return false;
+    fieldImpl(*this).show(current + toQString(text));
+    return true;
+}
+
+bool TextField::deleteBackward() {
+    if (!isEnabled())
+        return false;
+    const QString current = fieldImpl(*this).accepted;
+    const qsizetype units = lastCharacterLength(current);
+    if (units == 0)
+        return false;
+    const qsizetype location = current.size() - units;
+    if (!offerChange(static_cast<std::size_t>(location), static_cast<std::size_t>(units), {}))
+        return false;
+    fieldImpl(*this).show(current.left(location));
+    return true;
+}
+
+bool TextField::pressReturn() {
+    auto delegate = fieldImpl(*this).delegate.lock();
+    return !delegate || delegate->textFieldShouldReturn(*this);
+}
+
+// TextView.
+
+struct TextViewImpl : View::Impl {
+    ~TextViewImpl() override { delete watcher.data(); }
+    QPointer<QPlainTextEdit> edit;
+    QPointer<FocusWatcher> watcher;
+    bool firstResponder = false;
+};
+
+static TextViewImpl& textViewImpl(const View& view) {
+    return static_cast<TextViewImpl&>(view.impl());
+}
+
+std::shared_ptr<TextView> TextView::make(Rect frame) {
+    auto view = std::shared_ptr<TextView>(new TextView());
+    view->setFrame(frame);
+    return view;
+}
+
+TextView::TextView() : View(std::make_unique<TextViewImpl>()) {
+    auto& state = textViewImpl(*this);
+    auto* edit = new QPlainTextEdit();
+    edit->setFrameShape(QFrame::NoFrame);
+    edit->setStyleSheet(QStringLiteral("background: transparent;"));
+    edit->setFont(toQFont(Font::system(12)));
+    state.edit = edit;
+    state.embed(edit);
+    state.watcher = new FocusWatcher(edit, [this] { becomeFirstResponder(); });
+    edit->installEventFilter(state.watcher);
+    state.resignResponder = [this] { return resignFirstResponder(); };
+}
+
+std::string TextView::text() const {
+    const auto& edit = textViewImpl(*this).edit;
+    return edit ? fromQString(edit->toPlainText()) : std::string();
+}
+
+void TextView::setText(const std::string& text) {
+    if (auto& edit = textViewImpl(*this).edit)
+        edit->setPlainText(toQString(text));
+}
+
+void TextView::setFont(Font font) {
+    if (auto& edit = textViewImpl(*this).edit)
+        edit->setFont(toQFont(font));
+}
+
+void TextView::setEditable(bool editable) {
+    if (auto& edit = textViewImpl(*this).edit)
+        edit->setReadOnly(!editable);
+}
+
+bool TextView::becomeFirstResponder() {
+    auto& state = textViewImpl(*this);
+    if (state.firstResponder)
+        return true;
+    if (auto current = currentFirstResponder(); current && current.get() != this)
+        current->endEditing(true);
+    state.firstResponder = true;
+    setCurrentFirstResponder(shared_from_this());
+    if (state.edit && !state.edit->hasFocus())
+        state.edit->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool TextView::resignFirstResponder() {
+    auto& state = textViewImpl(*this);
+    if (!state.firstResponder)
+        return true;
+    state.firstResponder = false;
+    if (currentFirstResponder().get() == this)
+        setCurrentFirstResponder(nullptr);
+    if (state.edit)
+        state.edit->clearFocus();
+    return true;
+}
+
+}  // namespace vlm::ui
