@@ -31,6 +31,7 @@ public:
 class SideMenuViewController : public ViewController {
 public:
     SideMenuViewController();
+    ~SideMenuViewController() override;
 
     std::shared_ptr<ViewController> contentViewController() const;
     void setContentViewController(std::shared_ptr<ViewController> content, bool animated = false);

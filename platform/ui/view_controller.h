@@ -103,6 +103,7 @@ class NavigationController : public ViewController {
 public:
     NavigationController();
     explicit NavigationController(std::shared_ptr<ViewController> root);
+    ~NavigationController() override;
 
     void pushViewController(const std::shared_ptr<ViewController>& controller, bool animated);
     std::shared_ptr<ViewController> popViewController(bool animated);

@@ -1,0 +1,124 @@
+#include "Velmorandi/resources/main_storyboard.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Velmorandi/resources/placeholder_view_controller.h"
+#include "Velmorandi/shell/left_menu_view_controller.h"
+#include "Velmorandi/shell/login_view_controller.h"
+#include "Velmorandi/shell/navigation_controller.h"
+#include "Velmorandi/shell/notification_view_controller.h"
+#include "Velmorandi/shell/root_view_controller.h"
+#include "platform/ui/image.h"
+#include "platform/ui/storyboard.h"
+
+namespace vlm::resources {
+namespace {
+
+using Kind = ui::Storyboard::SegueKind;
+
+template <class Controller, class... Args>
+ui::Storyboard::Factory make(Args... args) {
+    return [args...] { return std::make_shared<Controller>(args...); };
+}
+
+ui::Storyboard::Factory placeholder(const std::string& title) {
+    return make<PlaceholderViewController>(title);
+}
+
+std::shared_ptr<ui::ViewController> makeRoot() {
+    auto root = std::make_shared<shell::RootViewController>();
+    root->awakeFromNib();
+    return root;
+}
+
+// The content navigation controller's storyboard root: the farmer home screen, which sends
+// a user without a stored user record on to the sign-in screen.
+std::shared_ptr<ui::ViewController> makeContentNavigation() {
+    auto root = ui::Storyboard::named("Main")->instantiateViewController("firstViewController");
+    return std::make_shared<shell::NavigationController>(root);
+}
+
+void registerContainer(ui::Storyboard& main) {
+    main.registerScene("rootViewController", makeRoot);
+    main.registerScene("contentViewController", makeContentNavigation);
+    main.registerScene("leftMenuViewController", make<shell::LeftMenuViewController>());
+    main.setInitialScene("rootViewController");
+}
+
+void registerAccountScenes(ui::Storyboard& main) {
+    main.registerScene("loginVC", make<shell::LoginViewController>());
+    main.registerScene("notificationVC", make<shell::NotificationViewController>());
+    main.registerScene("profileVC", placeholder("Profilim"));
+    main.registerScene("dealerVC", placeholder("Bayi Bilgileri"));
+}
+
+void registerFarmScenes(ui::Storyboard& main) {
+    main.registerScene("firstViewController", make<HomePlaceholderViewController>());
+    main.registerScene("farmVC", placeholder("Tarlalarım"));
+    main.registerScene("farmingStockVC", placeholder("Tarım Borsası"));
+    main.registerScene("grantVC", placeholder("Hibe Destek"));
+}
+
+void registerCatalogueScenes(ui::Storyboard& main) {
+    main.registerScene("HomeSB", placeholder("Bitki Koruma Ürünleri"));
+    main.registerScene("MaizeSB", placeholder("Mısır Tohum Ürünleri"));
+    main.registerScene("MaizeAllSB", placeholder("Tohum Ürünleri"));
+    main.registerScene("MaizeDetailSB", placeholder("Ürün Detayı"));
+    main.registerScene("MaizeDocSB", placeholder("Dokümanlar"));
+    main.registerScene("SelectedProductSB", placeholder("Ürünler"));
+    main.registerScene("AllProductsSB", placeholder("Tüm Ürünler"));
+    main.registerScene("ProductDetailSB", placeholder("Ürün Detayı"));
+    main.registerScene("DocumentViewerSB", placeholder("Doküman"));
+    main.registerScene("SprayProgramSB", placeholder("İlaçlama Programları"));
+    main.registerScene("SprayProgramWebSB", placeholder("İlaçlama Programı"));
+    main.registerSegue("SelectedProductSB", "toProductDetailFromSelectedVC", "ProductDetailSB",
+                       Kind::Show);
+    main.registerSegue("AllProductsSB", "toProductDetailFromAllVC", "ProductDetailSB", Kind::Show);
+    main.registerSegue("ProductDetailSB", "toDocumentViewerVC", "DocumentViewerSB", Kind::Show);
+    main.registerSegue("SprayProgramSB", "toSprayUrlVC", "SprayProgramWebSB", Kind::PresentModally);
+}
+
+void registerQrScenes(ui::Storyboard& main) {
+    main.registerScene("scanProductVC", placeholder("Ürün Tarat"));
+    main.registerScene("barcodeVC", placeholder("QR İle Satış Yap"));
+    main.registerScene("qrGiftVC", placeholder("QR Hediye Et"));
+    main.registerScene("loyaltyVC", placeholder("Verimtar Kulübü"));
+    main.registerScene("MyQrCodeSB", placeholder("QR Kodum"));
+}
+
+void registerContentScenes(ui::Storyboard& main) {
+    main.registerScene("messageVC", make<MessagePlaceholderViewController>());
+    main.registerScene("videoVC", placeholder("Videolar"));
+    main.registerScene("eventVC", placeholder("Etkinlikler"));
+    main.registerScene("newsVC", placeholder("Haberler"));
+    main.registerScene("gameVC", placeholder("Çekiliş"));
+    main.registerScene("infoVC", placeholder("Bilgilendirme"));
+}
+
+}  // namespace
+
+// The images live beside this source file (the build compiles it by its absolute path).
+std::string imagesFolder() {
+    return (std::filesystem::path(__FILE__).parent_path() / "images").string();
+}
+
+void registerMainStoryboard() {
+    static bool imagesAdded = false;
+    if (!imagesAdded) {
+        ui::Image::addSearchPath(imagesFolder());
+        imagesAdded = true;
+    }
+    auto main = ui::Storyboard::named("Main");
+    registerContainer(*main);
+    registerAccountScenes(*main);
+    registerFarmScenes(*main);
+    registerCatalogueScenes(*main);
+    registerQrScenes(*main);
+    registerContentScenes(*main);
+}
+
+}  // namespace vlm::resources

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/view.h"
+#include "platform/ui/view_controller.h"
+
+namespace vlm::resources {
+
+// A scene whose screen is not built yet: its title in the navigation bar and in the
+// middle of the view, and the menu button that opens the side menu.
+class PlaceholderViewController : public ui::ViewController {
+  public:
+    explicit PlaceholderViewController(std::string title);
+
+    std::shared_ptr<ui::Label> lblTitle;
+
+    void viewDidLoad() override;
+    // The menu button.
+    void openMenu();
+
+  private:
+    std::string placeholderTitle_;
+};
+
+// "firstViewController" until the farmer home screen exists: as that screen does, it asks
+// the side menu to fill when it loads and sends a user without a stored user record to the
+// sign-in screen when it appears.
+class HomePlaceholderViewController : public PlaceholderViewController {
+  public:
+    HomePlaceholderViewController();
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+};
+
+// "messageVC" until the message list exists: asks the side menu to fill when it loads.
+class MessagePlaceholderViewController : public PlaceholderViewController {
+  public:
+    MessagePlaceholderViewController();
+    void viewDidLoad() override;
+};
+
+}  // namespace vlm::resources

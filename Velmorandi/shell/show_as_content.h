@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/side_menu.h"
+#include "platform/ui/view_controller.h"
+
+namespace vlm::shell {
+
+// Storyboard identifiers of the container's parts.
+inline constexpr const char* kContentViewControllerId = "contentViewController";
+inline constexpr const char* kLeftMenuViewControllerId = "leftMenuViewController";
+
+// A new "contentViewController" whose only view controller is the scene identifier.
+std::shared_ptr<ui::NavigationController> makeContentNavigation(const std::string& identifier);
+
+// Shows a screen as content: a new "contentViewController" holding only the scene
+// identifier becomes the container's content (animated) and the menu hides.
+void showAsContent(ui::SideMenuViewController& container, const std::string& identifier);
+
+// The same from any screen: the container that holds from, else the window's root
+// container (a presented screen is not inside the container). Returns false when there is
+// no container to show it in.
+bool showAsContent(const ui::ViewController& from, const std::string& identifier);
+
+}  // namespace vlm::shell
