@@ -22,7 +22,7 @@ struct BadgeStyle {
 };
 
 class BarButtonItem {
-public:
+  public:
     static std::shared_ptr<BarButtonItem> withTitle(const std::string& title,
                                                     std::function<void()> action = nullptr);
     static std::shared_ptr<BarButtonItem> withImage(const Image& image,
@@ -47,7 +47,7 @@ public:
     Rect badgeFrame() const;
     std::shared_ptr<Label> badgeLabel() const { return badge_; }
 
-private:
+  private:
     BarButtonItem() = default;
     void updateBadge();
 
@@ -59,10 +59,11 @@ private:
     std::string badgeValue_;
     BadgeStyle badgeStyle_;
     std::shared_ptr<Label> badge_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // watched by the item's button
 };
 
 class NavigationItem {
-public:
+  public:
     std::string title;
     std::shared_ptr<BarButtonItem> leftBarButtonItem;
     std::shared_ptr<BarButtonItem> rightBarButtonItem;

@@ -10,7 +10,7 @@ namespace vlm::ui {
 class SideMenuViewController;
 
 class SideMenuDelegate {
-public:
+  public:
     virtual ~SideMenuDelegate() = default;
     virtual void willShowMenu(SideMenuViewController& menu, ViewController& controller) {
         (void)menu, (void)controller;
@@ -29,7 +29,7 @@ public:
 // The side-menu container: a content controller with a left menu that slides in over a
 // background image.
 class SideMenuViewController : public ViewController {
-public:
+  public:
     SideMenuViewController();
     ~SideMenuViewController() override;
 
@@ -61,8 +61,15 @@ public:
     void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
-private:
+  private:
+    Rect contentFrame() const;
+    void installMenuView();
+    void applyContentShadow(View& contentView) const;
+    void layoutContent();
+
     struct MenuImpl;
     std::unique_ptr<MenuImpl> menu_;
 };

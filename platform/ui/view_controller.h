@@ -30,7 +30,7 @@ struct StoryboardSegue {
 // builds and wires the screen. The appearance callbacks come from the navigation,
 // presentation and container code, as on the phone.
 class ViewController : public std::enable_shared_from_this<ViewController> {
-public:
+  public:
     ViewController();
     virtual ~ViewController();
     ViewController(const ViewController&) = delete;
@@ -38,6 +38,8 @@ public:
 
     std::shared_ptr<View> view();
     bool isViewLoaded() const;
+    // Sets the controller's view (what an overridden loadView() does).
+    void setView(std::shared_ptr<View> view);
 
     // Lifecycle.
     virtual void loadView();
@@ -93,14 +95,21 @@ public:
     void setPresentingViewController(const std::shared_ptr<ViewController>& presenting);
     void setPresentedViewController(const std::shared_ptr<ViewController>& presented);
 
-private:
+  protected:
+    // Between viewWillAppear and viewWillDisappear (containers forward to their children).
+    bool isAppearingOrVisible() const;
+
+  private:
+    // The controller that presents for this one: its outermost parent.
+    std::shared_ptr<ViewController> presentationContext();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
 // A stack of screens with a navigation bar.
 class NavigationController : public ViewController {
-public:
+  public:
     NavigationController();
     explicit NavigationController(std::shared_ptr<ViewController> root);
     ~NavigationController() override;
@@ -128,7 +137,16 @@ public:
     // Rebuilds the bar from the top screen's navigation item (call after changing it).
     void updateNavigationBar();
 
-private:
+  private:
+    Rect contentFrame() const;
+    void showContent(const std::shared_ptr<ViewController>& controller);
+    void layoutStack();
+    void applyBarHidden();
+    void transition(const std::shared_ptr<ViewController>& from,
+                    const std::shared_ptr<ViewController>& to, bool animated);
+    void releaseIfRemoved(const std::shared_ptr<ViewController>& controller);
+    std::shared_ptr<View> makeBackButton();
+
     struct NavImpl;
     std::unique_ptr<NavImpl> nav_;
 };
@@ -144,7 +162,7 @@ struct NavigationBarAppearance {
 };
 
 class AlertController : public ViewController {
-public:
+  public:
     enum class Style { Alert, ActionSheet };
     struct Action {
         enum class Style { Default, Cancel, Destructive };
@@ -168,8 +186,9 @@ public:
 
     void loadView() override;
 
-private:
+  private:
     AlertController() = default;
+    void buildCard();
     std::string title_;
     std::string message_;
     Style style_ = Style::Alert;

@@ -1,0 +1,298 @@
+#include <algorithm>
+
+#include "platform/foundation/log.h"
+#include "platform/ui/application.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/view_controller_p.h"
+
+namespace vlm::ui {
+
+namespace {
+
+constexpr double kStatusBarHeight = 20;
+constexpr double kItemMargin = 8;
+const Color kDefaultBarColor = Color::rgb255(247, 247, 247);
+
+void placeItem(const std::shared_ptr<View>& bar, const std::shared_ptr<View>& item, bool left) {
+    Rect frame = item->frame();
+    if (frame.width <= 0 || frame.height <= 0)
+        frame.width = frame.height = 30;
+    frame.y = (NavigationController::kBarHeight - frame.height) / 2;
+    frame.x = left ? kItemMargin : bar->frame().width - kItemMargin - frame.width;
+    item->setFrame(frame);
+    bar->addSubview(item);
+}
+
+}  // namespace
+
+struct NavigationController::NavImpl {
+    std::vector<std::shared_ptr<ViewController>> stack;
+    std::shared_ptr<View> statusBarBackground;
+    std::shared_ptr<View> bar;
+    std::shared_ptr<Button> backButton;
+    bool barHidden = false;
+};
+
+NavigationController::NavigationController() : nav_(std::make_unique<NavImpl>()) {}
+
+NavigationController::NavigationController(std::shared_ptr<ViewController> root)
+    : NavigationController() {
+    if (root)
+        nav_->stack.push_back(std::move(root));
+}
+
+void NavigationController::loadView() {
+    const Rect bounds = Screen::main().bounds();
+    // The root given to the constructor could not know its parent before shared_from_this.
+    for (auto& controller : nav_->stack)
+        controller->setParentViewController(shared_from_this());
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    setView(ContainerView::make(bounds, [weak] {
+        if (auto self = std::static_pointer_cast<NavigationController>(weak.lock()))
+            self->layoutStack();
+    }));
+    view()->setBackgroundColor(Color::whiteColor());
+    const Color barColor =
+        NavigationBarAppearance::shared().barTintColor.value_or(kDefaultBarColor);
+    nav_->statusBarBackground = View::make({0, 0, bounds.width, kStatusBarHeight});
+    nav_->statusBarBackground->setBackgroundColor(barColor);
+    nav_->statusBarBackground->setAutoresizingMask(2);
+    nav_->bar = View::make({0, kStatusBarHeight, bounds.width, kBarHeight});
+    nav_->bar->setName("navigationBar");
+    nav_->bar->setBackgroundColor(barColor);
+    nav_->bar->setAutoresizingMask(2);
+    if (!NavigationBarAppearance::shared().flatBackground) {
+        auto hairline = View::make({0, kBarHeight - 0.5, bounds.width, 0.5});
+        hairline->setBackgroundColor(Color::white(0.7));
+        hairline->setAutoresizingMask(2 | 8);
+        hairline->setName("navigationBarHairline");
+        nav_->bar->addSubview(hairline);
+    }
+    view()->addSubview(nav_->statusBarBackground);
+    view()->addSubview(nav_->bar);
+    if (auto top = topViewController())
+        showContent(top);
+    applyBarHidden();
+    updateNavigationBar();
+}
+
+Rect NavigationController::contentFrame() const {
+    const Rect bounds = isViewLoaded() ? const_cast<NavigationController*>(this)->view()->bounds()
+                                       : Screen::main().bounds();
+    if (nav_->barHidden)
+        return bounds;
+    const double top = kStatusBarHeight + kBarHeight;
+    return {0, top, bounds.width, std::max(0.0, bounds.height - top)};
+}
+
+void NavigationController::showContent(const std::shared_ptr<ViewController>& controller) {
+    auto content = controller->view();
+    content->setFrame(contentFrame());
+    view()->insertSubview(content, 0);
+}
+
+void NavigationController::layoutStack() {
+    if (auto top = topViewController(); top && top->isViewLoaded())
+        top->view()->setFrame(contentFrame());
+}
+
+void NavigationController::applyBarHidden() {
+    if (!nav_->bar)
+        return;
+    nav_->bar->setHidden(nav_->barHidden);
+    nav_->statusBarBackground->setHidden(nav_->barHidden);
+    layoutStack();
+}
+
+// Swaps the shown screen from `from` to `to`, with the appearance callbacks when this
+// controller is on screen. `from` leaves the stack's parent when it left the stack.
+void NavigationController::transition(const std::shared_ptr<ViewController>& from,
+                                      const std::shared_ptr<ViewController>& to, bool animated) {
+    if (from == to) {
+        updateNavigationBar();
+        return;
+    }
+    const bool onScreen = isAppearingOrVisible();
+    if (isViewLoaded()) {
+        if (to)
+            showContent(to);
+        if (from && from->isViewLoaded())
+            from->view()->removeFromSuperview();
+    }
+    updateNavigationBar();
+    if (!onScreen) {
+        releaseIfRemoved(from);
+        return;
+    }
+    if (from)
+        from->beginAppearanceTransition(false, animated);
+    if (to)
+        to->beginAppearanceTransition(true, animated);
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    foundation::dispatchAfter(transitionDuration(animated), [weak, from, to] {
+        if (from)
+            from->endAppearanceTransition();
+        if (to)
+            to->endAppearanceTransition();
+        if (auto self = std::static_pointer_cast<NavigationController>(weak.lock()))
+            self->releaseIfRemoved(from);
+        else if (from)
+            from->setParentViewController(nullptr);
+    });
+}
+
+void NavigationController::releaseIfRemoved(const std::shared_ptr<ViewController>& controller) {
+    if (!controller)
+        return;
+    const auto& stack = nav_->stack;
+    if (std::find(stack.begin(), stack.end(), controller) == stack.end() &&
+        controller->parentViewController().get() == this)
+        controller->setParentViewController(nullptr);
+}
+
+void NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller,
+                                              bool animated) {
+    if (!controller)
+        return;
+    auto& stack = nav_->stack;
+    if (std::find(stack.begin(), stack.end(), controller) != stack.end()) {
+        foundation::log("Pushing a view controller that is already on the stack is not supported");
+        return;
+    }
+    auto from = topViewController();
+    controller->setParentViewController(shared_from_this());
+    stack.push_back(controller);
+    transition(from, controller, animated);
+}
+
+std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
+    auto& stack = nav_->stack;
+    if (stack.size() < 2)
+        return nullptr;
+    auto popped = stack.back();
+    stack.pop_back();
+    transition(popped, stack.back(), animated);
+    return popped;
+}
+
+void NavigationController::popToRootViewController(bool animated) {
+    auto& stack = nav_->stack;
+    if (stack.size() < 2)
+        return;
+    auto from = stack.back();
+    std::vector<std::shared_ptr<ViewController>> removed(stack.begin() + 1, stack.end() - 1);
+    stack.resize(1);
+    for (auto& controller : removed)
+        releaseIfRemoved(controller);
+    transition(from, stack.front(), animated);
+}
+
+void NavigationController::setViewControllers(
+    std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
+    controllers.erase(std::remove(controllers.begin(), controllers.end(), nullptr),
+                      controllers.end());
+    auto from = topViewController();
+    auto previous = std::move(nav_->stack);
+    nav_->stack = std::move(controllers);
+    for (auto& controller : nav_->stack)
+        controller->setParentViewController(shared_from_this());
+    for (auto& controller : previous)
+        if (controller != from)
+            releaseIfRemoved(controller);
+    transition(from, topViewController(), animated);
+}
+
+const std::vector<std::shared_ptr<ViewController>>& NavigationController::viewControllers() const {
+    return nav_->stack;
+}
+
+std::shared_ptr<ViewController> NavigationController::topViewController() const {
+    return nav_->stack.empty() ? nullptr : nav_->stack.back();
+}
+
+bool NavigationController::isNavigationBarHidden() const {
+    return nav_->barHidden;
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
+    (void)animated;
+    nav_->barHidden = hidden;
+    applyBarHidden();
+}
+
+std::shared_ptr<View> NavigationController::navigationBar() {
+    view();
+    return nav_->bar;
+}
+
+void NavigationController::viewWillAppear(bool animated) {
+    if (auto top = topViewController())
+        top->beginAppearanceTransition(true, animated);
+}
+
+void NavigationController::viewDidAppear(bool animated) {
+    if (auto top = topViewController()) {
+        top->beginAppearanceTransition(true, animated);
+        top->endAppearanceTransition();
+    }
+}
+
+void NavigationController::viewWillDisappear(bool animated) {
+    if (auto top = topViewController())
+        top->beginAppearanceTransition(false, animated);
+}
+
+void NavigationController::viewDidDisappear(bool animated) {
+    if (auto top = topViewController()) {
+        top->beginAppearanceTransition(false, animated);
+        top->endAppearanceTransition();
+    }
+}
+
+void NavigationController::updateNavigationBar() {
+    if (!nav_->bar)
+        return;
+    auto& bar = nav_->bar;
+    for (auto subviews = bar->subviews(); auto& subview : subviews)
+        if (subview->name() != "navigationBarHairline")
+            subview->removeFromSuperview();
+    auto top = topViewController();
+    if (!top)
+        return;
+    const auto& appearance = NavigationBarAppearance::shared();
+    NavigationItem& item = top->navigationItem();
+    auto title = Label::make({60, 0, bar->frame().width - 120, kBarHeight});
+    title->setName("navigationTitle");
+    title->setText(item.title.empty() ? top->title() : item.title);
+    title->setFont(appearance.titleFont);
+    title->setTextColor(appearance.titleColor);
+    title->setTextAlignment(TextAlignment::Center);
+    bar->addSubview(title);
+    if (item.leftBarButtonItem)
+        placeItem(bar, item.leftBarButtonItem->view(), true);
+    else if (nav_->stack.size() > 1 && !item.hidesBackButton)
+        placeItem(bar, makeBackButton(), true);
+    if (item.rightBarButtonItem)
+        placeItem(bar, item.rightBarButtonItem->view(), false);
+}
+
+std::shared_ptr<View> NavigationController::makeBackButton() {
+    const auto& stack = nav_->stack;
+    const auto& previous = stack[stack.size() - 2];
+    std::string title = previous->navigationItem().title;
+    if (title.empty() || title.size() > 14)
+        title = "Geri";
+    auto button = Button::make({0, 0, 80, 30}, Button::Type::System);
+    button->setName("backButton");
+    button->setTitle("‹ " + title);
+    button->setTitleColor(NavigationBarAppearance::shared().tintColor);
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    button->addAction([weak] {
+        if (auto self = std::static_pointer_cast<NavigationController>(weak.lock()))
+            self->popViewController(true);
+    });
+    nav_->backButton = button;
+    return button;
+}
+
+}  // namespace vlm::ui
