@@ -1,0 +1,718 @@
+#include "Velmorandi/shell/login_view_controller.h"
+
+#include <chrono>
+#include <initializer_list>
+
+#include "Velmorandi/api/farmer_product_request.h"
+#include "Velmorandi/api/sms_request.h"
+#include "Velmorandi/api/stored_state.h"
+#include "Velmorandi/api/ws_request.h"
+#include "Velmorandi/shell/show_as_content.h"
+#include "Velmorandi/widgets/palette.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/json/dictionary.h"
+#include "platform/ui/progress_hud.h"
+
+namespace vlm::shell {
+namespace {
+
+namespace dict = json::dict;
+using Style = ui::AlertController::Action::Style;
+
+constexpr double kWidth = 375;
+constexpr double kMargin = 24;
+constexpr double kFieldWidth = kWidth - 2 * kMargin;
+constexpr double kHeaderHeight = 190;
+constexpr double kFieldHeight = 44;
+constexpr double kButtonHeight = 48;
+constexpr std::size_t kPhoneLength = 11;
+
+const ui::Color kLeaf = widgets::vlm_leafColor();
+const ui::Color kCerulean = widgets::vlm_ceruleanColor();
+const ui::Color kBorder = widgets::vlm_borderColor();
+const ui::Color kDarkText = widgets::vlm_blackColor();
+
+constexpr const char* kWaitingDealerText =
+    "Kayıt işleminiz başarıyla gerçekleştirildi. Hesabınız aktif edildiğinde sisteme giriş "
+    "yapabilirsiniz";
+constexpr const char* kBackTitle = "Geriye Dön";
+constexpr const char* kUnknownErrorText = "İşleminiz gerçekleştirilemedi, lütfen tekrar deneyiniz.";
+
+// Length of UTF-8 text in UTF-16 code units, as the text field counts it.
+std::size_t utf16Length(const std::string& text) {
+    std::size_t units = 0;
+    for (unsigned char byte : text) {
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+// "<sup>&reg;</sup>" becomes "®", then the remaining "<sup>" and "</sup>" go.
+std::string cleanProductName(std::string name) {
+    auto replaceAll = [&name](const std::string& from, const std::string& to) {
+        for (std::size_t at = name.find(from); at != std::string::npos;
+             at = name.find(from, at + to.size())) {
+            name.replace(at, from.size(), to);
+        }
+    };
+    replaceAll("<sup>&reg;</sup>", "®");
+    replaceAll("<sup>", "");
+    replaceAll("</sup>", "");
+    return name;
+}
+
+std::string wrapPageText(const json::Json& reply) {
+    return "<html><head></head><body>" +
+           dict::description(dict::path(reply, {"data", "page", "text"})) + "</body></html>";
+}
+
+json::Json arrayAt(const json::Json& reply, std::initializer_list<std::string_view> keys) {
+    const json::Json* value = dict::path(reply, keys);
+    return value && value->is_array() ? *value : json::Json::array();
+}
+
+long long statusOf(const json::Json& reply) {
+    return dict::integerValue(dict::find(reply, "status"));
+}
+
+void storeOrRemove(const char* key, const std::optional<std::string>& value) {
+    auto& defaults = foundation::UserDefaults::standard();
+    if (value) {
+        defaults.setString(key, *value);
+    } else {
+        defaults.removeObjectForKey(key);
+    }
+}
+
+std::shared_ptr<ui::View> makePanel(const char* name, ui::Rect frame, bool opaque = true) {
+    auto panel = ui::View::make(frame);
+    panel->setName(name);
+    if (opaque)
+        panel->setBackgroundColor(ui::Color::whiteColor());
+    return panel;
+}
+
+std::shared_ptr<ui::Label> makeLabel(const char* name, ui::Rect frame, const std::string& text,
+                                     double size = 15) {
+    auto label = ui::Label::make(frame);
+    label->setName(name);
+    label->setText(text);
+    label->setNumberOfLines(0);
+    label->setFont(ui::Font::named("AvenirNext-Regular", size));
+    label->setTextColor(kDarkText);
+    return label;
+}
+
+std::shared_ptr<ui::TextField> makeField(const char* name, double y, const std::string& placeholder,
+                                         bool numeric = false) {
+    auto field = ui::TextField::make({kMargin, y, kFieldWidth, kFieldHeight});
+    field->setName(name);
+    field->setPlaceholder(placeholder);
+    field->setFont(ui::Font::named("AvenirNext-Medium", 17));
+    field->setTextColor(kDarkText);
+    field->setKeyboardNumeric(numeric);
+    field->setBackgroundColor(ui::Color::whiteColor());
+    field->layer().borderWidth = 1;
+    field->layer().borderColor = kBorder;
+    field->layer().cornerRadius = 6;
+    field->layerDidChange();
+    return field;
+}
+
+std::shared_ptr<ui::Button> makeButton(const char* name, ui::Rect frame, const std::string& title,
+                                       std::optional<ui::Color> fill = kLeaf) {
+    auto button = ui::Button::make(frame);
+    button->setName(name);
+    button->setTitle(title);
+    button->setTitleFont(ui::Font::named("AvenirNext-Medium", 16));
+    if (fill) {
+        button->setBackgroundColor(*fill);
+        button->setTitleColor(ui::Color::whiteColor());
+        button->layer().cornerRadius = 6;
+        button->layerDidChange();
+    } else {
+        button->setTitleColor(kCerulean);
+    }
+    return button;
+}
+
+ui::Rect contentFrame(const std::shared_ptr<ui::View>& root) {
+    return {0, kHeaderHeight, kWidth, root->bounds().height - kHeaderHeight};
+}
+
+void addAll(const std::shared_ptr<ui::View>& parent,
+            std::initializer_list<std::shared_ptr<ui::View>> children) {
+    for (const auto& child : children)
+        parent->addSubview(child);
+}
+
+}  // namespace
+
+// Loading.
+
+void LoginViewController::viewDidLoad() {
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    buildHeader();
+    buildLoginPanel();
+    buildRegisterPanel();
+    buildLogoutPanel();
+    buildTermsPanels();
+    buildEditorPanels();
+    wireTextFields();
+
+    txtLoginPhoneCode->setTextContentType(ui::TextContentType::OneTimeCode);
+
+    webKVKK->setNavigationDelegate(self());
+    for (const auto& button : {btn1Enb, btn2Enb, btn3Enb})
+        button->setEnabled(false);
+    if (auto navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
+    arrCities = json::Json::array();
+    arrCounties = json::Json::array();
+
+    for (const auto& panel : {viewKVKK, viewETK, viewETKWeb})
+        panel->setHidden(true);
+    loadWebviewETK();
+
+    viewLogin->setAlpha(1);
+    viewLogin->setHidden(false);
+    viewRegister->setAlpha(1);
+    viewRegister->setHidden(true);
+    for (const auto& panel : {viewRegisterPhone, viewLoginPhone}) {
+        panel->setAlpha(1);
+        panel->setHidden(false);
+    }
+    viewLoginCode->setHidden(true);
+    memberShipView->setHidden(false);
+
+    getCities();
+    arrFarms = json::Json::array();
+    arrPlants = json::Json::array();
+    arrProducts = json::Json::array();
+    arrSelectedProducts = json::Json::array();
+    selectedPlantIndex = -1;
+    getPlants();
+    getProducts();
+    for (const auto& panel : {viewNewProduce, viewPlant, viewProduct})
+        panel->setHidden(true);
+
+    getInfo();
+
+    auto& defaults = foundation::UserDefaults::standard();
+    const bool afterSignOut = defaults.hasKey(api::kIsLogoutKey);
+    viewLogout->setHidden(!afterSignOut);
+    if (afterSignOut)
+        defaults.removeObjectForKey(api::kIsLogoutKey);
+
+    webKVKK->setScrollBounces(false);
+}
+
+void LoginViewController::buildHeader() {
+    auto header = makePanel("headerView", {0, 0, kWidth, kHeaderHeight}, false);
+    header->setBackgroundColor(kCerulean);
+    auto name = makeLabel("lblAppName", {kMargin, 70, kFieldWidth, 44}, "Velmorandi", 34);
+    name->setFont(ui::Font::named("Avenir-Black", 34));
+    name->setTextColor(ui::Color::whiteColor());
+    name->setTextAlignment(ui::TextAlignment::Center);
+    auto slogan =
+        makeLabel("lblSlogan", {kMargin, 118, kFieldWidth, 24}, "Çiftçi ve bayi uygulaması", 16);
+    slogan->setTextColor(ui::Color::whiteColor());
+    slogan->setTextAlignment(ui::TextAlignment::Center);
+    addAll(header, {name, slogan});
+    view()->addSubview(header);
+}
+
+void LoginViewController::buildLoginPanel() {
+    const ui::Rect area = contentFrame(view());
+    viewLogin = makePanel("viewLogin", area);
+    const ui::Rect step{0, 0, area.width, area.height};
+
+    viewLoginPhone = makePanel("viewLoginPhone", step);
+    txtLoginPhone = makeField("txtLoginPhone", 64, "05XX XXX XX XX", true);
+    btnLoginGetCode = makeButton("btnLoginGetCode", {kMargin, 124, kFieldWidth, kButtonHeight},
+                                 "Doğrulama Kodu Gönder");
+    btnOpenRegister = makeButton("btnOpenRegister", {kMargin, 190, kFieldWidth, 40},
+                                 "Hesabınız yok mu? Kayıt olun", std::nullopt);
+    addAll(viewLoginPhone, {makeLabel("lblLoginPhone", {kMargin, 24, kFieldWidth, 30},
+                                      "Giriş yapmak için cep telefonu numaranızı giriniz"),
+                            txtLoginPhone, btnLoginGetCode, btnOpenRegister});
+
+    viewLoginCode = makePanel("viewLoginCode", step);
+    txtLoginPhoneCode = makeField("txtLoginPhoneCode", 64, "05XX XXX XX XX", true);
+    txtLoginCode = makeField("txtLoginCode", 118, "Doğrulama kodu", true);
+    btnLoginValidate =
+        makeButton("btnLoginValidate", {kMargin, 182, kFieldWidth, kButtonHeight}, "Giriş Yap");
+    addAll(viewLoginCode, {makeLabel("lblLoginCode", {kMargin, 24, kFieldWidth, 30},
+                                     "SMS ile gönderilen doğrulama kodunu giriniz"),
+                           txtLoginPhoneCode, txtLoginCode, btnLoginValidate});
+
+    addAll(viewLogin, {viewLoginPhone, viewLoginCode});
+    view()->addSubview(viewLogin);
+
+    connect(btnLoginGetCode, &LoginViewController::getSmsCodeForLogin);
+    connect(btnLoginValidate, &LoginViewController::validateSmsCodeForLogin);
+    connect(btnOpenRegister, &LoginViewController::openRegisterView);
+}
+
+void LoginViewController::buildRegisterPanel() {
+    const ui::Rect area = contentFrame(view());
+    viewRegister = makePanel("viewRegister", area);
+    const double stepWidth = kFieldWidth / 3;
+    btn1Enb = makeButton("btn1Enb", {kMargin, 8, stepWidth - 8, 28}, "1", kCerulean);
+    btn2Enb = makeButton("btn2Enb", {kMargin + stepWidth, 8, stepWidth - 8, 28}, "2", kCerulean);
+    btn3Enb =
+        makeButton("btn3Enb", {kMargin + 2 * stepWidth, 8, stepWidth - 8, 28}, "3", kCerulean);
+    const ui::Rect step{0, 44, area.width, area.height - 44};
+
+    viewRegisterPhone = makePanel("viewRegisterPhone", step);
+    txtRegisterPhone = makeField("txtRegisterPhone", 64, "05XX XXX XX XX", true);
+    btnRegisterGetCode = makeButton(
+        "btnRegisterGetCode", {kMargin, 124, kFieldWidth, kButtonHeight}, "Doğrulama Kodu Gönder");
+    addAll(viewRegisterPhone, {makeLabel("lblRegisterPhone", {kMargin, 24, kFieldWidth, 30},
+                                         "Kayıt için cep telefonu numaranızı giriniz"),
+                               txtRegisterPhone, btnRegisterGetCode});
+
+    viewRegisterCode = makePanel("viewRegisterCode", step);
+    viewRegisterCode->setHidden(true);
+    txtRegisterPhoneCode = makeField("txtRegisterPhoneCode", 64, "05XX XXX XX XX", true);
+    txtRegisterCode = makeField("txtRegisterCode", 118, "Doğrulama kodu", true);
+    btnRegisterValidate =
+        makeButton("btnRegisterValidate", {kMargin, 182, kFieldWidth, kButtonHeight}, "Doğrula");
+    addAll(viewRegisterCode, {makeLabel("lblRegisterCode", {kMargin, 24, kFieldWidth, 30},
+                                        "SMS ile gönderilen doğrulama kodunu giriniz"),
+                              txtRegisterPhoneCode, txtRegisterCode, btnRegisterValidate});
+
+    viewRegisterActivation = makePanel("viewRegisterActivation", step);
+    viewRegisterActivation->setHidden(true);
+
+    addAll(viewRegister, {btn1Enb, btn2Enb, btn3Enb, viewRegisterPhone, viewRegisterCode,
+                          viewRegisterActivation});
+    buildRegisterInfoPanel();
+    buildRegisterFinalPanels();
+    view()->addSubview(viewRegister);
+
+    connect(btnRegisterGetCode, &LoginViewController::getSmsCode);
+    connect(btnRegisterValidate, &LoginViewController::validateSmsCode);
+    connect(completeRegistrationButton, &LoginViewController::finishRegistration);
+}
+
+void LoginViewController::buildRegisterInfoPanel() {
+    const ui::Rect step{0, 44, kWidth, viewRegister->bounds().height - 44};
+    viewRegisterInfo = makePanel("viewRegisterInfo", step);
+    viewRegisterInfo->setHidden(true);
+
+    memberShipView = makePanel("memberShipView", {0, 0, kWidth, 240});
+    farmerButton =
+        makeButton("farmerButton", {kMargin, 70, kFieldWidth, kButtonHeight}, "Çiftçiyim");
+    dealerButton = makeButton("dealerButton", {kMargin, 134, kFieldWidth, kButtonHeight}, "Bayiyim",
+                              kCerulean);
+    addAll(memberShipView,
+           {makeLabel("lblMemberShip", {kMargin, 24, kFieldWidth, 30}, "Üyelik tipinizi seçiniz"),
+            farmerButton, dealerButton});
+
+    nameView = makePanel("nameView", {0, 0, kWidth, 330});
+    nameView->setHidden(true);
+    txtName = makeField("txtName", 10, "Adınız");
+    txtLastName = makeField("txtLastName", 62, "Soyadınız");
+    txtMail = makeField("txtMail", 114, "E-posta adresiniz");
+    txtCity = makeField("txtCity", 166, "İl");
+    txtCounty = makeField("txtCounty", 218, "İlçe");
+    btnCity = makeButton("btnCity", txtCity->frame(), "İl Seçiniz", std::nullopt);
+    btnCounty = makeButton("btnCounty", txtCounty->frame(), "İlçe Seçiniz", std::nullopt);
+    addAll(nameView, {txtName, txtLastName, txtMail, txtCity, txtCounty, btnCity, btnCounty});
+
+    devamButton = makeButton("devamButton", {kMargin, 340, kFieldWidth, kButtonHeight}, "Devam");
+    addAll(viewRegisterInfo, {memberShipView, nameView, devamButton});
+    viewRegister->addSubview(viewRegisterInfo);
+}
+
+void LoginViewController::buildRegisterFinalPanels() {
+    const ui::Rect step{0, 44, kWidth, viewRegister->bounds().height - 44};
+    viewRegisterFarm = makePanel("viewRegisterFarm", step);
+    viewRegisterFarm->setHidden(true);
+    ciftciTarlaView = makePanel("ciftciTarlaView", viewRegisterFarm->bounds());
+    bayiBilgileriView = makePanel("bayiBilgileriView", viewRegisterFarm->bounds());
+    addAll(viewRegisterFarm, {ciftciTarlaView, bayiBilgileriView});
+
+    viewRegisterFinal = makePanel("viewRegisterFinal", step);
+    viewRegisterFinal->setHidden(true);
+    activationLabel = makeLabel("activationLabel", {kMargin, 24, kFieldWidth, 96}, "", 16);
+    activationLabel->setTextAlignment(ui::TextAlignment::Center);
+    completeRegistrationButton = makeButton(
+        "completeRegistrationButton", {kMargin, 140, kFieldWidth, kButtonHeight}, "Kaydı Tamamla");
+    addAll(viewRegisterFinal, {activationLabel, completeRegistrationButton});
+    addAll(viewRegister, {viewRegisterFarm, viewRegisterFinal});
+}
+
+void LoginViewController::buildLogoutPanel() {
+    viewLogout = makePanel("viewLogout", view()->bounds(), false);
+    viewLogout->setBackgroundColor(ui::Color{0, 0, 0, 0.5});
+    auto card = makePanel("logoutCard", {kMargin, 220, kFieldWidth, 190});
+    card->layer().cornerRadius = 10;
+    card->layerDidChange();
+    auto text = makeLabel("lblLogout", {20, 20, kFieldWidth - 40, 90},
+                          "Oturumunuz kapatıldı. Tekrar giriş yapmak için cep telefonu numaranızı "
+                          "giriniz.",
+                          16);
+    text->setTextAlignment(ui::TextAlignment::Center);
+    btnLoginBack = makeButton("btnLoginBack", {20, 122, kFieldWidth - 40, kButtonHeight}, "Tamam");
+    addAll(card, {text, btnLoginBack});
+    viewLogout->addSubview(card);
+    view()->addSubview(viewLogout);
+    connect(btnLoginBack, &LoginViewController::loginBack);
+}
+
+void LoginViewController::buildTermsPanels() {
+    const ui::Rect full = view()->bounds();
+    viewKVKK = makePanel("viewKVKK", full);
+    webKVKK = ui::WebView::make({0, 20, full.width, full.height - 20});
+    webKVKK->setName("webKVKK");
+    viewKVKK->addSubview(webKVKK);
+
+    viewETK = makePanel("viewETK", full);
+    switchButtonETK = ui::Switch::make({kMargin, 60, 51, 31});
+    switchButtonETK->setName("switchButtonETK");
+    viewETK->addSubview(switchButtonETK);
+
+    viewETKWeb = makePanel("viewETKWeb", full);
+    webviewETK = ui::WebView::make({0, 20, full.width, full.height - 20});
+    webviewETK->setName("webviewETK");
+    viewETKWeb->addSubview(webviewETK);
+    addAll(view(), {viewKVKK, viewETK, viewETKWeb});
+}
+
+void LoginViewController::buildEditorPanels() {
+    const ui::Rect full = view()->bounds();
+    viewNewProduce = makePanel("viewNewProduce", full);
+    viewPlant = makePanel("viewPlant", full);
+    viewProduct = makePanel("viewProduct", full);
+    addAll(view(), {viewNewProduce, viewPlant, viewProduct});
+}
+
+void LoginViewController::wireTextFields() {
+    for (const auto& field :
+         {txtLoginPhone, txtLoginPhoneCode, txtLoginCode, txtRegisterPhone, txtRegisterPhoneCode,
+          txtRegisterCode, txtName, txtLastName, txtMail, txtCity, txtCounty}) {
+        field->setDelegate(self());
+    }
+}
+
+// Texts of the terms panels, the city list and the editor's lists.
+
+void LoginViewController::getInfo() {
+    auto hud = ui::ProgressHUD::showHUDAddedTo(progressHost(), true);
+    api::WSRequest request;
+    request.doParam = "page/detail";
+    request.slugName = "conditions-of-use";
+    auto screen = self();
+    request.requestData(
+        [screen, hud](const json::Json& reply) {
+            screen->webKVKK->loadHTMLString(wrapPageText(reply));
+            hud->hideAfterDelay(true, std::chrono::seconds(1));
+        },
+        [hud](const std::optional<json::Json>&) { hud->hide(true); });
+}
+
+void LoginViewController::loadWebviewETK() {
+    webviewETK->setNavigationDelegate(self());
+    api::WSRequest request;
+    request.doParam = "page/detail";
+    request.slugName = "kvkk";
+    auto screen = self();
+    request.requestData(
+        [screen](const json::Json& reply) {
+            screen->webviewETK->loadHTMLString(wrapPageText(reply));
+        },
+        [](const std::optional<json::Json>&) { foundation::log("page/detail kvkk failed"); });
+}
+
+void LoginViewController::getCities() {
+    api::WSRequest request;
+    request.doParam = "region/cities";
+    auto screen = self();
+    request.requestData(
+        [screen](const json::Json& reply) {
+            screen->arrCities = arrayAt(reply, {"data", "cities"});
+        },
+        [](const std::optional<json::Json>&) { foundation::log("region/cities failed"); });
+}
+
+void LoginViewController::getPlants() {
+    api::FarmerProductRequest request;
+    request.doParam = "produces";
+    auto screen = self();
+    request.requestData(
+        [screen](const json::Json& reply) {
+            screen->arrPlants = arrayAt(reply, {"data", "produces"});
+        },
+        [](const std::optional<json::Json>&) { foundation::log("produces failed"); });
+}
+
+void LoginViewController::getProducts() {
+    api::FarmerProductRequest request;
+    request.doParam = "produce/aps";
+    auto screen = self();
+    request.requestData(
+        [screen](const json::Json& reply) {
+            json::Json products = arrayAt(reply, {"data", "aps"});
+            for (auto& product : products) {
+                if (auto name = dict::string(dict::find(product, "name"))) {
+                    product["name"] = cleanProductName(*name);
+                }
+            }
+            screen->arrProducts = std::move(products);
+        },
+        [](const std::optional<json::Json>&) { foundation::log("produce/aps failed"); });
+}
+
+// Actions.
+
+void LoginViewController::loginBack() {
+    viewLogout->setHidden(true);
+}
+
+void LoginViewController::finishRegistration() {
+    if (completeRegistrationButton->titleForState(ui::ControlState::Normal) != kBackTitle)
+        return;
+    for (const auto& panel : {viewKVKK, viewETK, viewETKWeb, viewLogout})
+        panel->setHidden(true);
+    clearLoginFields();
+    viewLogin->setHidden(false);
+    viewRegister->setHidden(true);
+    for (const auto& panel : {viewLogin, viewRegister, viewRegisterPhone, viewLoginPhone})
+        panel->setAlpha(1);
+    viewRegisterPhone->setHidden(false);
+    viewLoginPhone->setHidden(false);
+    viewLoginCode->setHidden(true);
+}
+
+void LoginViewController::openRegisterView() {
+    view()->endEditing(true);
+    viewRegister->setHidden(false);
+    viewRegisterCode->setHidden(true);
+    viewRegisterInfo->setHidden(false);
+    nameView->setHidden(true);
+    memberShipView->setHidden(false);
+    for (const auto& panel :
+         {viewRegisterActivation, viewRegisterFinal, viewRegisterFarm, viewLogin}) {
+        panel->setHidden(true);
+    }
+    devamButton->setHidden(true);
+}
+
+void LoginViewController::getSmsCode() {
+    api::SmsRequest request;
+    request.phoneNumber = txtRegisterPhone->text();
+    request.doParam = "sms/get";
+    request.queryType = "register";
+    auto screen = self();
+    request.getSmsCode(
+        [screen](const json::Json& reply) {
+            if (statusOf(reply) != 200) {
+                screen->showFirstError(reply);
+                return;
+            }
+            storeOrRemove(api::kHashCodeKey, dict::string(dict::path(reply, {"data", "hash"})));
+            screen->viewRegisterPhone->setHidden(true);
+            screen->viewRegisterCode->setHidden(false);
+            screen->txtRegisterPhoneCode->setText(screen->txtRegisterPhone->text());
+        },
+        [](const std::optional<json::Json>&) {});
+}
+
+void LoginViewController::validateSmsCode() {
+    api::SmsRequest request;
+    request.hashID = foundation::UserDefaults::standard().stringForKey(api::kHashCodeKey);
+    request.validationCode = txtRegisterCode->text();
+    request.doParam = "sms/check";
+    request.queryType = "register";
+    auto screen = self();
+    request.validateSmsCode(
+        [screen](const json::Json& reply) {
+            if (statusOf(reply) != 200) {
+                screen->showAlert("Hata", "Onay kodu doğrulanamadı lütfen tekrar deneyiniz.",
+                                  Style::Destructive);
+                return;
+            }
+            screen->viewRegisterActivation->setHidden(true);
+            screen->viewRegisterInfo->setHidden(false);
+        },
+        [](const std::optional<json::Json>&) {});
+}
+
+void LoginViewController::getSmsCodeForLogin() {
+    txtLoginCode->becomeFirstResponder();
+    auto host = progressHost();
+    ui::ProgressHUD::showHUDAddedTo(host, true);
+    api::SmsRequest request;
+    request.phoneNumber = txtLoginPhone->text();
+    request.doParam = "sms/get";
+    auto screen = self();
+    request.getSmsCode(
+        [screen, host](const json::Json& reply) {
+            ui::ProgressHUD::hideHUDForView(host, true);
+            screen->didReceiveSmsCode(reply);
+        },
+        [host](const std::optional<json::Json>&) { ui::ProgressHUD::hideHUDForView(host, true); });
+}
+
+void LoginViewController::didReceiveSmsCode(const json::Json& reply) {
+    if (statusOf(reply) != 200) {
+        showFirstError(reply);
+        return;
+    }
+    actionType = dict::string(dict::path(reply, {"data", "nextAction"}));
+    storeOrRemove(api::kHashCodeKey, dict::string(dict::path(reply, {"data", "hash"})));
+    viewLoginPhone->setHidden(true);
+    viewLoginCode->setHidden(false);
+    txtLoginPhoneCode->setText(txtLoginPhone->text());
+}
+
+void LoginViewController::validateSmsCodeForLogin() {
+    if (txtLoginCode->text().empty()) {
+        showAlert("Hata", "Sms kodunu giriniz");
+        return;
+    }
+    auto host = progressHost();
+    ui::ProgressHUD::showHUDAddedTo(host, true);
+    const auto& defaults = foundation::UserDefaults::standard();
+    api::SmsRequest request;
+    request.hashID = defaults.stringForKey(api::kHashCodeKey);
+    request.validationCode = txtLoginCode->text();
+    request.doParam = actionType == "login" ? "farmer/login" : "sms/check";
+    request.queryType = actionType;
+    request.deviceType = "2";
+    request.deviceID = defaults.stringForKey(api::kNotifTokenKey);
+    auto screen = self();
+    request.validateSmsCode(
+        [screen, host](const json::Json& reply) {
+            ui::ProgressHUD::hideHUDForView(host, true);
+            screen->didValidateSmsCode(reply);
+        },
+        [host](const std::optional<json::Json>&) { ui::ProgressHUD::hideHUDForView(host, true); });
+}
+
+void LoginViewController::didValidateSmsCode(const json::Json& reply) {
+    const long long status = statusOf(reply);
+    if (status == 200) {
+        if (actionType == "login") {
+            signInWith(reply);
+        } else {
+            openRegisterView();
+        }
+        return;
+    }
+    if (status != 400)
+        return;
+    const json::Json* data = dict::find(reply, "data");
+    if (data && data->is_null()) {
+        showAlert("Hata", "Kod bulunamadı");
+        return;
+    }
+    const json::Json* action = data ? dict::find(*data, "action") : nullptr;
+    if (action && action->is_null()) {
+        showAlert("Hata", "Lütfen kodu doğru giriniz");
+    } else if (dict::string(action) == "notActiveDealer") {
+        showWaitingDealer();
+    }
+}
+
+// The user record is stored and its token kept in the keychain; a token the keychain
+// refuses signs nobody in, so no half-signed-in state without a token can arise.
+void LoginViewController::signInWith(const json::Json& reply) {
+    const json::Json* data = dict::find(reply, "data");
+    if (!data || !data->is_object() || !api::signIn(*data, this)) {
+        showAlert("Uyarı", kSignInFailedMessage);
+        return;
+    }
+    const std::string type = dict::string(dict::find(*data, "type")).value_or("");
+    const bool farmerHome = type == "farmer" || type == "loyalty";
+    showAsContent(*this, farmerHome ? "firstViewController" : "messageVC");
+}
+
+void LoginViewController::showWaitingDealer() {
+    for (const auto& panel : {viewKVKK, viewETK, viewETKWeb, viewLogout})
+        panel->setHidden(true);
+    viewRegister->setHidden(false);
+    viewLogin->setHidden(true);
+    clearLoginFields();
+    for (const auto& panel :
+         {viewRegisterFarm, viewRegisterInfo, viewRegisterActivation, memberShipView}) {
+        panel->setHidden(true);
+    }
+    viewRegisterFinal->setHidden(false);
+    completeRegistrationButton->setTitle(kBackTitle, ui::ControlState::Normal);
+    activationLabel->setText(kWaitingDealerText);
+}
+
+void LoginViewController::clearLoginFields() {
+    for (const auto& field : {txtLoginCode, txtLoginPhone, txtLoginPhoneCode})
+        field->setText("");
+}
+
+// ui::TextFieldDelegate:
+
+bool LoginViewController::textFieldShouldReturn(ui::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+bool LoginViewController::textFieldShouldChangeCharacters(ui::TextField& field, std::size_t,
+                                                          std::size_t,
+                                                          const std::string& replacement) {
+    const bool phoneField = &field == txtLoginPhone.get() || &field == txtLoginPhoneCode.get() ||
+                            &field == txtRegisterPhone.get() ||
+                            &field == txtRegisterPhoneCode.get();
+    if (!phoneField || replacement.empty())
+        return true;
+    return utf16Length(field.text()) < kPhoneLength;
+}
+
+// widgets::PopListDelegate:
+
+void LoginViewController::popListDelegateMethod(widgets::PopList&) {
+    rel();
+}
+
+void LoginViewController::rel() {
+    dropDownCityCounty.reset();
+}
+
+// Helpers.
+
+std::shared_ptr<LoginViewController> LoginViewController::self() {
+    return std::static_pointer_cast<LoginViewController>(shared_from_this());
+}
+
+std::shared_ptr<ui::View> LoginViewController::progressHost() {
+    auto navigation = navigationController();
+    return navigation ? navigation->view() : view();
+}
+
+void LoginViewController::connect(const std::shared_ptr<ui::Button>& button,
+                                  void (LoginViewController::*action)()) {
+    std::weak_ptr<ui::ViewController> weakSelf = shared_from_this();
+    button->addAction([weakSelf, action] {
+        if (auto screen = std::static_pointer_cast<LoginViewController>(weakSelf.lock())) {
+            ((*screen).*action)();
+        }
+    });
+}
+
+void LoginViewController::showAlert(const std::string& title, const std::string& message,
+                                    Style style) {
+    auto alert = ui::AlertController::make(title, message);
+    alert->addAction({"Tamam", style, nullptr});
+    presentViewController(alert, true);
+}
+
+// The first value of `errors` in the reply's order; a fixed text when there is none.
+void LoginViewController::showFirstError(const json::Json& reply) {
+    const json::Json* first = dict::firstValue(dict::find(reply, "errors"));
+    showAlert("Uyarı", first ? dict::description(first) : kUnknownErrorText);
+}
+
+}  // namespace vlm::shell
