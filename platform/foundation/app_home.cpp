@@ -1,5 +1,8 @@
 #include "platform/foundation/app_home.h"
 
+#include "platform/foundation/keychain.h"
+#include "platform/foundation/user_defaults.h"
+
 #include <QStandardPaths>
 #include <cstdlib>
 #include <filesystem>
@@ -26,12 +29,14 @@ std::string dataFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
 }
 
-// The stores compare their file with the current folder on every standard() call, so
-// setting the folder is all it takes to make them reopen there.
+// The standard stores reopen from the new folder at once, so references taken earlier
+// follow it.
 void setDataFolder(const std::string& path) {
     std::error_code ignored;
     std::filesystem::create_directories(path, ignored);
     chosenFolder() = path;
+    UserDefaults::standard();
+    Keychain::standard();
 }
 
 }  // namespace vlm::foundation

@@ -11,9 +11,15 @@ namespace vlm::ui {
 
 namespace {
 
-// The Qt application of the process; destroyed at exit, after every function-local static
-// that was created once it existed (the run loop among them).
+// The Qt application of the process.
 std::unique_ptr<QApplication> application;
+
+// Destroying the application from the exit handlers would run after Qt's own globals are
+// gone and crash; the process is ending, so the system takes the application back instead.
+// Declared after `application`, so it is destroyed first.
+struct LeaveApplicationToProcessExit {
+    ~LeaveApplicationToProcessExit() { static_cast<void>(application.release()); }
+} leaveApplicationToProcessExit;
 
 }  // namespace
 

@@ -1,0 +1,180 @@
+#include "platform/foundation/run_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/platform_test.h"
+
+namespace vlm::foundation {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RunLoopTest : public vlm::testing::PlatformTest {
+  protected:
+    // Seconds since the case started, as whole seconds.
+    long long elapsedSeconds() const {
+        return std::chrono::duration_cast<std::chrono::seconds>(now() - defaultStart()).count();
+    }
+
+    std::string fired;
+};
+
+TEST_F(RunLoopTest, DelayedCallsFireInDueOrderAtTheirDueTime) {
+    std::vector<long long> firedAt;
+    auto record = [this, &firedAt](char name) {
+        return [this, &firedAt, name] {
+            fired += name;
+            firedAt.push_back(elapsedSeconds());
+        };
+    };
+    dispatchAfter(3s, record('c'));
+    dispatchAfter(1s, record('a'));
+    dispatchAfter(2s, record('b'));
+    dispatchAfter(2s, record('B'));
+
+    advance(1500ms);
+    EXPECT_EQ(fired, "a");
+
+    advance(10s);
+    EXPECT_EQ(fired, "abBc");
+    EXPECT_EQ(firedAt, (std::vector<long long>{1, 2, 2, 3}));
+    EXPECT_EQ(elapsedSeconds(), 11);
+}
+
+TEST_F(RunLoopTest, WorkScheduledByAFiringTaskFiresWithinTheSameAdvance) {
+    dispatchAfter(1s, [this] {
+        fired += 'a';
+        dispatchAsync([this] { fired += 'p'; });
+        dispatchAfter(1s, [this] { fired += 'b'; });
+    });
+    dispatchAfter(1500ms, [this] { fired += 'x'; });
+
+    advance(2s);
+
+    EXPECT_EQ(fired, "apxb");
+}
+
+TEST_F(RunLoopTest, PostedTaskNeverRunsInsidePost) {
+    dispatchAsync([this] { fired += '1'; });
+    dispatchAfter(0ms, [this] { fired += '2'; });
+    RunLoop::main().post([this] { fired += '3'; });
+    EXPECT_EQ(fired, "");
+
+    runPending();
+
+    EXPECT_EQ(fired, "123");
+}
+
+TEST_F(RunLoopTest, ManualClockDoesNotFireDelayedCallsAsRealTimePasses) {
+    dispatchAfter(1ms, [this] { fired += 'a'; });
+
+    RunLoop::main().runFor(50ms);
+    EXPECT_EQ(fired, "");
+
+    advance(1ms);
+    EXPECT_EQ(fired, "a");
+}
+
+TEST_F(RunLoopTest, RealClockFiresDelayedCallsWhileRunning) {
+    RunLoop::main().useRealClock();
+    const auto before = std::chrono::system_clock::now();
+    dispatchAfter(20ms, [this] { fired += 'a'; });
+
+    EXPECT_TRUE(runUntil([this] { return !fired.empty(); }, 5s));
+    EXPECT_GE(RunLoop::main().now() - before, 20ms);
+}
+
+TEST_F(RunLoopTest, RunUntilReportsAConditionThatNeverHolds) {
+    EXPECT_FALSE(runUntil([] { return false; }, 30ms));
+}
+
+TEST_F(RunLoopTest, ResetDropsPendingWorkWithoutRunningIt) {
+    dispatchAfter(1s, [this] { fired += 'a'; });
+    dispatchAsync([this] { fired += 'p'; });
+    auto timer = Timer::scheduledTimer(1s, true, [this](Timer&) { fired += 't'; });
+
+    RunLoop::main().resetForTesting();
+    RunLoop::main().useManualClock(defaultStart());
+    advance(5s);
+
+    EXPECT_EQ(fired, "");
+}
+
+TEST_F(RunLoopTest, CancelledDelayedCallDoesNotFire) {
+    const auto id = RunLoop::main().schedule(1s, [this] { fired += 'a'; });
+    dispatchAfter(2s, [this] { fired += 'b'; });
+    RunLoop::main().cancel(id);
+
+    advance(3s);
+
+    EXPECT_EQ(fired, "b");
+}
+
+// A repeating timer keeps its period however the clock is moved.
+class RepeatingTimerTest : public RunLoopTest,
+                           public ::testing::WithParamInterface<std::vector<Duration>> {};
+
+TEST_P(RepeatingTimerTest, FiresEveryPeriodWithoutDrift) {
+    std::vector<long long> firedAt;
+    Timer::scheduledTimer(10s, true,
+                          [this, &firedAt](Timer&) { firedAt.push_back(elapsedSeconds()); });
+
+    for (const auto step : GetParam()) {
+        advance(step);
+    }
+
+    EXPECT_EQ(firedAt, (std::vector<long long>{10, 20, 30}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RepeatingTimerTest,
+                         ::testing::Values(std::vector<Duration>{35s},
+                                           std::vector<Duration>{5s, 5s, 5s, 5s, 5s, 5s, 5s},
+                                           std::vector<Duration>{9999ms, 1ms, 12s, 12999ms}));
+
+TEST_F(RunLoopTest, ScheduledTimerIsHeldByTheRunLoopUntilInvalidated) {
+    std::weak_ptr<Timer> weak;
+    int count = 0;
+    {
+        auto timer = Timer::scheduledTimer(1s, true, [&count](Timer& self) {
+            if (++count == 3) {
+                self.invalidate();
+            }
+        });
+        weak = timer;
+    }
+
+    advance(10s);
+
+    EXPECT_EQ(count, 3);
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(RunLoopTest, OneShotTimerFiresOnceAndInvalidatesItself) {
+    int count = 0;
+    auto timer = Timer::scheduledTimer(2s, false, [&count](Timer&) { ++count; });
+
+    advance(1s);
+    EXPECT_TRUE(timer->isValid());
+    advance(10s);
+
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(timer->isValid());
+}
+
+TEST_F(RunLoopTest, InvalidatedTimerNeverFires) {
+    int count = 0;
+    auto timer = Timer::scheduledTimer(1s, true, [&count](Timer&) { ++count; });
+    advance(1s);
+
+    timer->invalidate();
+    advance(5s);
+
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(timer->isValid());
+}
+
+}  // namespace
+}  // namespace vlm::foundation
