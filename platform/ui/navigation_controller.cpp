@@ -35,6 +35,8 @@ struct NavigationController::NavImpl {
 
 NavigationController::NavigationController() : nav_(std::make_unique<NavImpl>()) {}
 
+NavigationController::~NavigationController() = default;
+
 NavigationController::NavigationController(std::shared_ptr<ViewController> root)
     : NavigationController() {
     if (root)

@@ -24,6 +24,8 @@ struct SideMenuViewController::MenuImpl {
 
 SideMenuViewController::SideMenuViewController() : menu_(std::make_unique<MenuImpl>()) {}
 
+SideMenuViewController::~SideMenuViewController() = default;
+
 std::shared_ptr<ViewController> SideMenuViewController::contentViewController() const {
     return menu_->content;
 }
