@@ -1,0 +1,308 @@
+#include "platform/ui/table_view.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/platform_test.h"
+
+namespace vlm::ui {
+namespace {
+
+std::string pathText(IndexPath path) {
+    return std::to_string(path.section) + "/" + std::to_string(path.row);
+}
+
+// A cell class as the screens register them: counts how often it is made and reused.
+class CountingCell : public TableViewCell {
+  public:
+    static std::shared_ptr<CountingCell> make(const std::string& id) {
+        ++made;
+        std::shared_ptr<CountingCell> cell(new CountingCell(id));
+        cell->setFrame({0, 0, 320, 44});
+        return cell;
+    }
+    void prepareForReuse() override { ++reused; }
+    void awakeFromNib() override { ++awoken; }
+
+    static inline int made = 0;
+    static inline int reused = 0;
+    static inline int awoken = 0;
+
+  protected:
+    explicit CountingCell(const std::string& id) : TableViewCell(Style::Default, id) {}
+};
+
+// The screen side of a table: rows as titles per section, and a record of the callbacks.
+class RowsScreen : public TableViewDataSource, public TableViewDelegate {
+  public:
+    std::vector<std::vector<std::string>> sections;
+    std::map<std::pair<int, int>, double> heights;
+    std::vector<std::string> events;
+
+    const std::string& title(IndexPath path) const {
+        return sections[static_cast<std::size_t>(path.section)][static_cast<std::size_t>(path.row)];
+    }
+
+    // TableViewDataSource:
+    int numberOfSections(TableView&) override { return static_cast<int>(sections.size()); }
+    int numberOfRows(TableView&, int section) override {
+        return static_cast<int>(sections[static_cast<std::size_t>(section)].size());
+    }
+    std::shared_ptr<TableViewCell> cellForRow(TableView& table, IndexPath path) override {
+        auto cell = table.dequeueReusableCell("Cell");
+        if (!cell) {
+            cell = TableViewCell::make(TableViewCell::Style::Default, "Plain");
+        }
+        cell->textLabel()->setText(title(path));
+        events.push_back("cell " + pathText(path));
+        return cell;
+    }
+    bool canEditRow(TableView&, IndexPath path) override { return title(path) != "fixed"; }
+    void commitDelete(TableView& table, IndexPath path) override {
+        events.push_back("delete " + pathText(path));
+        auto& rows = sections[static_cast<std::size_t>(path.section)];
+        rows.erase(rows.begin() + path.row);
+        table.reloadData();
+    }
+
+    // TableViewDelegate:
+    std::optional<double> heightForRow(TableView&, IndexPath path) override {
+        auto height = heights.find({path.section, path.row});
+        return height == heights.end() ? std::nullopt : std::optional(height->second);
+    }
+    void willDisplayCell(TableView&, TableViewCell&, IndexPath path) override {
+        events.push_back("display " + pathText(path));
+    }
+    void didSelectRow(TableView&, IndexPath path) override {
+        events.push_back("select " + pathText(path));
+    }
+    void didEndDragging(TableView&, bool willDecelerate) override {
+        events.push_back(willDecelerate ? "drag decelerating" : "drag still");
+    }
+    void didEndDecelerating(TableView&) override { events.push_back("decelerated"); }
+};
+
+class TableViewTest : public testing::PlatformTest {
+  protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        CountingCell::made = CountingCell::reused = CountingCell::awoken = 0;
+        screen = std::make_shared<RowsScreen>();
+        table = TableView::make({0, 0, 320, 100});
+        table->setDataSource(screen);
+        table->setDelegate(screen);
+    }
+
+    void setRows(std::vector<std::vector<std::string>> sections) {
+        screen->sections = std::move(sections);
+        table->reloadData();
+    }
+
+    static std::vector<std::string> numberedRows(int count) {
+        std::vector<std::string> rows;
+        for (int i = 0; i < count; ++i) {
+            rows.push_back("row " + std::to_string(i));
+        }
+        return rows;
+    }
+
+    // What a person sees: the shown rows' titles with their top edge.
+    std::string rowsAsText() {
+        std::ostringstream text;
+        for (IndexPath path : table->indexPathsForVisibleRows()) {
+            auto cell = table->cellForRow(path);
+            text << cell->frame().y << ": " << cell->textLabel()->text() << "\n";
+        }
+        return text.str();
+    }
+
+    std::shared_ptr<RowsScreen> screen;
+    std::shared_ptr<TableView> table;
+};
+
+TEST_F(TableViewTest, SectionsStackRowsWithDelegateAndDefaultHeights) {
+    screen->heights[{0, 1}] = 80;
+    setRows({{"a", "b"}, {"c"}});
+
+    EXPECT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(table->numberOfRows(0), 2);
+    EXPECT_EQ(table->numberOfRows(1), 1);
+    EXPECT_EQ(table->numberOfRows(5), 0);
+    EXPECT_EQ(table->rectForRow({0, 1}), (Rect{0, 44, 320, 80}));
+    EXPECT_EQ(table->rectForRow({1, 0}), (Rect{0, 124, 320, 44}));
+    EXPECT_EQ(table->contentHeight(), 168);
+    EXPECT_EQ(rowsAsText(), "0: a\n44: b\n");
+}
+
+TEST_F(TableViewTest, RowHeightAppliesToRowsWithoutDelegateHeight) {
+    table->setRowHeight(30);
+    setRows({{"a", "b", "c", "d"}});
+    EXPECT_EQ(table->rectForRow({0, 3}).y, 90);
+    EXPECT_EQ(table->indexPathsForVisibleRows().size(), 4u);
+}
+
+TEST_F(TableViewTest, TableWithDataSourceLoadsRowsAtFirstLayout) {
+    screen->sections = {{"a"}};
+    auto fresh = TableView::make({0, 0, 320, 100});
+    fresh->setDataSource(screen);
+    fresh->setFrame({0, 0, 320, 200});
+    EXPECT_EQ(fresh->subviews().empty(), false);
+    EXPECT_EQ(fresh->cellForRow({0, 0})->textLabel()->text(), "a");
+}
+
+TEST_F(TableViewTest, ScrollingReusesCellsOfRowsNoLongerShown) {
+    table->registerCellClass<CountingCell>("Cell");
+    setRows({numberedRows(20)});
+    EXPECT_EQ(CountingCell::made, 3);
+    EXPECT_EQ(CountingCell::awoken, 3);
+
+    table->setContentOffsetY(440);
+
+    EXPECT_EQ(rowsAsText(), "440: row 10\n484: row 11\n528: row 12\n");
+    EXPECT_EQ(CountingCell::made, 3);
+    EXPECT_EQ(CountingCell::reused, 3);
+}
+
+TEST_F(TableViewTest, CellForRowMakesRowsOutsideTheShownArea) {
+    setRows({numberedRows(20)});
+    auto cell = table->cellForRow({0, 15});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->textLabel()->text(), "row 15");
+    EXPECT_EQ(cell->frame().y, 15 * 44);
+    EXPECT_EQ(table->cellForRow({0, 20}), nullptr);
+    EXPECT_EQ(table->cellForRow({1, 0}), nullptr);
+}
+
+TEST_F(TableViewTest, DequeueWithoutRegistrationOrFreeCellGivesNothing) {
+    EXPECT_EQ(table->dequeueReusableCell("Unknown"), nullptr);
+}
+
+TEST_F(TableViewTest, WillDisplayFollowsTheCellBeforeItShows) {
+    setRows({{"a"}});
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"cell 0/0", "display 0/0"}));
+}
+
+TEST_F(TableViewTest, ReloadDataAsksCountsAndCellsAgain) {
+    setRows({{"a", "b"}});
+    screen->sections = {{"x"}};
+    EXPECT_EQ(table->numberOfRows(0), 2);  // until reloaded
+    table->reloadData();
+    EXPECT_EQ(table->numberOfRows(0), 1);
+    EXPECT_EQ(rowsAsText(), "0: x\n");
+}
+
+TEST_F(TableViewTest, FooterSitsBelowTheLastRowAndCountsInContentHeight) {
+    table->setTableFooterView(View::make({0, 0, 0, 30}));
+    setRows({{"a", "b"}});
+    EXPECT_EQ(table->tableFooterView()->frame(), (Rect{0, 88, 320, 30}));
+    EXPECT_EQ(table->contentHeight(), 118);
+}
+
+TEST_F(TableViewTest, SeparatorsFollowShownRowsOnlyWithSingleLineStyle) {
+    setRows({{"a", "b"}});
+    ASSERT_EQ(table->separatorViews().size(), 2u);
+    EXPECT_EQ(table->separatorViews()[1]->frame().y, 88 - 0.5);
+    EXPECT_EQ(table->separatorViews()[1]->frame().x, 15);
+
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    EXPECT_TRUE(table->separatorViews().empty());
+}
+
+TEST_F(TableViewTest, SelectingRowMarksItAndTellsDelegate) {
+    setRows({{"a", "b"}});
+    table->selectRow({0, 1});
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 1}));
+    EXPECT_TRUE(table->cellForRow({0, 1})->isSelected());
+
+    table->selectRow({0, 0});
+    EXPECT_FALSE(table->cellForRow({0, 1})->isSelected());
+    table->deselectRow({0, 0}, true);
+    EXPECT_FALSE(table->cellForRow({0, 0})->isSelected());
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+    EXPECT_EQ(screen->events.back(), "select 0/0");
+}
+
+TEST_F(TableViewTest, SelectionIsIgnoredWhenNotAllowedOrPastTheEnd) {
+    setRows({{"a"}});
+    screen->events.clear();
+    table->selectRow({0, 3});
+    table->setAllowsSelection(false);
+    table->selectRow({0, 0});
+    EXPECT_TRUE(screen->events.empty());
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+}
+
+TEST_F(TableViewTest, SelectedCellShowsItsSelectedBackgroundUnlessStyleNone) {
+    setRows({{"a"}});
+    auto cell = table->cellForRow({0, 0});
+    auto highlight = View::make();
+    cell->setSelectedBackgroundView(highlight);
+    table->selectRow({0, 0});
+    EXPECT_EQ(highlight->superview(), cell);
+    EXPECT_EQ(highlight->frame(), cell->bounds());
+
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    EXPECT_EQ(highlight->superview(), nullptr);
+}
+
+TEST_F(TableViewTest, SwipeToDeleteCommitsOnlyEditableRows) {
+    setRows({{"fixed", "removable"}});
+    screen->events.clear();
+    table->swipeToDelete({0, 0});
+    table->swipeToDelete({0, 1});
+    EXPECT_EQ(screen->events.front(), "delete 0/1");
+    EXPECT_EQ(table->numberOfRows(0), 1);
+    EXPECT_EQ(std::count(screen->events.begin(), screen->events.end(), "delete 0/0"), 0);
+}
+
+TEST_F(TableViewTest, DragEndWithDecelerationReportsDecelerationOnLaterTurn) {
+    table->dragEnded(true);
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"drag decelerating"}));
+    runPending();
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"drag decelerating", "decelerated"}));
+}
+
+TEST_F(TableViewTest, DragEndWithoutDecelerationReportsOnlyTheDrag) {
+    table->dragEnded(false);
+    runPending();
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"drag still"}));
+}
+
+TEST_F(TableViewTest, ScrollToRowStopsAtTheEndOfTheContent) {
+    setRows({numberedRows(5)});
+    table->scrollToRow({0, 1});
+    EXPECT_EQ(table->contentOffsetY(), 44);
+    table->scrollToRow({0, 4});
+    EXPECT_EQ(table->contentOffsetY(), 5 * 44 - 100);
+}
+
+TEST_F(TableViewTest, DefaultCellPutsImageAtLeftMarginAndTitleAfterIt) {
+    auto cell = TableViewCell::make(TableViewCell::Style::Default, "Cell");
+    cell->setFrame({0, 0, 300, 50});
+    cell->textLabel()->setText("Adana");
+    cell->imageView()->setImage(Image::filled({20, 20}, Color::red255()));
+    cell->layoutSubviews();
+
+    EXPECT_EQ(cell->contentView()->frame(), (Rect{0, 0, 300, 50}));
+    EXPECT_EQ(cell->imageView()->frame(), (Rect{15, 15, 20, 20}));
+    EXPECT_EQ(cell->textLabel()->frame().x, 50);
+    EXPECT_EQ(cell->textLabel()->frame().maxX(), 285);
+}
+
+TEST_F(TableViewTest, ScreenshotShowsRowsAndSeparators) {
+    table->setFrame({0, 0, 200, 120});
+    setRows({{"Adana", "Bursa", "Çorum"}});
+    const auto path = std::filesystem::path(VLM_BUILD_DIR) / "screenshots" / "table_view_rows.png";
+    std::filesystem::create_directories(path.parent_path());
+    EXPECT_TRUE(table->grabToFile(path.string()));
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+}
+
+}  // namespace
+}  // namespace vlm::ui
