@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/application.h"
+#include "platform/ui/view_controller.h"
+#include "tests/platform/lifecycle_recorder.h"
+#include "tests/support/platform_test.h"
+
+namespace vlm::ui {
+namespace {
+
+using vlm::testing::drain;
+using vlm::testing::LifecycleRecorder;
+using vlm::testing::makeJournal;
+using Entries = std::vector<std::string>;
+
+class NavigationControllerTest : public vlm::testing::PlatformTest {
+  protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        root = LifecycleRecorder::make("root", journal);
+        navigation = std::make_shared<NavigationController>(root);
+        window = Window::make(Screen::main().bounds());
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        drain(journal);
+    }
+    void TearDown() override {
+        window.reset();
+        Application::shared().reset();
+        PlatformTest::TearDown();
+    }
+
+    std::string barTitle() {
+        auto label = std::dynamic_pointer_cast<Label>(
+            navigation->navigationBar()->findByName("navigationTitle"));
+        return label ? label->text() : "<none>";
+    }
+
+    LifecycleRecorder::Journal journal = makeJournal();
+    std::shared_ptr<LifecycleRecorder> root;
+    std::shared_ptr<NavigationController> navigation;
+    std::shared_ptr<Window> window;
+};
+
+TEST_F(NavigationControllerTest, RootAppearsWithTheNavigationController) {
+    auto journal2 = makeJournal();
+    auto first = LifecycleRecorder::make("first", journal2);
+    auto other = std::make_shared<NavigationController>(first);
+    window->setRootViewController(other);
+    EXPECT_EQ(drain(journal2), (Entries{"first.loadView", "first.viewDidLoad",
+                                        "first.viewWillAppear", "first.viewDidAppear"}));
+    EXPECT_EQ(first->navigationController(), other);
+    EXPECT_EQ(drain(journal), (Entries{"root.viewWillDisappear", "root.viewDidDisappear"}));
+}
+
+TEST_F(NavigationControllerTest, PushAndPopSendAppearanceCallbacksInOrder) {
+    auto second = LifecycleRecorder::make("second", journal);
+    navigation->pushViewController(second, true);
+    EXPECT_EQ(drain(journal), (Entries{"second.loadView", "second.viewDidLoad",
+                                       "root.viewWillDisappear", "second.viewWillAppear"}));
+    advance(std::chrono::milliseconds(300));
+    EXPECT_EQ(drain(journal), (Entries{"root.viewDidDisappear", "second.viewDidAppear"}));
+    EXPECT_EQ(second->navigationController(), navigation);
+    EXPECT_EQ(navigation->topViewController(), second);
+    EXPECT_TRUE(second->view()->isVisibleOnScreen());
+    EXPECT_FALSE(root->view()->isVisibleOnScreen());
+
+    EXPECT_EQ(navigation->popViewController(false), second);
+    runPending();
+    EXPECT_EQ(drain(journal), (Entries{"second.viewWillDisappear", "root.viewWillAppear",
+                                       "second.viewDidDisappear", "root.viewDidAppear"}));
+    EXPECT_EQ(second->navigationController(), nullptr);
+    EXPECT_EQ(navigation->popViewController(false), nullptr) << "the root stays";
+}
+
+TEST_F(NavigationControllerTest, SetViewControllersReplacesTheStack) {
+    auto a = LifecycleRecorder::make("a", journal);
+    auto b = LifecycleRecorder::make("b", journal);
+    navigation->setViewControllers({a, b}, false);
+    runPending();
+    EXPECT_EQ(drain(journal),
+              (Entries{"b.loadView", "b.viewDidLoad", "root.viewWillDisappear", "b.viewWillAppear",
+                       "root.viewDidDisappear", "b.viewDidAppear"}));
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_EQ(root->navigationController(), nullptr);
+    EXPECT_EQ(a->navigationController(), navigation);
+    EXPECT_FALSE(a->isViewLoaded()) << "screens below the top load when shown";
+}
+
+TEST_F(NavigationControllerTest, BarShowsTitleBackButtonAndItems) {
+    root->setTitle("Ana Sayfa");
+    EXPECT_EQ(barTitle(), "Ana Sayfa");
+    EXPECT_EQ(navigation->navigationBar()->findByName("backButton"), nullptr);
+
+    auto second = LifecycleRecorder::make("second", journal);
+    second->navigationItem().title = "Tarlalarım";
+    bool bell = false;
+    second->navigationItem().rightBarButtonItem =
+        BarButtonItem::withImage(Image::filled({20, 20}, Color::black()), [&] { bell = true; });
+    navigation->pushViewController(second, false);
+    runPending();
+    EXPECT_EQ(barTitle(), "Tarlalarım");
+    auto back =
+        std::dynamic_pointer_cast<Button>(navigation->navigationBar()->findByName("backButton"));
+    ASSERT_NE(back, nullptr);
+    second->navigationItem().rightBarButtonItem->view()->tap();
+    EXPECT_TRUE(bell);
+    back->tap();
+    runPending();
+    EXPECT_EQ(navigation->topViewController(), root);
+}
+
+TEST_F(NavigationControllerTest, HiddenBarGivesTheContentTheWholeView) {
+    EXPECT_EQ(root->view()->frame(), (Rect{0, 64, 375, 603}));
+    navigation->setNavigationBarHidden(true);
+    EXPECT_EQ(root->view()->frame(), (Rect{0, 0, 375, 667}));
+    EXPECT_TRUE(navigation->navigationBar()->isHidden());
+}
+
+TEST_F(NavigationControllerTest, PushingTheSameScreenTwiceIsIgnored) {
+    navigation->pushViewController(root, false);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+}  // namespace
+}  // namespace vlm::ui
