@@ -1,6 +1,7 @@
 #include "platform/ui/web_view.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QVariant>
 #include <QWebEngineCertificateError>
@@ -24,6 +25,14 @@ namespace {
 // Schemes the engine may fetch without the address gate: inline content only.
 bool isInlineScheme(const QString& scheme) {
     return scheme == u"data" || scheme == u"blob" || scheme == u"about";
+}
+
+// Schemes that reach into the device or the engine itself: refused without asking anyone.
+bool isLocalScheme(const QString& scheme) {
+    static const QStringList local{"file",        "qrc",    "filesystem", "javascript",
+                                   "view-source", "chrome", "devtools",   "chrome-error",
+                                   "qt",          "content"};
+    return local.contains(scheme);
 }
 
 // Every network request of a page (frames, images, scripts) passes the address gate.
@@ -260,8 +269,8 @@ bool WebViewImpl::acceptNavigation(const QUrl& url, QWebEnginePage::NavigationTy
             reportFailure("The address was refused.");
         }
         return false;
-    } else if (!web && isInlineScheme(scheme)) {
-        return false;  // pages may not navigate to inline content themselves
+    } else if (!web && (isInlineScheme(scheme) || isLocalScheme(scheme))) {
+        return false;  // pages may not navigate to inline content or local files themselves
     }
 
     NavigationAction action{
@@ -391,6 +400,19 @@ Size WebView::contentSize() const {
 
 void WebView::setContentSize(Size size) {
     static_cast<WebViewImpl&>(impl()).contentSize = size;
+}
+
+void WebView::tapAt(Point point) {
+    auto& web = static_cast<WebViewImpl&>(impl());
+    QWidget* target = web.view->focusProxy() ? web.view->focusProxy() : web.view.data();
+    const QPointF local(point.x, point.y);
+    const QPointF global = target->mapToGlobal(local);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, local, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
 }
 
 void WebView::clearAllCookies() {

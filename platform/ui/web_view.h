@@ -67,6 +67,10 @@ public:
     Size contentSize() const;
     void setContentSize(Size size);
 
+    // As a person taps the page at a point of the view (a real input event: links to
+    // telephone and mail addresses open only from a person's tap). The view must be shown.
+    void tapAt(Point point);
+
     // Forgets every cookie of the application's web profile (sign-out).
     static void clearAllCookies();
 

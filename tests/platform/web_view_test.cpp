@@ -1,0 +1,243 @@
+#include "platform/ui/web_view.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/log.h"
+#include "platform/ui/application.h"
+#include "tests/support/platform_test.h"
+#include "tests/support/stub_api.h"
+
+namespace vlm::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A screen's navigation delegate: records what the web view tells it and answers the
+// policy questions as told (at once, or later through the kept handler).
+class RecordingNavigation : public WebViewNavigationDelegate {
+  public:
+    int finished = 0;
+    std::vector<std::string> failures;
+    std::vector<NavigationAction> actions;
+    NavigationActionPolicy answer = NavigationActionPolicy::Allow;
+    bool answerLater = false;
+    std::function<void(NavigationActionPolicy)> keptHandler;
+
+    void webViewDidFinishNavigation(WebView&) override { ++finished; }
+    void webViewDidFailNavigation(WebView&, const std::string& error) override {
+        failures.push_back(error);
+    }
+    void decidePolicyForNavigationAction(
+        WebView&, const NavigationAction& action,
+        std::function<void(NavigationActionPolicy)> decisionHandler) override {
+        actions.push_back(action);
+        if (answerLater) {
+            keptHandler = std::move(decisionHandler);
+        } else {
+            decisionHandler(answer);
+        }
+    }
+};
+
+struct ScriptAnswer {
+    bool arrived = false;
+    std::optional<json::Json> result;
+    std::optional<std::string> error;
+};
+
+class WebViewTest : public testing::PlatformTest {
+  protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        navigation = std::make_shared<RecordingNavigation>();
+        webView = WebView::make({0, 0, 320, 480});
+        webView->setNavigationDelegate(navigation);
+    }
+    void TearDown() override {
+        Application::shared().reset();  // drops the key window of a test that showed one
+        PlatformTest::TearDown();
+    }
+
+    void loadAndWait(const std::string& html) {
+        const int before = navigation->finished;
+        webView->loadHTMLString(html);
+        ASSERT_TRUE(runUntil([&] { return navigation->finished > before; }, 30s));
+    }
+
+    ScriptAnswer evaluate(const std::string& script) {
+        auto answer = std::make_shared<ScriptAnswer>();
+        webView->evaluateJavaScript(script, [answer](const auto& result, const auto& error) {
+            answer->arrived = true;
+            answer->result = result;
+            answer->error = error;
+        });
+        EXPECT_FALSE(answer->arrived) << "answered inside the call";
+        EXPECT_TRUE(runUntil([&] { return answer->arrived; }, 30s));
+        return *answer;
+    }
+
+    std::shared_ptr<RecordingNavigation> navigation;
+    std::shared_ptr<WebView> webView;
+};
+
+TEST_F(WebViewTest, HTMLStringLoadsAndReportsFinishedNavigation) {
+    webView->loadHTMLString("<html><body><p id='t'>Merhaba dünya</p></body></html>");
+    EXPECT_EQ(navigation->finished, 0);
+    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }, 30s));
+    EXPECT_TRUE(navigation->failures.empty());
+    EXPECT_EQ(evaluate("document.getElementById('t').textContent").result,
+              json::Json("Merhaba dünya"));
+}
+
+TEST_F(WebViewTest, ScriptAnswersScrollHeightAsNumber) {
+    // The measuring views of the content pages are 1 point high: the page's own height
+    // counts, not the view's.
+    webView->setFrame({0, 0, 320, 1});
+    loadAndWait("<html><body style='margin:0'><div style='height:300px'></div></body></html>");
+    const ScriptAnswer height = evaluate("document.body.scrollHeight");
+    ASSERT_TRUE(height.result.has_value());
+    ASSERT_TRUE(height.result->is_number());
+    EXPECT_EQ(height.result->get<double>(), 300);
+    EXPECT_EQ(evaluate("document.readyState").result, json::Json("complete"));
+}
+
+TEST_F(WebViewTest, ScriptWithoutValueAnswersWithError) {
+    loadAndWait("<html><body></body></html>");
+    const ScriptAnswer answer = evaluate("undefined");
+    EXPECT_FALSE(answer.result.has_value());
+    EXPECT_TRUE(answer.error.has_value());
+}
+
+TEST_F(WebViewTest, ScriptAnswerArrivesAfterWebViewWasDropped) {
+    loadAndWait("<html><body></body></html>");
+    auto answer = std::make_shared<ScriptAnswer>();
+    webView->evaluateJavaScript("1 + 2", [answer](const auto& result, const auto&) {
+        answer->arrived = true;
+        answer->result = result;
+    });
+    webView.reset();
+    ASSERT_TRUE(runUntil([&] { return answer->arrived; }, 30s));
+    EXPECT_EQ(answer->result, json::Json(3));
+}
+
+class WebViewRefusedAddressTest : public WebViewTest,
+                                  public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(WebViewRefusedAddressTest, LoadRequestFailsOnLaterTurnWithoutLoading) {
+    webView->loadRequest(GetParam());
+    EXPECT_TRUE(navigation->failures.empty()) << "reported inside the call";
+    runPending();
+    ASSERT_EQ(navigation->failures.size(), 1u);
+    EXPECT_EQ(navigation->finished, 0);
+    EXPECT_FALSE(webView->isLoading());
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, WebViewRefusedAddressTest,
+                         ::testing::Values("file:///etc/passwd", "data:text/html,<p>hi</p>",
+                                           "http://example.com/", "qrc:/page.html",
+                                           "javascript:alert(1)", "tel:4440000", ""));
+
+TEST_F(WebViewTest, TelephoneLinkReachesDelegateAndIsNeverLoaded) {
+    auto window = Window::make({0, 0, 320, 480});
+    window->addSubview(webView);
+    window->makeKeyAndVisible();
+    loadAndWait(
+        "<html><body style='margin:0'><a href='tel:4440000' style='display:block;"
+        "height:100px'>Ara</a></body></html>");
+    const std::string before = webView->url();
+    webView->tapAt({20, 20});
+
+    ASSERT_TRUE(runUntil(
+        [&] {
+            return !navigation->actions.empty() && navigation->actions.back().url == "tel:4440000";
+        },
+        30s));
+    EXPECT_EQ(navigation->actions.back().type, NavigationAction::Type::LinkActivated);
+    runUntil([] { return false; }, 300ms);
+    EXPECT_EQ(webView->url(), before);
+    EXPECT_EQ(navigation->finished, 1);
+}
+
+TEST_F(WebViewTest, PageServedOnLoopbackLoads) {
+    testing::StubApi stub;
+    stub->onPath("/sayfa", devserver::Reply::html(
+                               200, "<html><body><p id='t'>Kullanım Şartları</p></body></html>"));
+    const std::string address = stub.rootAddress() + "/sayfa";
+
+    webView->loadRequest(address);
+
+    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }, 30s));
+    EXPECT_EQ(webView->url(), address);
+    EXPECT_EQ(evaluate("document.getElementById('t').textContent").result,
+              json::Json("Kullanım Şartları"));
+    ASSERT_FALSE(navigation->actions.empty());
+    EXPECT_EQ(navigation->actions.front().url, address);
+    EXPECT_EQ(stub->requestsFor("/sayfa").size(), 1u);
+}
+
+TEST_F(WebViewTest, CancelledNavigationLoadsNothing) {
+    testing::StubApi stub;
+    stub->onPath("/sayfa", devserver::Reply::html(200, "<html></html>"));
+    navigation->answer = NavigationActionPolicy::Cancel;
+
+    webView->loadRequest(stub.rootAddress() + "/sayfa");
+
+    ASSERT_TRUE(runUntil([&] { return !navigation->actions.empty(); }, 30s));
+    runUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(stub.requests().empty());
+    EXPECT_EQ(navigation->finished, 0);
+}
+
+TEST_F(WebViewTest, DecisionGivenLaterStillLoadsThePage) {
+    testing::StubApi stub;
+    stub->onPath("/sayfa", devserver::Reply::html(200, "<html><body>Tamam</body></html>"));
+    navigation->answerLater = true;
+
+    webView->loadRequest(stub.rootAddress() + "/sayfa");
+    ASSERT_TRUE(runUntil([&] { return navigation->keptHandler != nullptr; }, 30s));
+    navigation->keptHandler(NavigationActionPolicy::Allow);
+
+    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }, 30s));
+    EXPECT_EQ(navigation->actions.size(), 1u);
+    EXPECT_EQ(stub->requestsFor("/sayfa").size(), 1u);
+}
+
+TEST_F(WebViewTest, PageCannotFetchAddressesFailingTheGate) {
+    loadAndWait(
+        "<html><body><iframe id='f' src='file:///etc/hostname'></iframe>"
+        "<img id='i' src='http://example.com/x.png'></body></html>");
+    EXPECT_EQ(evaluate("document.getElementById('i').naturalWidth").result, json::Json(0));
+    for (const auto& action : navigation->actions) {
+        EXPECT_NE(action.url.rfind("file:", 0), 0u) << "file frame reached the delegate";
+    }
+}
+
+TEST_F(WebViewTest, ConsoleMessagesReachTheLogMasked) {
+    loadAndWait("<html><body><script>console.log('?token=gizli123');</script></body></html>");
+    ASSERT_TRUE(runUntil(
+        [] {
+            for (const auto& line : foundation::loggedLines()) {
+                if (line.find("Web page console") != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        10s));
+    for (const auto& line : foundation::loggedLines()) {
+        EXPECT_EQ(line.find("gizli123"), std::string::npos) << line;
+    }
+}
+
+TEST_F(WebViewTest, ScrollBouncesIsKept) {
+    EXPECT_TRUE(webView->scrollBounces());
+    webView->setScrollBounces(false);
+    EXPECT_FALSE(webView->scrollBounces());
+}
+
+}  // namespace
+}  // namespace vlm::ui
