@@ -54,22 +54,16 @@ void NavigationController::loadView() {
             self->layoutStack();
     }));
     view()->setBackgroundColor(Color::whiteColor());
-    const Color barColor =
-        NavigationBarAppearance::shared().barTintColor.value_or(kDefaultBarColor);
     nav_->statusBarBackground = View::make({0, 0, bounds.width, kStatusBarHeight});
-    nav_->statusBarBackground->setBackgroundColor(barColor);
     nav_->statusBarBackground->setAutoresizingMask(2);
     nav_->bar = View::make({0, kStatusBarHeight, bounds.width, kBarHeight});
     nav_->bar->setName("navigationBar");
-    nav_->bar->setBackgroundColor(barColor);
     nav_->bar->setAutoresizingMask(2);
-    if (!NavigationBarAppearance::shared().flatBackground) {
-        auto hairline = View::make({0, kBarHeight - 0.5, bounds.width, 0.5});
-        hairline->setBackgroundColor(Color::white(0.7));
-        hairline->setAutoresizingMask(2 | 8);
-        hairline->setName("navigationBarHairline");
-        nav_->bar->addSubview(hairline);
-    }
+    auto hairline = View::make({0, kBarHeight - 0.5, bounds.width, 0.5});
+    hairline->setBackgroundColor(Color::white(0.7));
+    hairline->setAutoresizingMask(2 | 8);
+    hairline->setName("navigationBarHairline");
+    nav_->bar->addSubview(hairline);
     view()->addSubview(nav_->statusBarBackground);
     view()->addSubview(nav_->bar);
     if (auto top = topViewController())
@@ -162,6 +156,8 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
         return;
     }
     auto from = topViewController();
+    for (auto& earlier : stack)
+        earlier->setParentViewController(shared_from_this());
     controller->setParentViewController(shared_from_this());
     stack.push_back(controller);
     transition(from, controller, animated);
@@ -228,6 +224,7 @@ std::shared_ptr<View> NavigationController::navigationBar() {
 }
 
 void NavigationController::viewWillAppear(bool animated) {
+    updateNavigationBar();
     if (auto top = topViewController())
         top->beginAppearanceTransition(true, animated);
 }
@@ -258,10 +255,17 @@ void NavigationController::updateNavigationBar() {
     for (auto subviews = bar->subviews(); auto& subview : subviews)
         if (subview->name() != "navigationBarHairline")
             subview->removeFromSuperview();
+    // The appearance may change after the bar was made (the application styles bars after
+    // its window shows), so every rebuild reads it again.
+    const auto& appearance = NavigationBarAppearance::shared();
+    const Color barColor = appearance.barTintColor.value_or(kDefaultBarColor);
+    bar->setBackgroundColor(barColor);
+    nav_->statusBarBackground->setBackgroundColor(barColor);
+    if (auto hairline = bar->findByName("navigationBarHairline"))
+        hairline->setHidden(appearance.flatBackground);
     auto top = topViewController();
     if (!top)
         return;
-    const auto& appearance = NavigationBarAppearance::shared();
     NavigationItem& item = top->navigationItem();
     auto title = Label::make({60, 0, bar->frame().width - 120, kBarHeight});
     title->setName("navigationTitle");

@@ -44,8 +44,10 @@ void SideMenuViewController::setContentViewController(std::shared_ptr<ViewContro
     if (content == old)
         return;
     menu_->content = content;
-    if (content)
-        content->setParentViewController(shared_from_this());
+    // Set up from a subclass's constructor, the container is not shared yet: loadView()
+    // adopts the children then.
+    if (auto self = weak_from_this().lock(); self && content)
+        content->setParentViewController(self);
     if (isViewLoaded()) {
         if (content) {
             auto contentView = content->view();
@@ -95,7 +97,8 @@ void SideMenuViewController::setLeftMenuViewController(std::shared_ptr<ViewContr
     menu_->menu = std::move(menu);
     if (!menu_->menu)
         return;
-    menu_->menu->setParentViewController(shared_from_this());
+    if (auto self = weak_from_this().lock())
+        menu_->menu->setParentViewController(self);
     if (isViewLoaded())
         installMenuView();
 }
@@ -205,6 +208,9 @@ void SideMenuViewController::layoutContent() {
 }
 
 void SideMenuViewController::loadView() {
+    for (const auto& child : {menu_->content, menu_->menu})
+        if (child)
+            child->setParentViewController(shared_from_this());
     std::weak_ptr<ViewController> weak = weak_from_this();
     setView(ContainerView::make(Screen::main().bounds(), [weak] {
         if (auto self = std::static_pointer_cast<SideMenuViewController>(weak.lock()))

@@ -25,6 +25,7 @@ class NavigationControllerTest : public vlm::testing::PlatformTest {
         drain(journal);
     }
     void TearDown() override {
+        NavigationBarAppearance::shared() = {};
         window.reset();
         Application::shared().reset();
         PlatformTest::TearDown();
@@ -120,6 +121,21 @@ TEST_F(NavigationControllerTest, HiddenBarGivesTheContentTheWholeView) {
 TEST_F(NavigationControllerTest, PushingTheSameScreenTwiceIsIgnored) {
     navigation->pushViewController(root, false);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(NavigationControllerTest, BarFollowsTheAppearanceSetAfterItWasMade) {
+    auto bar = navigation->navigationBar();
+    EXPECT_FALSE(bar->findByName("navigationBarHairline")->isHidden());
+    auto& appearance = NavigationBarAppearance::shared();
+    appearance.flatBackground = true;
+    appearance.barTintColor = Color::rgb255(120, 185, 48);
+    appearance.titleColor = Color::whiteColor();
+    navigation->updateNavigationBar();
+    EXPECT_TRUE(bar->findByName("navigationBarHairline")->isHidden());
+    EXPECT_EQ(bar->backgroundColor(), Color::rgb255(120, 185, 48));
+    auto title = std::dynamic_pointer_cast<Label>(bar->findByName("navigationTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->textColor(), Color::whiteColor());
 }
 
 }  // namespace

@@ -134,5 +134,23 @@ TEST_F(SideMenuTest, ContentSwapOffScreenSendsNoCallbacks) {
                        "next.viewWillAppear", "next.viewDidAppear"}));
 }
 
+class ConfiguredInConstructor : public SideMenuViewController {
+  public:
+    ConfiguredInConstructor(std::shared_ptr<ViewController> content,
+                            std::shared_ptr<ViewController> menu) {
+        setContentViewController(std::move(content));
+        setLeftMenuViewController(std::move(menu));
+    }
+};
+
+TEST_F(SideMenuTest, ContainerConfiguredInItsConstructorAdoptsItsChildren) {
+    auto configured = std::make_shared<ConfiguredInConstructor>(content, menu);
+    window->setRootViewController(configured);
+    window->makeKeyAndVisible();
+    EXPECT_EQ(content->sideMenuViewController(), configured);
+    EXPECT_EQ(menu->sideMenuViewController(), configured);
+    EXPECT_TRUE(content->isVisible());
+}
+
 }  // namespace
 }  // namespace vlm::ui
