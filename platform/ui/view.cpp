@@ -352,9 +352,9 @@ void View::setFrame(Rect frame) {
         return;
     for (auto& subview : impl_->subviews)
         subview->applyAutoresizing(old.size(), frame.size());
+    layoutSubviews();
     if (impl_->onResize)
         impl_->onResize();
-    layoutSubviews();
 }
 
 void View::applyAutoresizing(Size oldSuper, Size newSuper) {

@@ -8,6 +8,7 @@
 #include "platform/ui/side_menu.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/view_controller_p.h"
+#include "platform/ui/view_p.h"
 
 namespace vlm::ui {
 
@@ -71,9 +72,22 @@ std::shared_ptr<View> ViewController::view() {
         if (!impl_->view)
             impl_->view = View::make(Screen::main().bounds());
         impl_->loading = false;
+        watchLayout();
         viewDidLoad();
     }
     return impl_->view;
+}
+
+// The controller hears of every size change of its view, after the view's own layout.
+void ViewController::watchLayout() {
+    auto& state = impl_->view->impl();
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    state.onResize = [weak, previous = std::move(state.onResize)] {
+        if (previous)
+            previous();
+        if (auto self = weak.lock())
+            self->viewDidLayoutSubviews();
+    };
 }
 
 bool ViewController::isViewLoaded() const {
@@ -259,6 +273,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
         impl_->appearance = Appearance::Appearing;
         impl_->transitionAnimated = animated;
         viewWillAppear(animated);
+        viewDidLayoutSubviews();
     } else {
         if (state == Appearance::Disappeared || state == Appearance::Disappearing)
             return;

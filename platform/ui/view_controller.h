@@ -48,6 +48,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     virtual void viewDidAppear(bool animated) { (void)animated; }
     virtual void viewWillDisappear(bool animated) { (void)animated; }
     virtual void viewDidDisappear(bool animated) { (void)animated; }
+    // After the view's size changed, and once as the screen appears.
     virtual void viewDidLayoutSubviews() {}
 
     // The storyboard identifier it was made from (empty when made in code).
@@ -102,6 +103,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   private:
     // The controller that presents for this one: its outermost parent.
     std::shared_ptr<ViewController> presentationContext();
+    void watchLayout();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -44,7 +44,8 @@ struct View::Impl {
 
     // Drawn after the background and gradients, before the border (labels, buttons).
     std::function<void(QPainter&, const QRectF& bounds)> paintContent;
-    // Called after the widget's size changed (besides layoutSubviews()).
+    // Called after the widget's size changed, after layoutSubviews(). Chain, do not replace:
+    // a controller may be listening already.
     std::function<void()> onResize;
 
     // Repaints the widget.

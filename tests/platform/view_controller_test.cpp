@@ -71,5 +71,19 @@ TEST_F(ViewControllerTest, SetTitleSetsTheNavigationItemTitle) {
     EXPECT_EQ(screen->navigationItem().title, "Bildirimler");
 }
 
+TEST_F(ViewControllerTest, LayoutCallbackFollowsSizeChangesAndAppearance) {
+    struct Counting : ViewController {
+        int layouts = 0;
+        void viewDidLayoutSubviews() override { ++layouts; }
+    };
+    auto screen = std::make_shared<Counting>();
+    screen->view()->setFrame({0, 0, 375, 603});
+    EXPECT_EQ(screen->layouts, 1);
+    screen->view()->setFrame({0, 64, 375, 603});
+    EXPECT_EQ(screen->layouts, 1) << "a move is no layout";
+    screen->beginAppearanceTransition(true, false);
+    EXPECT_EQ(screen->layouts, 2);
+}
+
 }  // namespace
 }  // namespace vlm::ui
