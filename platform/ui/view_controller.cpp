@@ -57,6 +57,8 @@ struct ViewController::Impl {
     std::weak_ptr<ViewController> parent;
     std::shared_ptr<ViewController> presented;
     std::weak_ptr<ViewController> presenting;
+    std::weak_ptr<View> coveredIn;  // where the view was before a presentation covered it
+    std::size_t coveredIndex = 0;
     Appearance appearance = Appearance::Disappeared;
     bool transitionAnimated = false;
 };
@@ -192,11 +194,34 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     foundation::dispatchAfter(transitionDuration(animated), [presenter, controller, coversPresenter,
                                                              completion = std::move(completion)] {
         controller->endAppearanceTransition();
-        if (coversPresenter)
+        if (coversPresenter) {
             presenter->endAppearanceTransition();
+            if (presenter->impl_->presented == controller)
+                presenter->takeViewOffScreen();
+        }
         if (completion)
             completion();
     });
+}
+
+// Under a full-screen presentation the presenter's view leaves the window, as on the phone;
+// it goes back to its place when the presentation is dismissed.
+void ViewController::takeViewOffScreen() {
+    auto parent = impl_->view ? impl_->view->superview() : nullptr;
+    if (!parent)
+        return;
+    const auto& siblings = parent->subviews();
+    impl_->coveredIndex = static_cast<std::size_t>(
+        std::find(siblings.begin(), siblings.end(), impl_->view) - siblings.begin());
+    impl_->coveredIn = parent;
+    impl_->view->removeFromSuperview();
+}
+
+void ViewController::putViewBackOnScreen() {
+    auto parent = impl_->coveredIn.lock();
+    impl_->coveredIn.reset();
+    if (parent && impl_->view && !impl_->view->superview())
+        parent->insertSubview(impl_->view, impl_->coveredIndex);
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
@@ -219,6 +244,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     presented->beginAppearanceTransition(false, animated);
     if (coversPresenter)
         context->beginAppearanceTransition(true, animated);
+    context->putViewBackOnScreen();
     presented->view()->removeFromSuperview();
     foundation::dispatchAfter(transitionDuration(animated), [context, presented, coversPresenter,
                                                              completion = std::move(completion)] {

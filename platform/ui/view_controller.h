@@ -104,6 +104,8 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     // The controller that presents for this one: its outermost parent.
     std::shared_ptr<ViewController> presentationContext();
     void watchLayout();
+    void takeViewOffScreen();
+    void putViewBackOnScreen();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -50,6 +50,11 @@ TEST_F(PresentationTest, FullScreenPresentationCoversThePresenterAndCompletesLat
     EXPECT_TRUE(completed);
     EXPECT_EQ(drain(journal), (Entries{"modal.viewDidAppear", "root.viewDidDisappear"}));
     EXPECT_EQ(window->topPresentedViewController(), modal);
+    EXPECT_FALSE(root->view()->isVisibleOnScreen()) << "covered by the presentation";
+    modal->dismissViewController(false);
+    EXPECT_TRUE(root->view()->isVisibleOnScreen());
+    EXPECT_EQ(window->subviews().front(), root->view());
+    runPending();
 }
 
 TEST_F(PresentationTest, OverFullScreenLeavesThePresenterOnScreen) {
