@@ -29,7 +29,8 @@ json::Json readItems(const std::string& path) {
 }
 
 bool writeItems(const std::string& path, const json::Json& items) {
-    if (detail::writeFileAtomically(path, items.dump())) {
+    if (detail::writeFileAtomically(
+            path, items.dump(-1, ' ', false, json::Json::error_handler_t::replace))) {
         return true;
     }
     log("Keychain: could not write the credential store");

@@ -108,7 +108,11 @@ struct RunLoop::Impl {
 
     std::uint64_t schedule(Duration delay, Task task) {
         const Duration base = firingDue.value_or(clock());
-        const Key key{base + std::max(delay, Duration{0}), nextId++};
+        // On the real clock a task that ran late must not make its follow-up overdue too:
+        // a repeating timer fires once on catching up, not once per missed period.
+        const Duration due =
+            std::max(base + std::max(delay, Duration{0}), manual ? Duration{0} : clock());
+        const Key key{due, nextId++};
         queue.emplace(key, std::move(task));
         dueById.emplace(key.id, key.due);
         armRealTimer();

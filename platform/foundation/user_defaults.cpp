@@ -85,7 +85,8 @@ struct UserDefaults::Impl {
 
     bool write() {
         const bool stop = std::exchange(interruptNextWrite, false);
-        const bool written = detail::writeFileAtomically(path, entries.dump(2), stop);
+        const bool written = detail::writeFileAtomically(
+            path, entries.dump(2, ' ', false, json::Json::error_handler_t::replace), stop);
         if (!written && !stop) {
             log("UserDefaults: could not write the preference file");
         }

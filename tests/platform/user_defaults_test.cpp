@@ -65,6 +65,14 @@ TEST_F(UserDefaultsTest, ReadingAsAnotherKindGivesNothing) {
     EXPECT_EQ(defaults().integerForKey("missing"), 0);
 }
 
+TEST_F(UserDefaultsTest, TextThatIsNotUtf8IsStoredWithoutFailing) {
+    EXPECT_NO_THROW(defaults().setString("name", "Ali\xff"));
+    defaults().setString("next", "ok");
+
+    EXPECT_TRUE(reopened()->hasKey("name"));
+    EXPECT_EQ(reopened()->stringForKey("next"), "ok");
+}
+
 TEST_F(UserDefaultsTest, RemovedKeyIsGoneFromTheFile) {
     defaults().setString("isLogout", "YES");
     defaults().removeObjectForKey("isLogout");
