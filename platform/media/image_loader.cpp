@@ -1,11 +1,19 @@
 #include "platform/media/image_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
+#include "platform/ui/image_p.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 
 namespace vlm::media {
 namespace {
@@ -26,6 +34,22 @@ bool looksLikeSVG(const std::string& bytes, const net::HttpResponse& reply) {
     return bytes.substr(0, 4096).find("<svg") != std::string::npos;
 }
 
+ui::Image renderSVG(const std::string& bytes, ui::Size size) {
+    QSvgRenderer renderer(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    const int width = static_cast<int>(std::lround(size.width));
+    const int height = static_cast<int>(std::lround(size.height));
+    if (!renderer.isValid() || width <= 0 || height <= 0) {
+        return {};
+    }
+    auto impl = std::make_shared<ui::Image::Impl>();
+    impl->image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    impl->image.fill(Qt::transparent);
+    QPainter painter(&impl->image);
+    renderer.render(&painter);
+    painter.end();
+    return ui::Image(std::move(impl));
+}
+
 }  // namespace
 
 // Downloads are shared by address: every caller asking for an address while it is being
@@ -36,9 +60,20 @@ struct ImageLoader::Impl {
     struct Waiter {
         Completion completion;
         bool prefetch = false;
+        std::optional<ui::Size> renderSize;  // SVG only
+    };
+    struct Decoded {
+        ui::Image image;
+        std::string svgSource;  // kept to render at other sizes; empty for bitmaps
+        ui::Image imageFor(const Waiter& waiter) const {
+            if (waiter.renderSize && !svgSource.empty()) {
+                return renderSVG(svgSource, *waiter.renderSize);
+            }
+            return image;
+        }
     };
 
-    std::unordered_map<std::string, ui::Image> cache;
+    std::unordered_map<std::string, Decoded> cache;
     std::unordered_map<std::string, std::vector<Waiter>> inFlight;
     std::map<std::weak_ptr<ui::ImageView>, std::uint64_t, std::owner_less<>> viewGenerations;
     std::uint64_t nextGeneration = 1;
@@ -47,14 +82,20 @@ struct ImageLoader::Impl {
 
     void load(const std::string& url, Waiter waiter);
     void finish(const std::string& url, const net::HttpResponse& reply);
-    ui::Image decode(const net::HttpResponse& reply) const;
+    Decoded decode(const net::HttpResponse& reply) const;
+    void loadInto(const std::string& url, const std::shared_ptr<ui::ImageView>& view,
+                  const ui::Image& placeholder, std::optional<ui::Size> renderSize);
     void forgetDeadViews();
 };
 
 void ImageLoader::Impl::load(const std::string& url, Waiter waiter) {
     if (auto cached = cache.find(url); cached != cache.end()) {
         foundation::dispatchAsync(
-            [image = cached->second, done = std::move(waiter.completion)] { done(image); });
+            [image = cached->second.imageFor(waiter), done = std::move(waiter.completion)] {
+                if (done) {
+                    done(image);
+                }
+            });
         return;
     }
     auto [pending, isNew] = inFlight.try_emplace(url);
@@ -79,25 +120,28 @@ void ImageLoader::Impl::finish(const std::string& url, const net::HttpResponse& 
     if (waiters.empty()) {
         return;  // only cancelled prefetches asked for it
     }
-    const ui::Image image = decode(reply);
-    if (!image.isEmpty()) {
-        cache[url] = image;
+    const Decoded decoded = decode(reply);
+    if (!decoded.image.isEmpty()) {
+        cache[url] = decoded;
     }
     for (auto& waiter : waiters) {
         if (waiter.completion) {
-            waiter.completion(image);
+            waiter.completion(decoded.image.isEmpty() ? ui::Image() : decoded.imageFor(waiter));
         }
     }
 }
 
-ui::Image ImageLoader::Impl::decode(const net::HttpResponse& reply) const {
+ImageLoader::Impl::Decoded ImageLoader::Impl::decode(const net::HttpResponse& reply) const {
     if (reply.transportError || reply.status < 200 || reply.status > 299) {
         return {};
     }
-    if (!svgRegistered && looksLikeSVG(reply.body, reply)) {
-        return {};
+    if (looksLikeSVG(reply.body, reply)) {
+        if (!svgRegistered) {
+            return {};
+        }
+        return {ui::Image::fromData(reply.body), reply.body};
     }
-    return ui::Image::fromData(reply.body);
+    return {ui::Image::fromData(reply.body), {}};
 }
 
 void ImageLoader::Impl::forgetDeadViews() {
@@ -111,38 +155,47 @@ ImageLoader& ImageLoader::shared() {
     return loader;
 }
 
-void ImageLoader::loadImage(const std::string& url, const std::shared_ptr<ui::ImageView>& view,
-                            const ui::Image& placeholder) {
+void ImageLoader::Impl::loadInto(const std::string& url, const std::shared_ptr<ui::ImageView>& view,
+                                 const ui::Image& placeholder, std::optional<ui::Size> renderSize) {
     if (!view) {
         return;
     }
-    impl_->forgetDeadViews();
-    const std::uint64_t generation = impl_->nextGeneration++;
-    impl_->viewGenerations[view] = generation;
+    forgetDeadViews();
+    const std::uint64_t generation = nextGeneration++;
+    viewGenerations[view] = generation;
     view->setLoadingAddress(url);
     view->setImage(placeholder);
     if (url.empty()) {
         return;
     }
-    impl_->requested.push_back(url);
+    requested.push_back(url);
     std::weak_ptr<ui::ImageView> weakView = view;
-    impl_->load(url,
-                {[this, weakView, generation](const ui::Image& image) {
-                     auto target = weakView.lock();
-                     if (!target || image.isEmpty()) {
-                         return;
-                     }
-                     auto current = impl_->viewGenerations.find(weakView);
-                     if (current != impl_->viewGenerations.end() && current->second == generation) {
-                         target->setImage(image);
-                     }
-                 },
-                 false});
+    auto deliver = [this, weakView, generation](const ui::Image& image) {
+        auto target = weakView.lock();
+        if (!target || image.isEmpty()) {
+            return;
+        }
+        auto current = viewGenerations.find(weakView);
+        if (current != viewGenerations.end() && current->second == generation) {
+            target->setImage(image);
+        }
+    };
+    load(url, {std::move(deliver), false, renderSize});
+}
+
+void ImageLoader::loadImage(const std::string& url, const std::shared_ptr<ui::ImageView>& view,
+                            const ui::Image& placeholder) {
+    impl_->loadInto(url, view, placeholder, std::nullopt);
+}
+
+void ImageLoader::loadImage(const std::string& url, const std::shared_ptr<ui::ImageView>& view,
+                            const ui::Image& placeholder, ui::Size renderSize) {
+    impl_->loadInto(url, view, placeholder, renderSize);
 }
 
 void ImageLoader::fetch(const std::string& url, std::function<void(const ui::Image&)> completion) {
     impl_->requested.push_back(url);
-    impl_->load(url, {std::move(completion), false});
+    impl_->load(url, {std::move(completion), false, std::nullopt});
 }
 
 void ImageLoader::prefetch(const std::vector<std::string>& urls) {
@@ -151,7 +204,7 @@ void ImageLoader::prefetch(const std::vector<std::string>& urls) {
             continue;
         }
         impl_->requested.push_back(url);
-        impl_->load(url, {nullptr, true});
+        impl_->load(url, {nullptr, true, std::nullopt});
     }
 }
 

@@ -23,6 +23,10 @@ class ImageLoader {
     // view with the placeholder (empty when none).
     void loadImage(const std::string& url, const std::shared_ptr<ui::ImageView>& view,
                    const ui::Image& placeholder = {});
+    // The same, asking the SVG decoder to render an SVG picture at renderSize (bitmaps keep
+    // their own size).
+    void loadImage(const std::string& url, const std::shared_ptr<ui::ImageView>& view,
+                   const ui::Image& placeholder, ui::Size renderSize);
     // Loads an address and hands the image (empty on failure) to completion.
     void fetch(const std::string& url, std::function<void(const ui::Image&)> completion);
     void prefetch(const std::vector<std::string>& urls);

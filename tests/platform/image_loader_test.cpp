@@ -84,6 +84,17 @@ TEST_F(ImageLoaderTest, SVGDecodesOnlyAfterDecoderIsRegistered) {
     EXPECT_EQ(sun.size(), (ui::Size{24, 24}));
 }
 
+TEST_F(ImageLoaderTest, SVGRendersAtTheAskedSizeBitmapsKeepTheirs) {
+    loader.registerSVGDecoder();
+    auto icon = ui::ImageView::make({0, 0, 48, 48});
+    auto bitmap = ui::ImageView::make();
+    loader.loadImage(address("/img/sun.svg"), icon, {}, {40, 40});
+    loader.loadImage(address("/img/red.png"), bitmap, {}, {40, 40});
+    ASSERT_TRUE(runUntil([&] { return !icon->image().isEmpty() && !bitmap->image().isEmpty(); }));
+    EXPECT_EQ(icon->image().size(), (ui::Size{40, 40}));
+    EXPECT_EQ(bitmap->image().size(), (ui::Size{6, 4}));
+}
+
 TEST_F(ImageLoaderTest, LaterRequestForSameViewWinsOverSlowerEarlierOne) {
     loader.registerSVGDecoder();
     auto slow = devserver::Reply::bytes(fixture("sun.svg"), "image/svg+xml");
