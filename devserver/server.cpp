@@ -213,6 +213,30 @@ Reply Reply::redirect(std::string location, int status) {
     return reply;
 }
 
+Reply Reply::dropped() {
+    Reply reply;
+    reply.dropConnection = true;
+    return reply;
+}
+
+Reply Reply::withStatus(int newStatus) const {
+    Reply copy = *this;
+    copy.status = newStatus;
+    return copy;
+}
+
+Reply Reply::withHeader(std::string name, std::string value) const {
+    Reply copy = *this;
+    copy.headers.emplace_back(std::move(name), std::move(value));
+    return copy;
+}
+
+Reply Reply::withDelay(std::chrono::milliseconds wait) const {
+    Reply copy = *this;
+    copy.delay = wait;
+    return copy;
+}
+
 struct Server::Impl {
     mutable std::mutex mutex;
     std::map<std::string, Handler> commands;
@@ -305,6 +329,9 @@ void Server::start() {
     impl_->port = port;
     impl_->http = std::move(http);
     impl_->thread = std::thread([server = impl_->http.get()] { server->listen_after_bind(); });
+    // stop() only reaches a server whose accept loop runs.
+    while (!impl_->http->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void Server::stop() {

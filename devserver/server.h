@@ -64,6 +64,12 @@ struct Reply {
     static Reply html(int status, std::string text);
     static Reply bytes(std::string data, std::string contentType);
     static Reply redirect(std::string location, int status = 302);
+    static Reply dropped();
+
+    // Copies with one thing changed.
+    Reply withStatus(int newStatus) const;
+    Reply withHeader(std::string name, std::string value) const;
+    Reply withDelay(std::chrono::milliseconds wait) const;
 };
 
 using Handler = std::function<Reply(const Request&)>;
