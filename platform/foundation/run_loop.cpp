@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -78,7 +79,9 @@ struct RunLoop::Impl {
     // repeating timer keeps its period without drift.
     std::optional<Duration> firingDue;
 
-    int pendingPosted = 0;
+    // Posted tasks not yet run. Posting is safe from any thread (the task still runs on the
+    // main loop), so the count is atomic.
+    std::atomic<int> pendingPosted = 0;
     std::unique_ptr<PostedTaskReceiver> receiver;
     std::unique_ptr<QTimer> timer;
 
@@ -211,7 +214,11 @@ struct RunLoop::Impl {
     }
 };
 
-RunLoop::RunLoop() : impl_(std::make_unique<Impl>()) {}
+// Created on the main thread (initialisePlatform), which the receiver of posted tasks
+// then belongs to.
+RunLoop::RunLoop() : impl_(std::make_unique<Impl>()) {
+    impl_->postedReceiver();
+}
 
 RunLoop::~RunLoop() = default;
 
