@@ -89,18 +89,36 @@ Request recordOf(const httplib::Request& in) {
     for (const auto& [name, value] : in.headers)
         out.headers.emplace_back(name, value);
     out.body = in.body;
-    if (in.is_multipart_form_data()) {
-        for (const auto& [name, part] : in.files) {
-            if (part.filename.empty())
-                out.formFields.emplace_back(name, part.content);
-            else
-                out.files.push_back({name, part.filename, part.content_type, part.content});
-        }
-    } else if (in.get_header_value("Content-Type")
-                   .starts_with("application/x-www-form-urlencoded")) {
-        out.formFields = parsePairs(in.body);
-    }
     return out;
+}
+
+// Reads the body through the reader so that form parts keep the order they were sent in.
+void readBody(const httplib::Request& in, const httplib::ContentReader& reader, Request& out) {
+    if (in.is_multipart_form_data()) {
+        std::vector<httplib::MultipartFormData> parts;
+        reader(
+            [&](const httplib::MultipartFormData& part) {
+                parts.push_back(part);
+                return true;
+            },
+            [&](const char* data, std::size_t size) {
+                parts.back().content.append(data, size);
+                return true;
+            });
+        for (const auto& part : parts) {
+            if (part.filename.empty())
+                out.formFields.emplace_back(part.name, part.content);
+            else
+                out.files.push_back({part.name, part.filename, part.content_type, part.content});
+        }
+        return;
+    }
+    reader([&](const char* data, std::size_t size) {
+        out.body.append(data, size);
+        return true;
+    });
+    if (in.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
+        out.formFields = parsePairs(out.body);
 }
 
 std::string commandOf(const Request& request) {
@@ -268,8 +286,11 @@ struct Server::Impl {
 
     std::string root() const { return "http://127.0.0.1:" + std::to_string(port); }
 
-    void handle(const httplib::Request& in, httplib::Response& out) {
+    void handle(const httplib::Request& in, httplib::Response& out,
+                const httplib::ContentReader* reader = nullptr) {
         Request request = recordOf(in);
+        if (reader != nullptr)
+            readBody(in, *reader, request);
         request.command = commandOf(request);
         {
             std::lock_guard lock(mutex);
@@ -309,15 +330,20 @@ void Server::start() {
         return;
     auto http = std::make_unique<httplib::Server>();
     http->new_task_queue = [] { return new httplib::ThreadPool(16); };
-    http->set_keep_alive_timeout(2);
+    // One request per connection: stop() then never waits for an idle connection.
+    http->set_keep_alive_max_count(1);
     auto handler = [this](const httplib::Request& in, httplib::Response& out) {
         impl_->handle(in, out);
     };
     http->Get(".*", handler);
-    http->Post(".*", handler);
-    http->Put(".*", handler);
-    http->Patch(".*", handler);
-    http->Delete(".*", handler);
+    auto handlerWithBody = [this](const httplib::Request& in, httplib::Response& out,
+                                  const httplib::ContentReader& reader) {
+        impl_->handle(in, out, &reader);
+    };
+    http->Post(".*", handlerWithBody);
+    http->Put(".*", handlerWithBody);
+    http->Patch(".*", handlerWithBody);
+    http->Delete(".*", handlerWithBody);
     http->Options(".*", handler);
     int port = http->bind_to_any_port("127.0.0.1");
     if (port <= 0)
