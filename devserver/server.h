@@ -72,6 +72,8 @@ struct Reply {
     Reply withDelay(std::chrono::milliseconds wait) const;
 };
 
+// Runs on one of the server's threads, possibly several at once: a handler guards what it
+// shares with the test.
 using Handler = std::function<Reply(const Request&)>;
 
 // Routing: a route set with onPath() for the exact path of the request wins; otherwise the

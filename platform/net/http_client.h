@@ -33,10 +33,10 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    int status = 0;        // 0 when no HTTP reply arrived
-    Headers headers;       // names as sent by the server
-    std::string body;      // the bytes of the reply body
-    std::string url;       // the address of the final reply (after redirects)
+    int status = 0;    // 0 when no HTTP reply arrived
+    Headers headers;   // names as sent by the server
+    std::string body;  // the bytes of the reply body
+    std::string url;   // the address of the final reply (after redirects)
     // Set for a transport failure (no reply, refused connection, time-out, refused
     // redirect or address): a text for the log that never carries the URL's query.
     std::optional<std::string> transportError;
@@ -46,9 +46,10 @@ struct HttpResponse {
 
 // The HTTP client. Each send is independent (no shared cookies, cache or queue). The
 // completion runs exactly once on the main loop, never inside send(). A stalled transfer
-// fails after 60 s without progress; there is no other time-out and no retry.
+// fails after 60 s without progress, measured on the main run loop's clock (so a test moves
+// it with advance()); there is no other time-out and no retry.
 class HttpClient {
-public:
+  public:
     using Completion = std::function<void(const HttpResponse&)>;
     static void send(HttpRequest request, Completion completion);
 };
