@@ -33,6 +33,7 @@ void AppHarness::TearDown() {
     }
     launched_ = {};
     ui::Application::shared().reset();
+    ui::Screen::main().setSize({375, 667});
     api_.reset();
     PlatformTest::TearDown();
 }

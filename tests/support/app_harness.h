@@ -30,6 +30,10 @@ namespace vlm::testing {
 // A derived fixture that overrides SetUp/TearDown must call AppHarness::SetUp() first and
 // AppHarness::TearDown() last.
 class AppHarness : public PlatformTest {
+  public:
+    // A small user record of the given type and menu ids.
+    static json::Json userRecord(const std::string& type, const json::Json& menu);
+
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -39,9 +43,6 @@ class AppHarness : public PlatformTest {
     // Stores a signed-in user as the sign-in does (the token in the keychain, the record
     // without it under userInfo). Call before launch() to start signed in.
     void storeSignedInUser(const json::Json& record, const std::string& token = "demo-token");
-    // A small user record of the given type and menu ids.
-    static json::Json userRecord(const std::string& type, const json::Json& menu);
-
     // Launches the application (launch sequence and first becoming active), then runs what
     // the launch posted and the replies it asked for, without moving the clock.
     void launch();
