@@ -40,6 +40,10 @@ struct CommandCase {
     const char* command;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.method << " " << c.pathAndQuery;
+}
+
 class ServerRoutingTest : public ServerTest, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(ServerRoutingTest, RoutesByTheCommandOfTheRequest) {

@@ -57,6 +57,10 @@ struct AddressCase {
     bool loadable;
 };
 
+void PrintTo(const AddressCase& c, std::ostream* os) {
+    *os << c.url;
+}
+
 class HttpClientAddressGateTest : public testing::PlatformTest,
                                   public ::testing::WithParamInterface<AddressCase> {};
 
@@ -82,6 +86,10 @@ struct FormsCase {
     bool forms;
     bool formsAbsolute;
 };
+
+void PrintTo(const FormsCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class HttpClientFormsAddressTest : public testing::PlatformTest,
                                    public ::testing::WithParamInterface<FormsCase> {};

@@ -43,6 +43,10 @@ struct ReadCase {
     const char* description;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.value;
+}
+
 class JsonDictionaryReadTest : public JsonDictionaryTest,
                                public ::testing::WithParamInterface<ReadCase> {};
 

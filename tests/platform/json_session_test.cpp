@@ -59,6 +59,10 @@ struct RoutingCase {
     std::optional<Json> value;
 };
 
+void PrintTo(const RoutingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class JsonSessionRoutingTest : public JsonSessionTest,
                                public ::testing::WithParamInterface<RoutingCase> {};
 
@@ -242,6 +246,10 @@ struct QueryCase {
     Json parameters;
     const char* query;
 };
+
+void PrintTo(const QueryCase& c, std::ostream* os) {
+    *os << c.query;
+}
 
 class JsonSessionQueryTest : public testing::PlatformTest,
                              public ::testing::WithParamInterface<QueryCase> {};

@@ -28,6 +28,10 @@ struct NumberCase {
     const char* numberText;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.json;
+}
+
 class JsonNumberTextTest : public JsonTest, public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(JsonNumberTextTest, WritesNumbersAsThePhoneDescribesThem) {
@@ -48,6 +52,10 @@ struct DoubleCase {
     double value;
     const char* text;
 };
+
+void PrintTo(const DoubleCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class JsonDoubleTextTest : public JsonTest, public ::testing::WithParamInterface<DoubleCase> {};
 
