@@ -1,6 +1,7 @@
 #include "platform/ui/table_view.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -425,6 +426,34 @@ class WheelScroller : public QObject {
     std::function<void(double)> scroll_;
 };
 
+// A click on a row in the window selects it, as a tap would; presses that no cell control
+// took arrive at the content widget.
+class RowTapper : public QObject {
+  public:
+    RowTapper(QObject* parent, std::function<void(double contentY)> tap)
+        : QObject(parent), tap_(std::move(tap)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            pressY_ = static_cast<QMouseEvent*>(event)->position().y();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const double y = static_cast<QMouseEvent*>(event)->position().y();
+            if (std::abs(y - pressY_) < 10) {
+                tap_(y);
+            }
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void(double)> tap_;
+    double pressY_ = 0;
+};
+
 }  // namespace
 
 TableView::TableView(Style style) : table_(std::make_shared<TableImpl>()) {
@@ -439,6 +468,25 @@ TableView::TableView(Style style) : table_(std::make_shared<TableImpl>()) {
     table_->wheelSettle->setSingleShot(true);
     table_->wheelSettle->setInterval(200);
     QObject::connect(table_->wheelSettle, &QTimer::timeout, [this] { dragEnded(false); });
+    table_->content->installEventFilter(new RowTapper(table_->content, [this](double y) {
+        for (std::size_t s = 0; s < table_->rowHeights.size(); ++s) {
+            for (std::size_t r = 0; r < table_->rowHeights[s].size(); ++r) {
+                const IndexPath path{static_cast<int>(s), static_cast<int>(r)};
+                const Rect frame = table_->rect(path);
+                if (y >= frame.y && y < frame.maxY()) {
+                    // On its own turn: the delegate may drop the table, and with it the
+                    // widget whose event is being handled.
+                    std::weak_ptr<View> self = weak_from_this();
+                    foundation::dispatchAsync([self, path] {
+                        if (auto table = std::static_pointer_cast<TableView>(self.lock())) {
+                            table->selectRow(path);
+                        }
+                    });
+                    return;
+                }
+            }
+        }
+    }));
     impl().widget()->installEventFilter(new WheelScroller(impl().widget(), [this](double delta) {
         const double limit = std::max(0.0, contentHeight() - bounds().height);
         setContentOffsetY(std::clamp(contentOffsetY() - delta, 0.0, limit));
