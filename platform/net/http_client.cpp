@@ -10,7 +10,6 @@
 #include <cctype>
 #include <memory>
 
-#include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 
 namespace vlm::net {
