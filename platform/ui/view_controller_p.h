@@ -1,6 +1,6 @@
 #pragma once
 
-// Private to platform/: pieces shared by the controller sources.
+// Private to platform/: helpers shared by the controller sources.
 
 #include <functional>
 #include <memory>
