@@ -146,6 +146,8 @@ int menuRowHeightForScreenWidth(double width) {
 void LeftMenuViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     rowHeight = menuRowHeightForScreenWidth(ui::Screen::main().bounds().width);
+    // The container's background image shows through the menu.
+    view()->setBackgroundColor(ui::Color::clear());
     buildTable();
     buildLogoutButton();
     observeNotifications();

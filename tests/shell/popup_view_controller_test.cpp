@@ -115,9 +115,14 @@ TEST_F(PopupViewControllerTest, CardScreenshotShowsLayout) {
         Reply::bytes(std::string(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng),
                      "image/png"));
     auto card = presentCard(announcement());
-    runUntil([&] { return !card->webViewContent->isLoading(); }, 30s);
-    advance(1s);
-    runUntil([] { return false; }, 300ms);
+    runUntil([&] { return !card->imgProduce->image().isEmpty(); }, 10s);
+    runUntil(
+        [&] {
+            advance(100ms);
+            return ui::ProgressHUD::HUDForView(card->view()) == nullptr;
+        },
+        30s);
+    runUntil([] { return false; }, 500ms);  // lets the page paint
     EXPECT_FALSE(screenshot("popup").empty());
 }
 

@@ -52,6 +52,7 @@ TEST_F(RootViewControllerTest, ContainerHasMenuShadowAndNoEdgeSwipe) {
     EXPECT_EQ(container->contentViewShadowRadius, 12.0);
     EXPECT_EQ(container->contentViewShadowOffset, (ui::Size{0, 0}));
     EXPECT_EQ(container->backgroundImage().name(), "hm-back");
+    EXPECT_FALSE(container->backgroundImage().isEmpty());
 
     container->swipeFromLeftEdge();
     EXPECT_FALSE(container->isMenuVisible());
