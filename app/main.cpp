@@ -93,10 +93,19 @@ int main(int argc, char** argv) {
         pointSettingsAt(*demoApi);
     }
 
-    ui::Application::shared().setOpensExternally(true);
-    const auto launched = shell::launchApplication();
-    if (options->screenshot) {
-        scheduleScreenshot(launched.window, *options->screenshot);
+    auto& application = ui::Application::shared();
+    application.setOpensExternally(true);
+    // A maintenance notice ends the process through the run loop, so the window and the
+    // application objects go before the platform does.
+    application.setExitHook([](int code) { foundation::RunLoop::main().quit(code); });
+    int status = 0;
+    {
+        const auto launched = shell::launchApplication();
+        if (options->screenshot) {
+            scheduleScreenshot(launched.window, *options->screenshot);
+        }
+        status = foundation::RunLoop::main().exec();
     }
-    return foundation::RunLoop::main().exec();
+    application.reset();
+    return status;
 }
