@@ -201,21 +201,6 @@ void installShellDemo(Server& server) {
 
     server.on("subject/message/check", Reply::envelope({{"unread", 1}}));
     server.on("farmer/logout", Reply::envelope(nullptr));
-    server.on("notifications",
-              Reply::envelope(
-                  {{"unreadCount", 2},
-                   {"notifications", Json::array({{{"id", 3},
-                                                   {"title", "Hava Durumu Uyarısı"},
-                                                   {"message", "Yarın bölgenizde don bekleniyor."},
-                                                   {"isRead", 0}},
-                                                  {{"id", 2},
-                                                   {"title", "Yeni Mesaj"},
-                                                   {"message", "Uzmanımız sorunuzu yanıtladı."},
-                                                   {"isRead", 0}},
-                                                  {{"id", 1},
-                                                   {"title", "Hoş Geldiniz"},
-                                                   {"message", "Velmorandi'ye hoş geldiniz."},
-                                                   {"isRead", 1}}})}}));
 }
 
 }  // namespace vlm::devserver
