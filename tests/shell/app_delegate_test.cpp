@@ -46,18 +46,16 @@ TEST_F(AppDelegateTest, LaunchSendsChecksAndPollAtTheirMoments) {
     settle();
     EXPECT_EQ(count("/check"), 0);
     advance(1ms);
-    settle();
-    EXPECT_EQ(count("/check"), 1);
+    EXPECT_TRUE(runUntil([&] { return count("/check") == 1; }));
 
     advance(7999ms);
     settle();
     EXPECT_EQ(count("popup"), 0);
     advance(1ms);
-    settle();
-    EXPECT_EQ(count("popup"), 1);
+    EXPECT_TRUE(runUntil([&] { return count("popup") == 1; }));
     advance(10s);
+    EXPECT_TRUE(runUntil([&] { return count("popup") == 2; }));
     settle();
-    EXPECT_EQ(count("popup"), 2);
     EXPECT_EQ(count("maintenance"), 1);
     EXPECT_EQ(count("/check"), 1);
 }
@@ -70,8 +68,7 @@ TEST_F(AppDelegateTest, PollSendsNothingSignedOutAndStartsAfterSignIn) {
 
     storeSignedInUser(userRecord("farmer", {0}));
     advance(10s);
-    settle();
-    EXPECT_EQ(count("popup"), 1);
+    EXPECT_TRUE(runUntil([&] { return count("popup") == 1; }));
 }
 
 TEST_F(AppDelegateTest, FirstLaunchStoresVersionInstallTimeAndDefaults) {
@@ -205,6 +202,9 @@ TEST_P(AppDelegatePopupTest, PollPresentsCardOnlyForPopupObject) {
     storeSignedInUser(userRecord("farmer", {0}));
     launch();
     advance(10s);
+    if (GetParam().presents) {
+        runUntil([&] { return presented() != nullptr; });
+    }
     settle();
     ASSERT_EQ(count("popup"), 1);
     auto card = std::dynamic_pointer_cast<PopupViewController>(presented());
@@ -238,7 +238,7 @@ TEST_F(AppDelegateTest, PollDropsCardWhileAnotherIsShown) {
     storeSignedInUser(userRecord("farmer", {0}));
     launch();
     advance(10s);
-    settle();
+    runUntil([&] { return presented() != nullptr; });
     auto first = presented();
     ASSERT_NE(first, nullptr);
     advance(10s);
@@ -265,6 +265,9 @@ TEST_P(AppDelegateMaintenanceTest, NoticeShowsAndTamamEndsWithItsStatus) {
     api().on("maintenance", Reply::json(200, c.maintenanceReply));
     launch();
     advance(2s);
+    if (!c.alert.empty()) {
+        runUntil([&] { return !alertAsText().empty(); });
+    }
     settle();
 
     EXPECT_EQ(alertAsText(), c.alert);
