@@ -102,6 +102,9 @@ TEST_F(AppDelegateTest, UpgradeReplacesVersionAndKeepsInstallTime) {
 struct LibStatStep {
     std::optional<std::string> before;
     std::optional<std::string> after;
+    friend void PrintTo(const LibStatStep& s, std::ostream* os) {
+        *os << s.before.value_or("(absent)") << " -> " << s.after.value_or("(absent)");
+    }
 };
 
 class LibStatCountdownTest : public ::testing::TestWithParam<LibStatStep> {};
@@ -190,6 +193,7 @@ TEST_F(AppDelegateTest, RotationLockDecidesSupportedOrientations) {
 // The announcement poll's replies.
 struct PopupReply {
     const char* name;
+    friend void PrintTo(const PopupReply& c, std::ostream* os) { *os << c.name; }
     json::Json reply;
     bool presents;
 };
@@ -250,6 +254,7 @@ TEST_F(AppDelegateTest, PollDropsCardWhileAnotherIsShown) {
 // The two maintenance checks: what each reply shows and the exit status of its "Tamam".
 struct MaintenanceCase {
     const char* name;
+    friend void PrintTo(const MaintenanceCase& c, std::ostream* os) { *os << c.name; }
     json::Json checkReply;        // "/check", HTTP 200
     json::Json maintenanceReply;  // "maintenance", HTTP 200
     std::string alert;            // alertAsText() after both checks, "" for none

@@ -29,6 +29,7 @@ class LeftMenuViewControllerTest : public testing::AppHarness {
 
 struct MenuRowsCase {
     const char* name;
+    friend void PrintTo(const MenuRowsCase& c, std::ostream* os) { *os << c.name; }
     json::Json record;
     std::string rows;
 };

@@ -129,6 +129,7 @@ TEST_F(PopupViewControllerTest, CardScreenshotShowsLayout) {
 struct NameCase {
     const char* pestName;
     const char* shown;
+    friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.pestName; }
 };
 
 class PopupProductNameTest : public ::testing::TestWithParam<NameCase> {};

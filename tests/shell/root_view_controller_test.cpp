@@ -13,6 +13,7 @@ class RootViewControllerTest : public testing::AppHarness {};
 
 struct FirstScreenCase {
     const char* name;
+    friend void PrintTo(const FirstScreenCase& c, std::ostream* os) { *os << c.name; }
     std::optional<std::string> storedType;  // none: no user record
     std::vector<std::string> stack;
 };

@@ -9,6 +9,7 @@ namespace {
 
 struct NamedColour {
     const char* name;
+    friend void PrintTo(const NamedColour& c, std::ostream* os) { *os << c.name; }
     std::function<ui::Color()> make;
     double red, green, blue;
 };
