@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Velmorandi/api/stored_state.h"
+#include "Velmorandi/resources/main_storyboard.h"
 #include "Velmorandi/resources/placeholder_view_controller.h"
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/notification_center.h"
@@ -176,6 +177,7 @@ TEST_P(LeftMenuSeedCatalogueTest, SeedEntryStoresCatalogueBeforeTargetIsMade) {
     });
 
     chooseMenuRow(0);
+    resources::registerMainStoryboard();  // drops the probe, which refers to this frame
 
     EXPECT_EQ(seenWhenMade, catalogue);
     EXPECT_EQ(topScreen(), target);
