@@ -52,6 +52,7 @@ HomePlaceholderViewController::HomePlaceholderViewController()
 
 void HomePlaceholderViewController::viewDidLoad() {
     PlaceholderViewController::viewDidLoad();
+    bell = std::make_unique<widgets::NotificationBell>(shared_from_this());
     foundation::NotificationCenter::defaultCenter().post(api::kCheckMenuList, this);
 }
 
@@ -59,7 +60,9 @@ void HomePlaceholderViewController::viewDidAppear(bool animated) {
     PlaceholderViewController::viewDidAppear(animated);
     if (!api::isSignedIn()) {
         shell::showAsContent(*this, "loginVC");
+        return;
     }
+    bell->screenDidAppear();
 }
 
 MessagePlaceholderViewController::MessagePlaceholderViewController()
@@ -67,7 +70,13 @@ MessagePlaceholderViewController::MessagePlaceholderViewController()
 
 void MessagePlaceholderViewController::viewDidLoad() {
     PlaceholderViewController::viewDidLoad();
+    bell = std::make_unique<widgets::NotificationBell>(shared_from_this());
     foundation::NotificationCenter::defaultCenter().post(api::kCheckMenuList, this);
+}
+
+void MessagePlaceholderViewController::viewDidAppear(bool animated) {
+    PlaceholderViewController::viewDidAppear(animated);
+    bell->screenDidAppear();
 }
 
 }  // namespace vlm::resources

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Velmorandi/widgets/notification_bell.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_controller.h"
 
@@ -32,6 +33,8 @@ class HomePlaceholderViewController : public PlaceholderViewController {
     HomePlaceholderViewController();
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+
+    std::unique_ptr<widgets::NotificationBell> bell;
 };
 
 // "messageVC" until the message list exists: asks the side menu to fill when it loads.
@@ -39,6 +42,9 @@ class MessagePlaceholderViewController : public PlaceholderViewController {
   public:
     MessagePlaceholderViewController();
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+    std::unique_ptr<widgets::NotificationBell> bell;
 };
 
 }  // namespace vlm::resources

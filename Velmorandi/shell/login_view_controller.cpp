@@ -236,7 +236,7 @@ void LoginViewController::buildLoginPanel() {
                                  "Doğrulama Kodu Gönder");
     btnOpenRegister = makeButton("btnOpenRegister", {kMargin, 190, kFieldWidth, 40},
                                  "Hesabınız yok mu? Kayıt olun", std::nullopt);
-    addAll(viewLoginPhone, {makeLabel("lblLoginPhone", {kMargin, 24, kFieldWidth, 30},
+    addAll(viewLoginPhone, {makeLabel("lblLoginPhone", {kMargin, 16, kFieldWidth, 44},
                                       "Giriş yapmak için cep telefonu numaranızı giriniz"),
                             txtLoginPhone, btnLoginGetCode, btnOpenRegister});
 
@@ -245,7 +245,7 @@ void LoginViewController::buildLoginPanel() {
     txtLoginCode = makeField("txtLoginCode", 118, "Doğrulama kodu", true);
     btnLoginValidate =
         makeButton("btnLoginValidate", {kMargin, 182, kFieldWidth, kButtonHeight}, "Giriş Yap");
-    addAll(viewLoginCode, {makeLabel("lblLoginCode", {kMargin, 24, kFieldWidth, 30},
+    addAll(viewLoginCode, {makeLabel("lblLoginCode", {kMargin, 16, kFieldWidth, 44},
                                      "SMS ile gönderilen doğrulama kodunu giriniz"),
                            txtLoginPhoneCode, txtLoginCode, btnLoginValidate});
 
@@ -271,7 +271,7 @@ void LoginViewController::buildRegisterPanel() {
     txtRegisterPhone = makeField("txtRegisterPhone", 64, "05XX XXX XX XX", true);
     btnRegisterGetCode = makeButton(
         "btnRegisterGetCode", {kMargin, 124, kFieldWidth, kButtonHeight}, "Doğrulama Kodu Gönder");
-    addAll(viewRegisterPhone, {makeLabel("lblRegisterPhone", {kMargin, 24, kFieldWidth, 30},
+    addAll(viewRegisterPhone, {makeLabel("lblRegisterPhone", {kMargin, 16, kFieldWidth, 44},
                                          "Kayıt için cep telefonu numaranızı giriniz"),
                                txtRegisterPhone, btnRegisterGetCode});
 
@@ -281,7 +281,7 @@ void LoginViewController::buildRegisterPanel() {
     txtRegisterCode = makeField("txtRegisterCode", 118, "Doğrulama kodu", true);
     btnRegisterValidate =
         makeButton("btnRegisterValidate", {kMargin, 182, kFieldWidth, kButtonHeight}, "Doğrula");
-    addAll(viewRegisterCode, {makeLabel("lblRegisterCode", {kMargin, 24, kFieldWidth, 30},
+    addAll(viewRegisterCode, {makeLabel("lblRegisterCode", {kMargin, 16, kFieldWidth, 44},
                                         "SMS ile gönderilen doğrulama kodunu giriniz"),
                               txtRegisterPhoneCode, txtRegisterCode, btnRegisterValidate});
 
@@ -310,7 +310,7 @@ void LoginViewController::buildRegisterInfoPanel() {
     dealerButton = makeButton("dealerButton", {kMargin, 134, kFieldWidth, kButtonHeight}, "Bayiyim",
                               kCerulean);
     addAll(memberShipView,
-           {makeLabel("lblMemberShip", {kMargin, 24, kFieldWidth, 30}, "Üyelik tipinizi seçiniz"),
+           {makeLabel("lblMemberShip", {kMargin, 16, kFieldWidth, 44}, "Üyelik tipinizi seçiniz"),
             farmerButton, dealerButton});
 
     nameView = makePanel("nameView", {0, 0, kWidth, 330});

@@ -20,6 +20,10 @@ struct SmsCase {
     std::string expected;
 };
 
+void PrintTo(const SmsCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
 class SmsRequestTest : public ApiTest, public ::testing::WithParamInterface<SmsCase> {};
 
 TEST_P(SmsRequestTest, SendsSetPropertiesToBaseAddressWithoutToken) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Velmorandi/api/stored_state.h"
+#include "Velmorandi/shell/notification_view_controller.h"
 #include "Velmorandi/shell/show_as_content.h"
 #include "devserver/demo.h"
 #include "platform/foundation/keychain.h"
@@ -106,6 +107,10 @@ struct SignInCase {
     std::vector<std::string> menuIds;
 };
 
+void PrintTo(const SignInCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
 class LoginViewControllerSignInTest : public LoginViewControllerTest,
                                       public ::testing::WithParamInterface<SignInCase> {};
 
@@ -117,6 +122,11 @@ TEST_P(LoginViewControllerSignInTest, DemoUserSignsInThroughTheScreen) {
     enterCode(kDemoCode);
     ASSERT_TRUE(runUntil([&] { return topScreen() == GetParam().firstScreen; })) << stateAsText();
     EXPECT_EQ(contentStack().size(), 1u);
+
+    advance(std::chrono::seconds(1));  // the content swap's animation
+    auto bell = content()->topViewController()->navigationItem().rightBarButtonItem;
+    ASSERT_TRUE(bell) << "the first screen carries the notification bell";
+    EXPECT_TRUE(runUntil([&] { return bell->badgeValue() == "3"; })) << "the demo's unread count";
 
     std::vector<std::string> menuIds;
     for (const auto& entry : menu()->menuListArr)
@@ -158,6 +168,10 @@ struct CheckCase {
     std::string state;
 };
 
+void PrintTo(const CheckCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
 class LoginViewControllerCheckTest : public LoginViewControllerTest,
                                      public ::testing::WithParamInterface<CheckCase> {};
 
@@ -198,6 +212,20 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NoAction", "login", refused(json::Json::object()), "code step"},
         CheckCase{"OtherStatus", "login", {{"status", 500}, {"data", nullptr}}, "code step"}),
     [](const auto& tested) { return tested.param.name; });
+
+TEST_F(LoginViewControllerTest, BellOfFirstScreenOpensNotificationList) {
+    launchToLogin();
+    askForCode(kFarmerPhone);
+    enterCode(kDemoCode);
+    ASSERT_TRUE(runUntil([&] { return topScreen() == "firstViewController"; }));
+    content()->topViewController()->navigationItem().rightBarButtonItem->tap();
+    advance(std::chrono::seconds(1));
+    auto list = std::dynamic_pointer_cast<shell::NotificationViewController>(presented());
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(runUntil([&] { return list->tblNotification->numberOfRows(0) == 4; }));
+    EXPECT_TRUE(list->lblInfo->isHidden());
+    screenshot("notification-list");
+}
 
 TEST_F(LoginViewControllerTest, WaitingDealerGoesBackToEmptyPhoneStep) {
     api().on("farmer/login", Reply::json(200, refused({{"action", "notActiveDealer"}})));
@@ -245,6 +273,10 @@ struct ActionCase {
     std::string nextAction;
     std::string command;
 };
+
+void PrintTo(const ActionCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class LoginViewControllerActionTest : public LoginViewControllerTest,
                                       public ::testing::WithParamInterface<ActionCase> {};
@@ -305,6 +337,10 @@ struct PhoneRuleCase {
     bool accepted;
     std::size_t length;
 };
+
+void PrintTo(const PhoneRuleCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class LoginViewControllerPhoneRuleTest : public LoginViewControllerTest,
                                          public ::testing::WithParamInterface<PhoneRuleCase> {};

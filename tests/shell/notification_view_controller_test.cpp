@@ -81,6 +81,10 @@ struct EmptyCase {
     bool infoShown;
 };
 
+void PrintTo(const EmptyCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
 class NotificationViewControllerEmptyTest : public NotificationViewControllerTest,
                                             public ::testing::WithParamInterface<EmptyCase> {};
 

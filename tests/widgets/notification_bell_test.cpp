@@ -86,6 +86,10 @@ struct BadgeCase {
     std::string badge;
 };
 
+void PrintTo(const BadgeCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
 class NotificationBellBadgeTest : public ::testing::TestWithParam<BadgeCase> {};
 
 TEST_P(NotificationBellBadgeTest, UnreadCountGivesBadgeText) {

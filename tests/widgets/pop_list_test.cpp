@@ -161,6 +161,10 @@ struct ImageCase {
     std::vector<bool> rowHasImage;
 };
 
+void PrintTo(const ImageCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
 class PopListImageTest : public PopListTest, public ::testing::WithParamInterface<ImageCase> {};
 
 TEST_P(PopListImageTest, RowsTakeImagesByIndexWhileThereAreAny) {
