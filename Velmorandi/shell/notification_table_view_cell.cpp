@@ -59,7 +59,7 @@ void NotificationTableViewCell::layoutSubviews() {
     const ui::Rect area = contentView()->bounds();
     const double textX = kMargin + kMarkSize + 10;
     const double textWidth = area.width - textX - kMargin;
-    imgReadColor->setFrame({kMargin, 16, kMarkSize, kMarkSize});
+    imgReadColor->setFrame({kMargin, 24, kMarkSize, kMarkSize});
     lblNotification->setFrame({textX, 6, textWidth, area.height - kDateHeight - 12});
     lblDate->setFrame({textX, area.height - kDateHeight - 6, textWidth, kDateHeight});
 }

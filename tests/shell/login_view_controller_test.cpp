@@ -218,7 +218,11 @@ TEST_F(LoginViewControllerTest, BellOfFirstScreenOpensNotificationList) {
     askForCode(kFarmerPhone);
     enterCode(kDemoCode);
     ASSERT_TRUE(runUntil([&] { return topScreen() == "firstViewController"; }));
-    content()->topViewController()->navigationItem().rightBarButtonItem->tap();
+    advance(std::chrono::seconds(1));
+    auto bell = content()->topViewController()->navigationItem().rightBarButtonItem;
+    ASSERT_TRUE(runUntil([&] { return bell->isBadgeVisible(); }));
+    screenshot("home-with-bell");
+    bell->tap();
     advance(std::chrono::seconds(1));
     auto list = std::dynamic_pointer_cast<shell::NotificationViewController>(presented());
     ASSERT_TRUE(list);
