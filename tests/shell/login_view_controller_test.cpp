@@ -262,6 +262,41 @@ TEST_F(LoginViewControllerTest, RefusedCodeRequestShowsFirstErrorInReplyOrder) {
     EXPECT_EQ(stateAsText(), "phone step");
 }
 
+TEST_F(LoginViewControllerTest, FailedCodeRequestOnlyHidesOverlay) {
+    api().on("sms/get", Reply::html(500, "<html>bakım</html>"));
+    launchToLogin();
+    askForCode(kFarmerPhone);
+    EXPECT_EQ(stateAsText(), "phone step");
+    EXPECT_FALSE(hasPreference(api::kHashCodeKey));
+}
+
+TEST_F(LoginViewControllerTest, RegistrationPhoneAndCodeStepsAskWithRegisterType) {
+    launchToLogin();
+    screen->txtRegisterPhone->type("05559876543");
+    screen->getSmsCode();
+    ASSERT_TRUE(runUntil([&] { return !screen->viewRegisterCode->isHidden(); }));
+    EXPECT_TRUE(screen->viewRegisterPhone->isHidden());
+    EXPECT_EQ(screen->txtRegisterPhoneCode->text(), "05559876543");
+    EXPECT_EQ(api().lastRequestFor("sms/get")->queryValue("type"), "register");
+    EXPECT_TRUE(preference(api::kHashCodeKey) == "demo-hash-register");
+
+    screen->viewRegisterInfo->setHidden(true);
+    screen->txtRegisterCode->type(kDemoCode);
+    screen->validateSmsCode();
+    ASSERT_TRUE(runUntil([&] { return !screen->viewRegisterInfo->isHidden(); }));
+    const auto checked = api().lastRequestFor("sms/check");
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->queryValue("type"), "register");
+    EXPECT_TRUE(checked->queryValue("hash") == "demo-hash-register");
+
+    screen->txtRegisterCode->setText("000000");
+    screen->validateSmsCode();
+    ASSERT_TRUE(runUntil([&] { return presentedAlert() != nullptr; }));
+    EXPECT_EQ(alertAsText(), "Hata|Onay kodu doğrulanamadı lütfen tekrar deneyiniz.|Tamam");
+    EXPECT_EQ(presentedAlert()->actions().at(0).style,
+              ui::AlertController::Action::Style::Destructive);
+}
+
 TEST_F(LoginViewControllerTest, EmptyCodeShowsAlertAndSendsNothing) {
     launchToLogin();
     askForCode(kFarmerPhone);
