@@ -7,8 +7,8 @@
 #include "Velmorandi/api/sms_request.h"
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/api/ws_request.h"
+#include "Velmorandi/shell/login_form.h"
 #include "Velmorandi/shell/show_as_content.h"
-#include "Velmorandi/widgets/palette.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
@@ -17,21 +17,9 @@
 namespace vlm::shell {
 namespace {
 
+using namespace login_form;
 namespace dict = json::dict;
 using Style = ui::AlertController::Action::Style;
-
-constexpr double kWidth = 375;
-constexpr double kMargin = 24;
-constexpr double kFieldWidth = kWidth - 2 * kMargin;
-constexpr double kHeaderHeight = 190;
-constexpr double kFieldHeight = 44;
-constexpr double kButtonHeight = 48;
-constexpr std::size_t kPhoneLength = 11;
-
-const ui::Color kLeaf = widgets::vlm_leafColor();
-const ui::Color kCerulean = widgets::vlm_ceruleanColor();
-const ui::Color kBorder = widgets::vlm_borderColor();
-const ui::Color kDarkText = widgets::vlm_blackColor();
 
 constexpr const char* kWaitingDealerText =
     "Kayıt işleminiz başarıyla gerçekleştirildi. Hesabınız aktif edildiğinde sisteme giriş "
@@ -39,30 +27,7 @@ constexpr const char* kWaitingDealerText =
 constexpr const char* kBackTitle = "Geriye Dön";
 constexpr const char* kUnknownErrorText = "İşleminiz gerçekleştirilemedi, lütfen tekrar deneyiniz.";
 
-// Length of UTF-8 text in UTF-16 code units, as the text field counts it.
-std::size_t utf16Length(const std::string& text) {
-    std::size_t units = 0;
-    for (unsigned char byte : text) {
-        if ((byte & 0xC0) == 0x80)
-            continue;
-        units += byte >= 0xF0 ? 2 : 1;
-    }
-    return units;
-}
-
-// "<sup>&reg;</sup>" becomes "®", then the remaining "<sup>" and "</sup>" go.
-std::string cleanProductName(std::string name) {
-    auto replaceAll = [&name](const std::string& from, const std::string& to) {
-        for (std::size_t at = name.find(from); at != std::string::npos;
-             at = name.find(from, at + to.size())) {
-            name.replace(at, from.size(), to);
-        }
-    };
-    replaceAll("<sup>&reg;</sup>", "®");
-    replaceAll("<sup>", "");
-    replaceAll("</sup>", "");
-    return name;
-}
+constexpr std::size_t kPhoneLength = 11;
 
 std::string wrapPageText(const json::Json& reply) {
     return "<html><head></head><body>" +
@@ -85,68 +50,6 @@ void storeOrRemove(const char* key, const std::optional<std::string>& value) {
     } else {
         defaults.removeObjectForKey(key);
     }
-}
-
-std::shared_ptr<ui::View> makePanel(const char* name, ui::Rect frame, bool opaque = true) {
-    auto panel = ui::View::make(frame);
-    panel->setName(name);
-    if (opaque)
-        panel->setBackgroundColor(ui::Color::whiteColor());
-    return panel;
-}
-
-std::shared_ptr<ui::Label> makeLabel(const char* name, ui::Rect frame, const std::string& text,
-                                     double size = 15) {
-    auto label = ui::Label::make(frame);
-    label->setName(name);
-    label->setText(text);
-    label->setNumberOfLines(0);
-    label->setFont(ui::Font::named("AvenirNext-Regular", size));
-    label->setTextColor(kDarkText);
-    return label;
-}
-
-std::shared_ptr<ui::TextField> makeField(const char* name, double y, const std::string& placeholder,
-                                         bool numeric = false) {
-    auto field = ui::TextField::make({kMargin, y, kFieldWidth, kFieldHeight});
-    field->setName(name);
-    field->setPlaceholder(placeholder);
-    field->setFont(ui::Font::named("AvenirNext-Medium", 17));
-    field->setTextColor(kDarkText);
-    field->setKeyboardNumeric(numeric);
-    field->setBackgroundColor(ui::Color::whiteColor());
-    field->layer().borderWidth = 1;
-    field->layer().borderColor = kBorder;
-    field->layer().cornerRadius = 6;
-    field->layerDidChange();
-    return field;
-}
-
-std::shared_ptr<ui::Button> makeButton(const char* name, ui::Rect frame, const std::string& title,
-                                       std::optional<ui::Color> fill = kLeaf) {
-    auto button = ui::Button::make(frame);
-    button->setName(name);
-    button->setTitle(title);
-    button->setTitleFont(ui::Font::named("AvenirNext-Medium", 16));
-    if (fill) {
-        button->setBackgroundColor(*fill);
-        button->setTitleColor(ui::Color::whiteColor());
-        button->layer().cornerRadius = 6;
-        button->layerDidChange();
-    } else {
-        button->setTitleColor(kCerulean);
-    }
-    return button;
-}
-
-ui::Rect contentFrame(const std::shared_ptr<ui::View>& root) {
-    return {0, kHeaderHeight, kWidth, root->bounds().height - kHeaderHeight};
-}
-
-void addAll(const std::shared_ptr<ui::View>& parent,
-            std::initializer_list<std::shared_ptr<ui::View>> children) {
-    for (const auto& child : children)
-        parent->addSubview(child);
 }
 
 }  // namespace
