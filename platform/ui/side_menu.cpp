@@ -7,8 +7,9 @@ namespace vlm::ui {
 
 namespace {
 
-// The share of the width the content slides aside to show the menu.
-constexpr double kMenuWidthShare = 0.6;
+// The share of the width the content slides aside to show the menu. The menu's view spans
+// the whole container; the slid content covers its right edge.
+constexpr double kMenuWidthShare = 0.8;
 
 }  // namespace
 
@@ -106,7 +107,7 @@ void SideMenuViewController::setLeftMenuViewController(std::shared_ptr<ViewContr
 void SideMenuViewController::installMenuView() {
     auto menuView = menu_->menu->view();
     const Rect bounds = view()->bounds();
-    menuView->setFrame({0, 0, bounds.width * kMenuWidthShare, bounds.height});
+    menuView->setFrame(bounds);
     menuView->setAutoresizingMask(16);
     menuView->setHidden(!menu_->menuVisible);
     view()->insertSubview(menuView, menu_->backgroundView ? 1 : 0);
