@@ -70,11 +70,11 @@ std::string storedUserType() {
 bool signIn(const json::Json& userRecord, const void* poster) {
     auto token = json::dict::string(json::dict::find(userRecord, "token"));
     if (!token) {
-        foundation::log("Sign-in reply carries no token; nothing stored");
+        foundation::log("Sign-in reply carries no bearer credential; nothing stored");
         return false;
     }
     if (!keychain().setString(kTokenItem, *token)) {
-        foundation::log("The keychain refused the token; nothing stored");
+        foundation::log("The keychain refused the bearer credential; nothing stored");
         return false;
     }
     storeUserInfo(userRecord);
@@ -87,7 +87,7 @@ std::optional<std::string> signOut() {
     defaults().setObject(kWeatherKeysKey, defaultWeatherKeys());
     defaults().removeObjectForKey(kUserInfoKey);
     if (!keychain().remove(kTokenItem))
-        foundation::log("The keychain could not remove the token");
+        foundation::log("The keychain could not remove the bearer credential");
     defaults().setString(kIsLogoutKey, "YES");
     defaults().synchronize();
     ui::WebView::clearAllCookies();

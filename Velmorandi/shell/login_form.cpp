@@ -2,29 +2,6 @@
 
 namespace vlm::shell::login_form {
 
-std::size_t utf16Length(const std::string& text) {
-    std::size_t units = 0;
-    for (unsigned char byte : text) {
-        if ((byte & 0xC0) == 0x80)
-            continue;
-        units += byte >= 0xF0 ? 2 : 1;
-    }
-    return units;
-}
-
-std::string cleanProductName(std::string name) {
-    auto replaceAll = [&name](const std::string& from, const std::string& to) {
-        for (std::size_t at = name.find(from); at != std::string::npos;
-             at = name.find(from, at + to.size())) {
-            name.replace(at, from.size(), to);
-        }
-    };
-    replaceAll("<sup>&reg;</sup>", "®");
-    replaceAll("<sup>", "");
-    replaceAll("</sup>", "");
-    return name;
-}
-
 std::shared_ptr<ui::View> makePanel(const char* name, ui::Rect frame, bool opaque) {
     auto panel = ui::View::make(frame);
     panel->setName(name);

@@ -25,13 +25,6 @@ inline const ui::Color kCerulean = widgets::vlm_ceruleanColor();
 inline const ui::Color kBorder = widgets::vlm_borderColor();
 inline const ui::Color kDarkText = widgets::vlm_blackColor();
 
-// Length of UTF-8 text in UTF-16 code units, as the text field counts it.
-std::size_t utf16Length(const std::string& text);
-
-// A product name as shown: "<sup>&reg;</sup>" becomes "®", then the remaining "<sup>" and
-// "</sup>" go.
-std::string cleanProductName(std::string name);
-
 // A panel named by its outlet; white unless opaque is false.
 std::shared_ptr<ui::View> makePanel(const char* name, ui::Rect frame, bool opaque = true);
 std::shared_ptr<ui::Label> makeLabel(const char* name, ui::Rect frame, const std::string& text,

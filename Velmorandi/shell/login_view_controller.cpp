@@ -9,9 +9,11 @@
 #include "Velmorandi/api/ws_request.h"
 #include "Velmorandi/shell/login_form.h"
 #include "Velmorandi/shell/show_as_content.h"
+#include "Velmorandi/widgets/product_name.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
+#include "platform/ui/attributed_string.h"
 #include "platform/ui/progress_hud.h"
 
 namespace vlm::shell {
@@ -363,7 +365,7 @@ void LoginViewController::getProducts() {
             json::Json products = arrayAt(reply, {"data", "aps"});
             for (auto& product : products) {
                 if (auto name = dict::string(dict::find(product, "name"))) {
-                    product["name"] = cleanProductName(*name);
+                    product["name"] = widgets::cleanProductName(*name);
                 }
             }
             screen->arrProducts = std::move(products);
@@ -571,7 +573,7 @@ bool LoginViewController::textFieldShouldChangeCharacters(ui::TextField& field, 
                             &field == txtRegisterPhoneCode.get();
     if (!phoneField || replacement.empty())
         return true;
-    return utf16Length(field.text()) < kPhoneLength;
+    return ui::utf16Length(field.text()) < kPhoneLength;
 }
 
 // widgets::PopListDelegate:

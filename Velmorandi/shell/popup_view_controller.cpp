@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Velmorandi/widgets/product_name.h"
 #include "platform/json/dictionary.h"
 #include "platform/media/image_loader.h"
 #include "platform/ui/application.h"
@@ -68,14 +69,6 @@ bool isRegionalIndicator(char32_t c) {
     return c >= 0x1F1E6 && c <= 0x1F1FF;
 }
 
-std::string replacingAll(std::string text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
-}
-
 std::string textMember(const json::Json& object, const char* key) {
     return json::dict::string(json::dict::find(object, key)).value_or("");
 }
@@ -100,10 +93,7 @@ std::string droppingLastCharacter(const std::string& text) {
 }
 
 std::string cleanedProductName(const std::string& pestName) {
-    std::string name = replacingAll(pestName, "<sup>&reg;</sup>", "®");
-    name = replacingAll(name, "<sup>", "");
-    name = replacingAll(name, "</sup>", "");
-    return droppingLastCharacter(name);
+    return droppingLastCharacter(widgets::cleanProductName(pestName));
 }
 
 std::string popupContentHtml(const std::string& content) {

@@ -1,0 +1,33 @@
+#include "Velmorandi/widgets/product_name.h"
+
+#include <gtest/gtest.h>
+
+namespace vlm::widgets {
+namespace {
+
+struct Case {
+    const char* name;
+    const char* raw;
+    const char* shown;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProductNameTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ProductNameTest, CleanNameTurnsRegisteredMarkIntoSymbolAndDropsOtherSuperscripts) {
+    EXPECT_EQ(cleanProductName(GetParam().raw), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ProductNameTest,
+    ::testing::Values(Case{"Registered", "Talvicor<sup>&reg;</sup> 25 WG", "Talvicor® 25 WG"},
+                      Case{"TwoMarks", "A<sup>&reg;</sup>B<sup>&reg;</sup>", "A®B®"},
+                      Case{"OtherSuperscript", "Dose m<sup>2</sup>", "Dose m2"},
+                      Case{"OnlyMarks", "<sup></sup><sup>", ""}, Case{"Plain", "Çapa", "Çapa"}),
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace vlm::widgets
