@@ -13,14 +13,14 @@ deps:
 
 build: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVLM_BUILD_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target velmorandi
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target velmorandi -- --no-print-directory
 
 run: build
 	@scripts/run-app $(BUILD_DIR)/velmorandi
 
 test: deps
 	@cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DVLM_SANITIZE=ON >/dev/null
-	@cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
+	@cmake --build $(TEST_BUILD_DIR) -j $(JOBS) -- --no-print-directory
 	@scripts/run-tests $(TEST_BUILD_DIR)
 
 format:
