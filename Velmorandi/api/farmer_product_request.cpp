@@ -72,14 +72,10 @@ json::Json fieldSizeNumber(const std::string& text) {
 
 Json FarmerProductRequest::dictionaryRepresentation() const {
     Json parameters = Json::object();
-    if (objectID)
-        parameters["id"] = *objectID;
-    if (produceID)
-        parameters["produceId"] = *produceID;
-    if (periodID)
-        parameters["periodId"] = *periodID;
-    if (farmerPriority)
-        parameters["farmerprio"] = *farmerPriority;
+    putIfSet(parameters, "id", objectID);
+    putIfSet(parameters, "produceId", produceID);
+    putIfSet(parameters, "periodId", periodID);
+    putIfSet(parameters, "farmerprio", farmerPriority);
     if (apsList.is_array() && !apsList.empty())
         parameters["aps"] = apsList;
     if (range)

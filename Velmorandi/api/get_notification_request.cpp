@@ -4,8 +4,7 @@ namespace vlm::api {
 
 Json GetNotificationRequest::dictionaryRepresentation() const {
     Json parameters = Json::object();
-    if (ignoreRead)
-        parameters["ignore_read"] = *ignoreRead;
+    putIfSet(parameters, "ignore_read", ignoreRead);
     addBearer(parameters);
     return parameters;
 }

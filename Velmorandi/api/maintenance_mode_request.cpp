@@ -4,8 +4,7 @@ namespace vlm::api {
 
 Json MaintenanceModeRequest::dictionaryRepresentation() const {
     Json parameters = Json::object();
-    if (isDevelopment)
-        parameters["test"] = *isDevelopment;
+    putIfSet(parameters, "test", isDevelopment);
     addBearer(parameters);
     return parameters;
 }

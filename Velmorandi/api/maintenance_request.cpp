@@ -4,8 +4,7 @@ namespace vlm::api {
 
 Json MaintenanceRequest::dictionaryRepresentation() const {
     Json parameters = Json::object();
-    if (doParam)
-        parameters["do"] = *doParam;
+    putIfSet(parameters, "do", doParam);
     return parameters;
 }
 

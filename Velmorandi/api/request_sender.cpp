@@ -1,5 +1,7 @@
 #include "Velmorandi/api/request_sender.h"
 
+#include "platform/json/dictionary.h"
+
 #include "Velmorandi/api/stored_state.h"
 #include "platform/foundation/bundle.h"
 
@@ -65,6 +67,10 @@ void send(Method method, const std::string& url, HeaderSet headers, const Json& 
         session.get(url, parameters, std::move(success), std::move(failure));
     else
         session.post(url, parameters, std::move(success), std::move(failure));
+}
+
+long long replyStatus(const Json& reply) {
+    return json::dict::integerValue(json::dict::find(reply, "status"));
 }
 
 }  // namespace vlm::api

@@ -43,4 +43,16 @@ void send(Method method, const std::string& url, HeaderSet headers, const Json& 
 // Adds `bearer` (the bare token) to parameters when a token is stored.
 void addBearer(Json& parameters);
 
+// Puts value under key when it is set: unset properties send nothing (no empty values, no
+// nulls); a set number goes even when it is 0.
+template <class T>
+void putIfSet(Json& parameters, const char* key, const std::optional<T>& value) {
+    if (value)
+        parameters[key] = *value;
+}
+
+// The envelope's `status` read as an integer (a number or a numeric text; 0 when missing,
+// null or of another kind), as the callers compare it with 200.
+long long replyStatus(const Json& reply);
+
 }  // namespace vlm::api

@@ -6,17 +6,13 @@ namespace vlm::api {
 
 Json SmsRequest::dictionaryRepresentation() const {
     Json parameters = Json::object();
-    auto put = [&parameters](const char* key, const std::optional<std::string>& value) {
-        if (value)
-            parameters[key] = *value;
-    };
-    put("phoneNumber", phoneNumber);
-    put("type", queryType);
-    put("deviceType", deviceType);
-    put("deviceId", deviceID);
-    put("code", validationCode);
-    put("hash", hashID);
-    put("do", doParam);
+    putIfSet(parameters, "phoneNumber", phoneNumber);
+    putIfSet(parameters, "type", queryType);
+    putIfSet(parameters, "deviceType", deviceType);
+    putIfSet(parameters, "deviceId", deviceID);
+    putIfSet(parameters, "code", validationCode);
+    putIfSet(parameters, "hash", hashID);
+    putIfSet(parameters, "do", doParam);
     return parameters;
 }
 

@@ -4,17 +4,12 @@ namespace vlm::api {
 
 Json UpdateFarmerRequest::dictionaryRepresentation() const {
     Json parameters = Json::object();
-    const std::pair<const char*, const std::optional<std::string>*> fields[] = {
-        {"email", &email},
-        {"countyId", &countyID},
-        {"fullname", &fullName},
-        {"etk-email", &etkEmailPermission},
-        {"etk-advertising", &etkAdvPermission},
-        {"etk-sms", &etkSmsPermission},
-    };
-    for (const auto& [key, value] : fields)
-        if (*value)
-            parameters[key] = **value;
+    putIfSet(parameters, "email", email);
+    putIfSet(parameters, "countyId", countyID);
+    putIfSet(parameters, "fullname", fullName);
+    putIfSet(parameters, "etk-email", etkEmailPermission);
+    putIfSet(parameters, "etk-advertising", etkAdvPermission);
+    putIfSet(parameters, "etk-sms", etkSmsPermission);
     addBearer(parameters);
     return parameters;
 }

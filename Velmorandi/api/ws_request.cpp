@@ -1,16 +1,6 @@
 #include "Velmorandi/api/ws_request.h"
 
 namespace vlm::api {
-namespace {
-
-template <class T>
-void putIfSet(Json& parameters, const char* key, const std::optional<T>& value) {
-    if (value)
-        parameters[key] = *value;
-}
-
-}  // namespace
-
 Json WSRequest::dictionaryRepresentation() const {
     Json parameters = Json::object();
     putIfSet(parameters, "do", doParam);

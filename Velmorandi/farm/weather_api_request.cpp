@@ -29,12 +29,9 @@ void sendGet(const std::string& address, api::Success success, api::Failure fail
 
 api::Json WeatherApiRequest::dictionaryRepresentation() const {
     api::Json values = api::Json::object();
-    if (latValue)
-        values["LAT"] = *latValue;
-    if (lonValue)
-        values["LON"] = *lonValue;
-    if (dateYMD)
-        values["dateYmd"] = *dateYMD;
+    api::putIfSet(values, "LAT", latValue);
+    api::putIfSet(values, "LON", lonValue);
+    api::putIfSet(values, "dateYmd", dateYMD);
     return values;
 }
 

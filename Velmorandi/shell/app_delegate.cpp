@@ -237,7 +237,7 @@ void AppDelegate::checkMaintenance() {
     auto self = shared_from_this();
     request.checkMaintenance(
         [self](const json::Json& reply) {
-            const bool refused = json::dict::integerValue(json::dict::find(reply, "status")) != 200;
+            const bool refused = api::replyStatus(reply) != 200;
             if (refused ||
                 !json::dict::boolValue(json::dict::path(reply, {"data", "maintenance"}))) {
                 return;

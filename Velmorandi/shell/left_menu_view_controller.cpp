@@ -228,8 +228,7 @@ void LeftMenuViewController::checkUnreadMessages() {
     request.requestData(
         [self](const json::Json& reply) {
             auto menu = std::static_pointer_cast<LeftMenuViewController>(self);
-            if (json::dict::integerValue(json::dict::find(reply, "status")) == 200 &&
-                menu->tableView) {
+            if (api::replyStatus(reply) == 200 && menu->tableView) {
                 menu->tableView->reloadData();
             }
         },

@@ -41,10 +41,6 @@ json::Json arrayAt(const json::Json& reply, std::initializer_list<std::string_vi
     return value && value->is_array() ? *value : json::Json::array();
 }
 
-long long statusOf(const json::Json& reply) {
-    return dict::integerValue(dict::find(reply, "status"));
-}
-
 void storeOrRemove(const char* key, const std::optional<std::string>& value) {
     auto& defaults = foundation::UserDefaults::standard();
     if (value) {
@@ -234,7 +230,7 @@ void LoginViewController::getSmsCode() {
     auto screen = self();
     request.getSmsCode(
         [screen](const json::Json& reply) {
-            if (statusOf(reply) != 200) {
+            if (api::replyStatus(reply) != 200) {
                 screen->showFirstError(reply);
                 return;
             }
@@ -255,7 +251,7 @@ void LoginViewController::validateSmsCode() {
     auto screen = self();
     request.validateSmsCode(
         [screen](const json::Json& reply) {
-            if (statusOf(reply) != 200) {
+            if (api::replyStatus(reply) != 200) {
                 screen->showAlert("Hata", "Onay kodu doğrulanamadı lütfen tekrar deneyiniz.",
                                   Style::Destructive);
                 return;
@@ -283,7 +279,7 @@ void LoginViewController::getSmsCodeForLogin() {
 }
 
 void LoginViewController::didReceiveSmsCode(const json::Json& reply) {
-    if (statusOf(reply) != 200) {
+    if (api::replyStatus(reply) != 200) {
         showFirstError(reply);
         return;
     }
@@ -319,7 +315,7 @@ void LoginViewController::validateSmsCodeForLogin() {
 }
 
 void LoginViewController::didValidateSmsCode(const json::Json& reply) {
-    const long long status = statusOf(reply);
+    const long long status = api::replyStatus(reply);
     if (status == 200) {
         if (actionType == "login") {
             signInWith(reply);
