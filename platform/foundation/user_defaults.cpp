@@ -49,6 +49,7 @@ std::string preferencesPath() {
 
 struct UserDefaults::Impl {
     std::string path;
+    bool unwritten = false;  // the last write failed; synchronize() tries again
     json::Json entries = json::Json::object();
 
     explicit Impl(std::string filePath) : path(std::move(filePath)) { load(); }
@@ -90,6 +91,7 @@ struct UserDefaults::Impl {
         if (!written && !stop) {
             log("UserDefaults: could not write the preference file");
         }
+        unwritten = !written;
         return written;
     }
 
@@ -203,8 +205,9 @@ void UserDefaults::removeObjectForKey(const std::string& key) {
     }
 }
 
+// Every change is written when it is made; only a change whose write failed is left.
 bool UserDefaults::synchronize() {
-    return impl_->write();
+    return !impl_->unwritten || impl_->write();
 }
 
 std::string UserDefaults::path() const {

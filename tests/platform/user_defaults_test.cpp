@@ -104,6 +104,17 @@ TEST_F(UserDefaultsTest, InterruptedWriteLeavesThePreviousFileIntact) {
     EXPECT_EQ(reopened()->stringForKey("libStat"), "2");
 }
 
+TEST_F(UserDefaultsTest, SynchronizeWritesAChangeWhoseWriteWasInterrupted) {
+    defaults().setString("appVersion", "1.0");
+    UserDefaults::interruptNextWriteBeforeRenameForTesting();
+    defaults().setString("appVersion", "2.0");
+    ASSERT_EQ(reopened()->stringForKey("appVersion"), "1.0");
+
+    EXPECT_TRUE(defaults().synchronize());
+
+    EXPECT_EQ(reopened()->stringForKey("appVersion"), "2.0");
+}
+
 TEST_F(UserDefaultsTest, UnreadableFileStartsAnEmptyStore) {
     std::ofstream(defaults().path()) << "{not json";
 
