@@ -1,6 +1,5 @@
 #include "Velmorandi/resources/main_storyboard.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -101,9 +100,9 @@ void registerContentScenes(ui::Storyboard& main) {
 
 }  // namespace
 
-// The images live beside this source file (the build compiles it by its absolute path).
+// A build setting: the images folder of the source tree.
 std::string imagesFolder() {
-    return (std::filesystem::path(__FILE__).parent_path() / "images").string();
+    return VLM_IMAGES_FOLDER;
 }
 
 void registerMainStoryboard() {
