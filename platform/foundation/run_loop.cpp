@@ -319,6 +319,14 @@ void RunLoop::cancel(std::uint64_t id) {
     task = nullptr;
 }
 
+std::size_t RunLoop::pendingTimedCount() const {
+    return impl_->queue.size();
+}
+
+std::size_t RunLoop::pendingPostedCount() const {
+    return static_cast<std::size_t>(std::max(0, impl_->pendingPosted.load()));
+}
+
 void RunLoop::resetForTesting() {
     auto dropped = std::move(impl_->queue);
     impl_->queue.clear();

@@ -19,7 +19,7 @@ using Task = std::function<void()>;
 // when the test calls advance(). Posted tasks, replies and other events still arrive on
 // later turns of the loop, which runUntil() drives.
 class RunLoop {
-public:
+  public:
     static RunLoop& main();
 
     // Runs task on a later turn of the loop, never inside this call.
@@ -40,7 +40,8 @@ public:
 
     // Processes events until condition() holds or limit (real time) has passed.
     // Returns whether the condition held.
-    bool runUntil(const std::function<bool()>& condition, Duration limit = std::chrono::seconds(10));
+    bool runUntil(const std::function<bool()>& condition,
+                  Duration limit = std::chrono::seconds(10));
     // Processes events for the given real time.
     void runFor(Duration d);
 
@@ -52,6 +53,11 @@ public:
     std::uint64_t schedule(Duration delay, Task task);
     void cancel(std::uint64_t id);
 
+    // Timed work (timers and delayed calls) still waiting to fire, and posted tasks not yet
+    // run: what tests wait on instead of a stretch of real time.
+    std::size_t pendingTimedCount() const;
+    std::size_t pendingPostedCount() const;
+
     // Tests: drops every pending timer, delayed call and posted task (without running them)
     // and returns to the real clock.
     void resetForTesting();
@@ -60,7 +66,7 @@ public:
     RunLoop& operator=(const RunLoop&) = delete;
     ~RunLoop();
 
-private:
+  private:
     RunLoop();
     struct Impl;
     std::unique_ptr<Impl> impl_;
@@ -75,7 +81,7 @@ void dispatchAsync(Task task);
 // loop until it is invalidated (a one-shot timer invalidates itself after firing), so the
 // caller may keep or drop its reference.
 class Timer : public std::enable_shared_from_this<Timer> {
-public:
+  public:
     using Block = std::function<void(Timer&)>;
 
     static std::shared_ptr<Timer> scheduledTimer(Duration interval, bool repeats, Block block);
@@ -87,7 +93,7 @@ public:
     Timer(Duration interval, bool repeats, Block block);
     ~Timer();
 
-private:
+  private:
     void arm();
     void fire();
 

@@ -17,6 +17,10 @@ namespace vlm::net {
 namespace {
 
 constexpr int kMaxRedirects = 10;
+
+// Transfers alive (from send until their completion has run or been dropped); only touched
+// on the main thread.
+std::size_t openRequests = 0;
 // The platform's default: a transfer without progress for this long fails.
 constexpr foundation::Duration kStallTimeout = std::chrono::seconds(60);
 
@@ -105,9 +109,13 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
           completion_(std::move(completion)),
           url_(strictUrl(request_.url)),
           manager_(std::make_unique<QNetworkAccessManager>()) {
+        ++openRequests;
         manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         manager_->setCookieJar(nullptr);
     }
+    ~Transfer() { --openRequests; }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
 
     void start() {
         if (!isLoadable(url_)) {
@@ -282,6 +290,10 @@ std::optional<std::string> HttpResponse::header(const std::string& name) const {
 void HttpClient::send(HttpRequest request, Completion completion) {
     auto transfer = std::make_shared<Transfer>(std::move(request), std::move(completion));
     transfer->start();
+}
+
+std::size_t HttpClient::openRequestCount() {
+    return openRequests;
 }
 
 bool isLoadableAddress(const std::string& url) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,6 +53,8 @@ class HttpClient {
   public:
     using Completion = std::function<void(const HttpResponse&)>;
     static void send(HttpRequest request, Completion completion);
+    // Sends whose completion has not run yet (tests wait for work in flight with it).
+    static std::size_t openRequestCount();
 };
 
 // The address gate: https, or http to a loopback host. Everything else (file:, data:,
