@@ -298,10 +298,11 @@ Json protectionMedia(const DemoProduct& product, const std::string& root) {
 }
 
 Reply protectionDetail(const DemoProduct& product, const std::string& root) {
+    // The detail screen shows `group` as the product's name line and `title` under it.
     const auto* group = findOption(kGroups, product.group);
     return Reply::envelope({{"id", product.id},
-                            {"title", product.title},
-                            {"group", group->name},
+                            {"title", product.slogan},
+                            {"group", product.title},
                             {"slogan", product.slogan},
                             {"path", root + kStatic + product.slug + ".svg"},
                             {"specialities",
