@@ -245,13 +245,22 @@ Json dataItem(const char* type, const Json& texts) {
     return {{"type", type}, {"data", {{type, texts}}}};
 }
 
+// The dose table as the server sends it: its quotes escaped with backslashes.
+std::string doseTable(const DemoProduct& product) {
+    static const char* const kDoses[] = {"100 ml/da", "75 ml/da", "25 ml/100 l su"};
+    std::string table = R"(<table class=\"doz\" border=\"1\" cellpadding=\"4\"><tr><th>Bitki</th>)"
+                        R"(<th>Hedef</th><th>Doz</th><th>Son İlaçlama ile Hasat Arası</th></tr>)";
+    const auto* target = findOption(kIllnesses, product.illnesses.front());
+    for (std::size_t i = 0; i < product.plants.size(); ++i) {
+        table += std::string("<tr><td>") + findOption(kPlants, product.plants[i])->name +
+                 "</td><td>" + target->name + "</td><td>" + kDoses[i % 3] + "</td><td>" +
+                 std::to_string(14 + 7 * i) + " gün</td></tr>";
+    }
+    return table + "</table>";
+}
+
 Json protectionContents(const DemoProduct& product) {
-    const std::string dose =
-        R"(<table class=\"doz\" border=\"1\" cellpadding=\"4\"><tr><th>Bitki</th>)"
-        R"(<th>Hedef</th><th>Doz</th><th>Son İlaçlama ile Hasat Arası</th></tr>)"
-        R"(<tr><td>Buğday</td><td>Septorya Yaprak Lekesi</td><td>100 ml/da</td>)"
-        R"(<td>35 gün</td></tr><tr><td>Bağ</td><td>Külleme</td><td>25 ml/100 l su</td>)"
-        R"(<td>14 gün</td></tr></table>)";
+    const std::string dose = doseTable(product);
     return Json::array(
         {{{"header", "Ürün Hakkında"},
           {"data",

@@ -222,9 +222,9 @@ INSTANTIATE_TEST_SUITE_P(Fetchers, TypedFetcherTest,
                                            fetcherCases()[5]),
                          caseName<FetcherCase>);
 
-class FilteredProductFetchTest : public CatalogueTest {};
+class GetFilteredProductRequestTest : public CatalogueTest {};
 
-TEST_F(FilteredProductFetchTest, OneProductWithoutTitleFailsTheWholeList) {
+TEST_F(GetFilteredProductRequestTest, OneProductWithoutTitleFailsTheWholeList) {
     stub().on("productCatalog/products", jsonFixture("products-filtered-missing-title.json"));
     auto completed = std::make_shared<Completed>();
     catalogue::GetFilteredProductRequest().getFilteredProducts(
@@ -235,7 +235,7 @@ TEST_F(FilteredProductFetchTest, OneProductWithoutTitleFailsTheWholeList) {
     EXPECT_FALSE(catalogueState().filteredProductsResponse);
 }
 
-TEST_F(FilteredProductFetchTest, PathIsJoinedUnescapedAndABadAddressIsATransportFailure) {
+TEST_F(GetFilteredProductRequestTest, PathIsJoinedUnescapedAndABadAddressIsATransportFailure) {
     stub();
     auto completed = std::make_shared<Completed>();
     catalogue::GetFilteredProductRequest().getFilteredProducts(
@@ -246,7 +246,7 @@ TEST_F(FilteredProductFetchTest, PathIsJoinedUnescapedAndABadAddressIsATransport
     EXPECT_TRUE(stub().requests().empty());
 }
 
-TEST_F(FilteredProductFetchTest, OverlappingCallsLeaveTheReplyThatArrivedLast) {
+TEST_F(GetFilteredProductRequestTest, OverlappingCallsLeaveTheReplyThatArrivedLast) {
     stub().on("productCatalog/products", [](const devserver::Request& request) {
         const auto plant = request.queryValue("plant").value_or("");
         auto reply = devserver::Reply::json(
