@@ -18,6 +18,13 @@ using catalogue::catalogueState;
 using catalogue::OptionalError;
 using json::Json;
 
+// What reached a fetcher's completion.
+struct Completed {
+    int calls = 0;
+    bool hasValue = false;
+    std::optional<std::string> error;
+};
+
 using Send = std::function<void(std::shared_ptr<Completed>)>;
 
 template <class Value>

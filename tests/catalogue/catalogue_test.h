@@ -35,13 +35,6 @@ class CatalogueTest : public PlatformTest {
     std::unique_ptr<StubApi> stub_;
 };
 
-// What reached a fetcher's completion.
-struct Completed {
-    int calls = 0;
-    bool hasValue = false;
-    std::optional<std::string> error;
-};
-
 // Names the cases of a table by their `name` member.
 template <class Case>
 std::string caseName(const ::testing::TestParamInfo<Case>& tested) {
