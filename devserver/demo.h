@@ -10,5 +10,6 @@ void installDemoData(Server& server);
 // Demo replies by area, called by installDemoData().
 void installShellDemo(Server& server);
 void installSignInDemo(Server& server);
+void installAccountDemo(Server& server);
 
 }  // namespace vlm::devserver

@@ -6,6 +6,7 @@ namespace vlm::devserver {
 void installDemoData(Server& server) {
     installShellDemo(server);
     installSignInDemo(server);
+    installAccountDemo(server);
 }
 
 }  // namespace vlm::devserver
