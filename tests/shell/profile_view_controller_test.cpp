@@ -7,6 +7,7 @@
 #include <future>
 
 #include "Velmorandi/api/stored_state.h"
+#include "devserver/demo.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/progress_hud.h"
@@ -92,6 +93,7 @@ class ProfileViewControllerTest : public AppHarness {
     // Chooses "Profilim" in the menu; the screen's loads are still on their way.
     void openProfile() {
         launch();
+        openBefore_ = net::HttpClient::openRequestCount();
         chooseMenuRow(1);
         ASSERT_EQ(topScreen(), ProfileViewController::kStoryboardIdentifier);
         screen = std::dynamic_pointer_cast<ProfileViewController>(content()->topViewController());
@@ -103,10 +105,12 @@ class ProfileViewControllerTest : public AppHarness {
         waitForReplies();
     }
 
-    // Until every request sent has been answered and its callback has run.
+    // Until every request the screen sent has been answered and its callback has run. Sends
+    // an earlier case of the process left unfinished stay counted as open: only those made
+    // since the launch count.
     void waitForReplies() {
-        ASSERT_TRUE(runUntil([] {
-            return net::HttpClient::openRequestCount() == 0 &&
+        ASSERT_TRUE(runUntil([this] {
+            return net::HttpClient::openRequestCount() <= openBefore_ &&
                    foundation::RunLoop::main().pendingPostedCount() == 0;
         })) << "replies still outstanding";
     }
@@ -149,6 +153,7 @@ class ProfileViewControllerTest : public AppHarness {
     }
 
     std::shared_ptr<ProfileViewController> screen;
+    std::size_t openBefore_ = 0;
 };
 
 TEST_F(ProfileViewControllerTest, LoadShowsProfileAndAsksCountiesOfItsCityById) {
@@ -355,6 +360,26 @@ TEST_F(ProfileViewControllerTest, FailedCountiesRequestGivesTheCountyButtonBack)
 
     EXPECT_TRUE(screen->btnCounty->isUserInteractionEnabled());
     EXPECT_EQ(screen->txtCounty->text(), "");
+}
+
+// Against the demo data of the executable: the record of the update reply is a whole user
+// record, so the side menu built from it still has its rows.
+TEST_F(ProfileViewControllerTest, DemoUpdateStoresAWholeUserRecord) {
+    devserver::installSignInDemo(api().server());
+    devserver::installAccountDemo(api().server());
+    openProfileAndWait();
+
+    choose(screen->btnCounty, "Ereğli");
+    screen->btnUpdate->tap();
+    waitForReplies();
+
+    EXPECT_EQ(alertAsText(), "Başarılı|Profil bilgileriniz güncellendi.|Tamam");
+    const auto stored = api::storedUserInfo();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->value("type", ""), "farmer");
+    menu()->checkMenuList();
+    EXPECT_TRUE(menuRowsAsText().starts_with("Anasayfa\nProfilim\nTarlalarım\n"))
+        << menuRowsAsText();
 }
 
 }  // namespace
