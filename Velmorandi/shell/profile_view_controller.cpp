@@ -163,9 +163,12 @@ void ProfileViewController::getCounties(bool keepCounty) {
         },
         [screen, choice](const std::optional<json::Json>&) {
             foundation::log("region/counties failed");
-            // The county button comes back, so the user can choose the city again.
-            if (choice == screen->cityChoices_)
-                screen->btnCounty->setUserInteractionEnabled(true);
+            if (choice != screen->cityChoices_)
+                return;
+            // The counties of an earlier city must not stand for this one: the county button
+            // comes back with no list, and asks for a city to be chosen again.
+            screen->arrCounties = json::Json::array();
+            screen->btnCounty->setUserInteractionEnabled(true);
         });
 }
 

@@ -360,6 +360,8 @@ TEST_F(ProfileViewControllerTest, FailedCountiesRequestGivesTheCountyButtonBack)
 
     EXPECT_TRUE(screen->btnCounty->isUserInteractionEnabled());
     EXPECT_EQ(screen->txtCounty->text(), "");
+    screen->btnCounty->tap();
+    EXPECT_EQ(alertAsText(), "Uyarı|Önce şehir seçiniz.|Tamam") << "Konya's counties are gone";
 }
 
 // Against the demo data of the executable: the record of the update reply is a whole user
