@@ -11,5 +11,6 @@ void installDemoData(Server& server);
 void installShellDemo(Server& server);
 void installSignInDemo(Server& server);
 void installCatalogueDemo(Server& server);
+void installAccountDemo(Server& server);
 
 }  // namespace vlm::devserver

@@ -7,6 +7,7 @@ void installDemoData(Server& server) {
     installShellDemo(server);
     installSignInDemo(server);
     installCatalogueDemo(server);
+    installAccountDemo(server);
 }
 
 }  // namespace vlm::devserver

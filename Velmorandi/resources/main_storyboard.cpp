@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "Velmorandi/resources/placeholder_view_controller.h"
+#include "Velmorandi/shell/dealer_view_controller.h"
 #include "Velmorandi/shell/left_menu_view_controller.h"
 #include "Velmorandi/shell/login_view_controller.h"
 #include "Velmorandi/shell/navigation_controller.h"
 #include "Velmorandi/shell/notification_view_controller.h"
+#include "Velmorandi/shell/profile_view_controller.h"
 #include "Velmorandi/shell/root_view_controller.h"
 #include "platform/ui/image.h"
 #include "platform/ui/storyboard.h"
@@ -51,8 +53,8 @@ void registerContainer(ui::Storyboard& main) {
 void registerAccountScenes(ui::Storyboard& main) {
     main.registerScene("loginVC", make<shell::LoginViewController>());
     main.registerScene("notificationVC", make<shell::NotificationViewController>());
-    main.registerScene("profileVC", placeholder("Profilim"));
-    main.registerScene("dealerVC", placeholder("Bayi Bilgileri"));
+    main.registerScene("profileVC", make<shell::ProfileViewController>());
+    main.registerScene("dealerVC", make<shell::DealerViewController>());
 }
 
 void registerFarmScenes(ui::Storyboard& main) {

@@ -1,0 +1,309 @@
+#include "Velmorandi/shell/profile_view_controller.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Velmorandi/api/stored_state.h"
+#include "Velmorandi/api/update_farmer_request.h"
+#include "Velmorandi/api/ws_request.h"
+#include "Velmorandi/shell/account_form.h"
+#include "Velmorandi/shell/login_form.h"
+#include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/ui_helpers.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/json/dictionary.h"
+#include "platform/ui/progress_hud.h"
+
+namespace vlm::shell {
+namespace {
+
+using namespace account_form;
+using login_form::addAll;
+using login_form::makeButton;
+namespace dict = json::dict;
+
+constexpr auto kCountiesDelay = std::chrono::milliseconds(500);
+constexpr double kDropDownHeight = 250;
+constexpr const char* kCityPrompt = "İl Seçiniz";
+constexpr const char* kCountyPrompt = "İlçe Seçiniz";
+
+// A text of a reply; empty when missing, null or not a text.
+std::string textAt(const json::Json& reply, std::initializer_list<std::string_view> keys) {
+    return dict::string(dict::path(reply, keys)).value_or("");
+}
+
+json::Json arrayAt(const json::Json& reply, std::initializer_list<std::string_view> keys) {
+    const json::Json* value = dict::path(reply, keys);
+    return value && value->is_array() ? *value : json::Json::array();
+}
+
+std::vector<std::string> namesOf(const json::Json& entries) {
+    std::vector<std::string> names;
+    for (const auto& entry : entries)
+        names.push_back(dict::string(dict::find(entry, "name")).value_or(""));
+    return names;
+}
+
+// The `id` (as text) of the last entry whose `name` is name; none without such an entry
+// or when that entry has no id.
+std::optional<std::string> idForName(const json::Json& entries, const std::string& name) {
+    const json::Json* found = nullptr;
+    for (const auto& entry : entries) {
+        if (dict::string(dict::find(entry, "name")) == name)
+            found = &entry;
+    }
+    const json::Json* id = found ? widgets::valueOrNil(dict::find(*found, "id")) : nullptr;
+    if (!id)
+        return std::nullopt;
+    return dict::description(id);
+}
+
+// The button over a field that shows a choice, with an arrow at the field's right end: it
+// opens the list and takes the touches; its title (the choice) stays unseen, the field
+// shows the text.
+std::shared_ptr<ui::Button> addChoiceButton(const std::shared_ptr<ui::View>& parent,
+                                            const char* name, const ui::TextField& field,
+                                            const std::string& prompt) {
+    const ui::Rect area = field.frame();
+    auto arrow = ui::Label::make({area.maxX() - 30, area.y, 24, area.height});
+    arrow->setName(std::string(name) + "Arrow");
+    arrow->setText("▾");
+    arrow->setFont(ui::Font::system(18));
+    arrow->setTextColor(widgets::vlm_ceruleanColor());
+    arrow->setTextAlignment(ui::TextAlignment::Center);
+    auto button = makeButton(name, area, prompt, std::nullopt);
+    button->setTitleColor(ui::Color::clear());
+    addAll(parent, {arrow, button});
+    return button;
+}
+
+}  // namespace
+
+// Loading.
+
+void ProfileViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    setTitle("Profilim");
+    navigationItem().title = "Profilim";
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    addMenuButton(*this);
+    buildForm();
+    bell = std::make_unique<widgets::NotificationBell>(shared_from_this());
+    arrCities = json::Json::array();
+    arrCounties = json::Json::array();
+    getProfile();
+}
+
+void ProfileViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    bell->screenDidAppear();
+}
+
+void ProfileViewController::getProfile() {
+    auto hud = ui::ProgressHUD::showHUDAddedTo(progressHost(), true);
+    api::WSRequest request;
+    request.doParam = "farmer/profile";
+    auto screen = self();
+    request.requestData(
+        [screen, hud](const json::Json& reply) {
+            hud->hide(true);
+            screen->showProfile(reply);
+        },
+        [hud](const std::optional<json::Json>&) { hud->hide(true); });
+}
+
+// Whatever the reply's status: a missing name, city or county leaves its field empty, an
+// e-mail address that is JSON null leaves the e-mail field as it is.
+void ProfileViewController::showProfile(const json::Json& reply) {
+    txtName->setText(textAt(reply, {"data", "fullname"}));
+    const json::Json* email = dict::path(reply, {"data", "email"});
+    if (!email || !email->is_null())
+        txtMail->setText(dict::string(email).value_or(""));
+    const std::string city = textAt(reply, {"data", "location", "city", "name"});
+    txtCity->setText(city);
+    btnCity->setTitle(city.empty() ? kCityPrompt : city);
+    txtCounty->setText(textAt(reply, {"data", "location", "county", "name"}));
+    getCities();
+}
+
+void ProfileViewController::getCities() {
+    api::WSRequest request;
+    request.doParam = "region/cities";
+    auto screen = self();
+    const auto choice = cityChoices_;
+    request.requestData(
+        [screen, choice](const json::Json& reply) {
+            if (choice != screen->cityChoices_)
+                return;
+            screen->arrCities = arrayAt(reply, {"data", "cities"});
+            if (!screen->txtCity->text().empty())
+                screen->getCounties(true);
+        },
+        [](const std::optional<json::Json>&) { foundation::log("region/cities failed"); });
+}
+
+void ProfileViewController::getCounties(bool keepCounty) {
+    txtCity->setText(btnCity->titleForState(ui::ControlState::Normal));
+    api::WSRequest request;
+    request.doParam = "region/counties";
+    request.cityID = idForName(arrCities, txtCity->text());
+    auto screen = self();
+    const auto choice = cityChoices_;
+    request.requestData(
+        [screen, choice, keepCounty](const json::Json& reply) {
+            if (choice != screen->cityChoices_)
+                return;
+            if (!keepCounty)
+                screen->txtCounty->setText("");
+            screen->arrCounties = arrayAt(reply, {"data", "counties"});
+            screen->btnCounty->setUserInteractionEnabled(true);
+        },
+        [screen, choice](const std::optional<json::Json>&) {
+            foundation::log("region/counties failed");
+            if (choice != screen->cityChoices_)
+                return;
+            // The counties of an earlier city must not stand for this one: the county button
+            // comes back with no list, and asks for a city to be chosen again.
+            screen->arrCounties = json::Json::array();
+            screen->btnCounty->setUserInteractionEnabled(true);
+        });
+}
+
+// Actions.
+
+void ProfileViewController::selectCity() {
+    toggleDropDown(btnCity, arrCities, kCityListTag);
+}
+
+void ProfileViewController::selectCounty() {
+    toggleDropDown(btnCounty, arrCounties, kCountyListTag);
+}
+
+// Opens the list of entries under button, or closes the open list (whichever button opened
+// it) without opening another.
+void ProfileViewController::toggleDropDown(const std::shared_ptr<ui::Button>& button,
+                                           const json::Json& entries, int tag) {
+    view()->endEditing(true);
+    const std::vector<std::string> titles = namesOf(entries);
+    if (titles.empty()) {
+        if (tag == kCountyListTag)
+            widgets::showWarningAlert(*this, "Önce şehir seçiniz.");
+        return;
+    }
+    if (dropDownCityCounty) {
+        dropDownCityCounty->hideDropDown(button);
+        rel();
+        return;
+    }
+    dropDownCityCounty =
+        widgets::PopList::showDropDown(button, kDropDownHeight, titles, {}, "down");
+    dropDownCityCounty->delegate = std::static_pointer_cast<widgets::PopListDelegate>(self());
+    dropDownCityCounty->setTag(tag);
+}
+
+void ProfileViewController::updateProfile() {
+    const auto countyId = idForName(arrCounties, txtCounty->text());
+    if (!countyId) {
+        widgets::showWarningAlert(*this, "Önce ilçe seçiniz.");
+        return;
+    }
+    auto hud = ui::ProgressHUD::showHUDAddedTo(progressHost(), true);
+    api::UpdateFarmerRequest request;
+    request.doParam = "farmer/update-profile";
+    request.email = txtMail->text();
+    request.fullName = txtName->text();
+    request.countyID = countyId;
+    auto screen = self();
+    request.updateFarmer(
+        [screen, hud](const json::Json& reply) {
+            hud->hide(true);
+            screen->didUpdateProfile(reply);
+        },
+        [hud](const std::optional<json::Json>&) { hud->hide(true); });
+}
+
+// The user record of a successful reply replaces the stored one (without any token it
+// carries); a reply without a record leaves the stored one as it is.
+void ProfileViewController::didUpdateProfile(const json::Json& reply) {
+    const long long status = api::replyStatus(reply);
+    if (status == 200) {
+        if (const json::Json* data = dict::find(reply, "data"); data && data->is_object())
+            api::storeUserInfo(*data);
+        auto alert = ui::AlertController::make("Başarılı", "Profil bilgileriniz güncellendi.");
+        alert->addAction({"Tamam", ui::AlertController::Action::Style::Default, nullptr});
+        presentViewController(alert, true);
+    } else if (status == 400) {
+        widgets::showWarningAlert(*this, textAt(reply, {"errors", "fullname"}));
+    }
+}
+
+// widgets::PopListDelegate:
+
+void ProfileViewController::popListDelegateMethod(widgets::PopList& list) {
+    rel();
+    if (list.tag() == kCityListTag) {
+        didChooseCity();
+    } else if (list.tag() == kCountyListTag) {
+        txtCounty->setText(btnCounty->titleForState(ui::ControlState::Normal));
+    }
+}
+
+void ProfileViewController::rel() {
+    dropDownCityCounty.reset();
+}
+
+// Until the counties of the new city arrive the county button takes no touches.
+void ProfileViewController::didChooseCity() {
+    btnCounty->setUserInteractionEnabled(false);
+    txtCounty->setText("");
+    const auto choice = ++cityChoices_;
+    auto screen = self();
+    foundation::dispatchAfter(kCountiesDelay, [screen, choice] {
+        if (choice == screen->cityChoices_)
+            screen->getCounties(false);
+    });
+}
+
+// ui::TextFieldDelegate:
+
+bool ProfileViewController::textFieldShouldReturn(ui::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+// Layout.
+
+void ProfileViewController::buildForm() {
+    auto root = view();
+    txtName = addCaptionedField(root, 0, "Ad Soyad", "txtName", "Adınız Soyadınız");
+    txtMail = addCaptionedField(root, 1, "E-posta", "txtMail", "E-posta adresiniz");
+    txtMail->setTextContentType(ui::TextContentType::EmailAddress);
+    txtCity = addCaptionedField(root, 2, "İl", "txtCity", kCityPrompt);
+    txtCounty = addCaptionedField(root, 3, "İlçe", "txtCounty", kCountyPrompt);
+    btnCity = addChoiceButton(root, "btnCity", *txtCity, kCityPrompt);
+    btnCounty = addChoiceButton(root, "btnCounty", *txtCounty, kCountyPrompt);
+    btnUpdate = makeButton("btnUpdate", buttonFrameBelow(4), "Güncelle");
+    root->addSubview(btnUpdate);
+
+    connect(btnCity, self(), &ProfileViewController::selectCity);
+    connect(btnCounty, self(), &ProfileViewController::selectCounty);
+    connect(btnUpdate, self(), &ProfileViewController::updateProfile);
+    for (const auto& field : {txtName, txtMail, txtCity, txtCounty})
+        field->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(self()));
+}
+
+// Helpers.
+
+std::shared_ptr<ProfileViewController> ProfileViewController::self() {
+    return std::static_pointer_cast<ProfileViewController>(shared_from_this());
+}
+
+std::shared_ptr<ui::View> ProfileViewController::progressHost() {
+    auto navigation = navigationController();
+    return navigation ? navigation->view() : view();
+}
+
+}  // namespace vlm::shell
