@@ -3,7 +3,7 @@
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/shell/show_as_content.h"
 #include "platform/foundation/notification_center.h"
-#include "platform/ui/application.h"
+#include "platform/ui/label.h"
 #include "platform/ui/side_menu.h"
 
 namespace vlm::resources {

@@ -13,6 +13,8 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
 #include "platform/media/app_update_prompt.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/navigation_controller.h"
 
 namespace vlm::shell {
 namespace {

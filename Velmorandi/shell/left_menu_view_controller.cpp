@@ -11,6 +11,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
 #include "platform/ui/application.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 
 namespace vlm::shell {

@@ -1,4 +1,7 @@
 #include "Velmorandi/shell/login_form.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/text_field.h"
 
 namespace vlm::shell::login_form {
 

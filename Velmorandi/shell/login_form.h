@@ -7,6 +7,9 @@
 #include <string>
 
 #include "Velmorandi/widgets/palette.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/view.h"
 
 // The sign-in screen's layout: measures, colours and the small view factories its panels

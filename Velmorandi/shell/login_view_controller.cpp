@@ -13,8 +13,12 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
+#include "platform/ui/alert_controller.h"
 #include "platform/ui/attributed_string.h"
+#include "platform/ui/button.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/text_field.h"
 
 namespace vlm::shell {
 namespace {

@@ -6,6 +6,11 @@
 
 #include "Velmorandi/widgets/pop_list.h"
 #include "platform/json/json.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/switch.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/web_view.h"

@@ -1,5 +1,6 @@
 #include "Velmorandi/shell/login_form.h"
 #include "Velmorandi/shell/login_view_controller.h"
+#include "platform/ui/switch.h"
 
 // The sign-in screen's panels and outlets, built in code as the storyboard would lay them out.
 namespace vlm::shell {

@@ -1,4 +1,6 @@
 #include "Velmorandi/shell/notification_table_view_cell.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
 
 namespace vlm::shell {
 namespace {

@@ -3,7 +3,9 @@
 #include "Velmorandi/api/get_notification_request.h"
 #include "Velmorandi/widgets/palette.h"
 #include "platform/json/dictionary.h"
-#include "platform/ui/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
 
 namespace vlm::shell {

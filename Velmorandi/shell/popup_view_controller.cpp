@@ -8,6 +8,9 @@
 #include "platform/json/dictionary.h"
 #include "platform/media/image_loader.h"
 #include "platform/ui/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
 
 namespace vlm::shell {
 namespace {

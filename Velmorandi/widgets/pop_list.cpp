@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "Velmorandi/widgets/palette.h"
+#include "platform/ui/button.h"
 
 namespace vlm::widgets {
 namespace {

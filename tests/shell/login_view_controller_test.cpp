@@ -11,7 +11,10 @@
 #include "platform/foundation/keychain.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/button.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/text_field.h"
 #include "tests/support/app_harness.h"
 
 namespace vlm::testing {
