@@ -60,6 +60,17 @@ class LayoutConstraint {
     bool active_ = true;
 };
 
+// The autoresizing bits (UIKit's values), combined with | for View::setAutoresizingMask.
+struct Autoresizing {
+    static constexpr unsigned None = 0;
+    static constexpr unsigned FlexibleLeftMargin = 1 << 0;
+    static constexpr unsigned FlexibleWidth = 1 << 1;
+    static constexpr unsigned FlexibleRightMargin = 1 << 2;
+    static constexpr unsigned FlexibleTopMargin = 1 << 3;
+    static constexpr unsigned FlexibleHeight = 1 << 4;
+    static constexpr unsigned FlexibleBottomMargin = 1 << 5;
+};
+
 // The base of every view: a QWidget behind the scenes, positioned by frame in its
 // superview (no automatic layout). Views are shared: a superview holds its subviews.
 class View : public std::enable_shared_from_this<View> {
@@ -77,7 +88,7 @@ class View : public std::enable_shared_from_this<View> {
     void setFrame(Rect frame);
     Rect bounds() const;  // origin (0, 0), the frame's size
     Point center() const;
-    // Autoresizing mask (UIKit bits): applied when the superview's size changes.
+    // Autoresizing mask (Autoresizing bits): applied when the superview's size changes.
     void setAutoresizingMask(unsigned mask);
 
     bool isHidden() const;
