@@ -10,8 +10,6 @@
 namespace vlm::widgets {
 namespace {
 
-constexpr unsigned kFlexibleWidth = 2;
-
 // Display P3 (0, 102, 158 out of 255).
 ui::Color statusBarBackdropColor() {
     return ui::Color::p3(0, 0.4, 0.6196078431372549);
@@ -46,7 +44,7 @@ void setStatusBarBackground(ui::ViewController& controller) {
     auto backdrop = ui::View::make({0, 0, view->bounds().width, statusBarHeight});
     backdrop->setName("statusBarBackground");
     backdrop->setBackgroundColor(statusBarBackdropColor());
-    backdrop->setAutoresizingMask(kFlexibleWidth);
+    backdrop->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     view->addSubview(backdrop);
 }
 

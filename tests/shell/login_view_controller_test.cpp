@@ -251,6 +251,26 @@ TEST_F(LoginViewControllerTest, WaitingDealerGoesBackToEmptyPhoneStep) {
     EXPECT_EQ(api().requestsFor("farmer/login").size(), 1u);
 }
 
+TEST_F(LoginViewControllerTest, TypeChoiceGoesBackToEmptyPhoneStep) {
+    api().on("sms/get", Reply::envelope({{"nextAction", "register"}, {"hash", "h-1"}}));
+    api().on("sms/check", Reply::json(200, {{"status", 200}, {"data", nullptr}}));
+    launchToLogin();
+    askForCode(kFarmerPhone);
+    enterCode("4711");
+    ASSERT_EQ(stateAsText(), "registration type choice");
+    ASSERT_TRUE(screen->btnMemberShipBack->isShownInHierarchy());
+    EXPECT_EQ(screen->btnMemberShipBack->currentTitle(), "Geriye Dön");
+
+    screen->btnMemberShipBack->tap();
+
+    EXPECT_EQ(stateAsText(), "phone step");
+    EXPECT_TRUE(screen->viewRegister->isHidden());
+    EXPECT_TRUE(screen->btnLoginGetCode->isShownInHierarchy());
+    EXPECT_EQ(screen->txtLoginCode->text() + screen->txtLoginPhone->text() +
+                  screen->txtLoginPhoneCode->text(),
+              "");
+}
+
 TEST_F(LoginViewControllerTest, RefusedCodeRequestShowsFirstErrorInReplyOrder) {
     api().on("sms/get",
              Reply::json(200, {{"status", 400},
