@@ -260,6 +260,7 @@ TEST_F(LoginViewControllerTest, TypeChoiceGoesBackToEmptyPhoneStep) {
     ASSERT_EQ(stateAsText(), "registration type choice");
     ASSERT_TRUE(screen->btnMemberShipBack->isShownInHierarchy());
     EXPECT_EQ(screen->btnMemberShipBack->currentTitle(), "Geriye Dön");
+    screenshot("registration-type-choice");
 
     screen->btnMemberShipBack->tap();
 
