@@ -15,6 +15,7 @@
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
 #include "platform/ui/platform_main.h"
+#include "platform/ui/window.h"
 
 namespace {
 

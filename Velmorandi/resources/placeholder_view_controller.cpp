@@ -2,16 +2,14 @@
 
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/shell/show_as_content.h"
+#include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/typography.h"
 #include "platform/foundation/notification_center.h"
-#include "platform/ui/application.h"
+#include "platform/ui/label.h"
 #include "platform/ui/side_menu.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::resources {
-namespace {
-
-constexpr unsigned kFlexibleWidthAndMargins = 2 | 8 | 32;
-
-}  // namespace
 
 PlaceholderViewController::PlaceholderViewController(std::string title)
     : placeholderTitle_(std::move(title)) {}
@@ -20,25 +18,23 @@ void PlaceholderViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     setTitle(placeholderTitle_);
     navigationItem().title = placeholderTitle_;
-    view()->setBackgroundColor(ui::Color::rgb255(246, 247, 244));
+    view()->setBackgroundColor(widgets::pageBackgroundColor());
 
     const ui::Rect bounds = view()->bounds();
     lblTitle = ui::Label::make({20, bounds.height / 2 - 30, bounds.width - 40, 60});
     lblTitle->setName("lblTitle");
     lblTitle->setText(placeholderTitle_);
-    lblTitle->setFont(ui::Font::named("AvenirNext-Medium", 22));
-    lblTitle->setTextColor(ui::Color::white(0.2));
+    lblTitle->setFont(widgets::mediumFont(22));
+    lblTitle->setTextColor(widgets::vlm_blackColor());
     lblTitle->setTextAlignment(ui::TextAlignment::Center);
     lblTitle->setNumberOfLines(2);
-    lblTitle->setAutoresizingMask(kFlexibleWidthAndMargins);
+    lblTitle->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                  ui::Autoresizing::FlexibleTopMargin |
+                                  ui::Autoresizing::FlexibleBottomMargin);
     view()->addSubview(lblTitle);
 
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    navigationItem().leftBarButtonItem = ui::BarButtonItem::withTitle("☰", [weakSelf] {
-        if (auto self = std::static_pointer_cast<PlaceholderViewController>(weakSelf.lock())) {
-            self->openMenu();
-        }
-    });
+    navigationItem().leftBarButtonItem = ui::BarButtonItem::withTitle(
+        "☰", ui::weakAction(this, &PlaceholderViewController::openMenu));
 }
 
 void PlaceholderViewController::openMenu() {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Velmorandi/widgets/notification_bell.h"
-#include "platform/ui/view.h"
+#include "platform/ui/label.h"
 #include "platform/ui/view_controller.h"
 
 namespace vlm::resources {

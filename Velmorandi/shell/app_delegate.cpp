@@ -7,12 +7,17 @@
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/api/ws_request.h"
 #include "Velmorandi/shell/popup_view_controller.h"
+#include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/typography.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
 #include "platform/media/app_update_prompt.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::shell {
 namespace {
@@ -31,6 +36,14 @@ foundation::UserDefaults& defaults() {
 const json::Json* objectMember(const json::Json& object, const char* key) {
     const json::Json* member = json::dict::find(object, key);
     return member != nullptr && member->is_object() ? member : nullptr;
+}
+
+// Only an object whose status is explicitly false reports the service down; any other reply
+// (null, an array, a missing, null or non-boolean status) is ignored like an undecodable one,
+// so a malformed reply never locks the user out behind a notice that ends the app.
+bool reportsServiceDown(const json::Json& reply) {
+    const json::Json* status = reply.is_object() ? json::dict::find(reply, "status") : nullptr;
+    return status != nullptr && status->is_boolean() && !status->get<bool>();
 }
 
 }  // namespace
@@ -91,10 +104,9 @@ void AppDelegate::configureAppearance() {
     auto& appearance = ui::NavigationBarAppearance::shared();
     appearance.flatBackground = true;
     ui::Device::current().setOrientation(kPortraitOrientation);
-    const ui::Color titleGrey{0.2, 0.2, 0.2, 1};
-    appearance.titleColor = titleGrey;
-    appearance.titleFont = ui::Font::named("AvenirNext-Medium", 18);
-    appearance.tintColor = titleGrey;
+    appearance.titleColor = widgets::vlm_blackColor();
+    appearance.titleFont = widgets::mediumFont(18);
+    appearance.tintColor = widgets::vlm_blackColor();
 }
 
 void AppDelegate::storeLaunchDefaults() {
@@ -107,23 +119,12 @@ void AppDelegate::storeLaunchDefaults() {
 
 // The delayed calls and the poll hold the delegate weakly: they do nothing once it is gone.
 void AppDelegate::scheduleLaunchWork() {
-    std::weak_ptr<AppDelegate> weakSelf = weak_from_this();
-    foundation::dispatchAfter(1s, [weakSelf] {
-        if (auto self = weakSelf.lock()) {
-            self->callRegisterPush();
-        }
-    });
+    foundation::dispatchAfter(1s, ui::weakAction(this, &AppDelegate::callRegisterPush));
     ui::Application::shared().setApplicationIconBadgeNumber(0);
-    timerPopup = foundation::Timer::scheduledTimer(10s, true, [weakSelf](foundation::Timer&) {
-        if (auto self = weakSelf.lock()) {
-            self->showPopup();
-        }
-    });
-    foundation::dispatchAfter(2s, [weakSelf] {
-        if (auto self = weakSelf.lock()) {
-            self->checkMaintenanceStatus();
-        }
-    });
+    timerPopup = foundation::Timer::scheduledTimer(
+        10s, true,
+        ui::weakActionDroppingArguments<foundation::Timer&>(this, &AppDelegate::showPopup));
+    foundation::dispatchAfter(2s, ui::weakAction(this, &AppDelegate::checkMaintenanceStatus));
 }
 
 void AppDelegate::recordVersion() {
@@ -222,7 +223,7 @@ void AppDelegate::checkMaintenanceStatus() {
     auto self = shared_from_this();
     request.checkMaintenance(
         [self](const json::Json& reply) {
-            if (json::dict::boolValue(json::dict::find(reply, "status"))) {
+            if (!reportsServiceDown(reply)) {
                 return;
             }
             const auto message = json::dict::string(json::dict::find(reply, "message"));

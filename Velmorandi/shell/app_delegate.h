@@ -9,6 +9,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/json/json.h"
 #include "platform/ui/application.h"
+#include "platform/ui/window.h"
 
 namespace vlm::shell {
 

@@ -2,6 +2,7 @@
 
 #include "Velmorandi/resources/main_storyboard.h"
 #include "platform/ui/storyboard.h"
+#include "platform/ui/window.h"
 
 namespace vlm::shell {
 

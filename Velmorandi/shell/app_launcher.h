@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Velmorandi/shell/app_delegate.h"
-#include "platform/ui/application.h"
+#include "platform/ui/window.h"
 
 namespace vlm::shell {
 

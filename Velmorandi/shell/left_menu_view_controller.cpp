@@ -7,11 +7,15 @@
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/api/ws_request.h"
 #include "Velmorandi/shell/show_as_content.h"
+#include "Velmorandi/widgets/typography.h"
+#include "Velmorandi/widgets/view_factory.h"
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
 #include "platform/ui/application.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::shell {
 namespace {
@@ -19,9 +23,6 @@ namespace {
 constexpr int kVisibleRows = 12;
 constexpr int kMaxNewMarkDays = 60;
 constexpr long long kSecondsPerDay = 86400;
-constexpr unsigned kFlexibleWidthAndVerticalMargins = 42;
-constexpr unsigned kFlexibleTopMargin = 8;
-constexpr unsigned kFlexibleWidth = 2;
 constexpr const char* kCellIdentifier = "Cell";
 // The mark as it sits in the titles, and the part of it that is highlighted.
 constexpr const char* kNewMarkInTitle = "  YENİ ";
@@ -44,7 +45,7 @@ std::string removingAll(std::string text, const std::string& part) {
 void styleMenuCell(ui::TableViewCell& cell) {
     cell.setBackgroundColor(ui::Color::clear());
     auto label = cell.textLabel();
-    label->setFont(ui::Font::named("AvenirNext-Regular", 17));
+    label->setFont(widgets::bodyFont(17));
     label->setTextColor(ui::Color::whiteColor());
     label->setHighlightedTextColor(ui::Color::lightGray());
     label->setAdjustsFontSizeToFitWidth(true);
@@ -132,8 +133,8 @@ ui::AttributedString menuRowText(const std::string& name, std::optional<long lon
     ui::AttributedString text(name);
     if (auto location = ui::utf16Find(name, kNewMarkHighlighted)) {
         ui::AttributedString::Attributes mark;
-        mark.backgroundColor = ui::Color::rgb255(227, 158, 41);
-        mark.font = ui::Font::named("Avenir-Black", 14);
+        mark.backgroundColor = widgets::newMarkColor();
+        mark.font = widgets::blackFont(14);
         text.addAttributes(*location, ui::utf16Length(kNewMarkHighlighted), mark);
     }
     return text;
@@ -160,7 +161,9 @@ void LeftMenuViewController::buildTable() {
         ui::TableView::make({16 - 20, (bounds.height - height) / 2, bounds.width - 60, height},
                             ui::TableView::Style::Plain);
     tableView->setName("tableView");
-    tableView->setAutoresizingMask(kFlexibleWidthAndVerticalMargins);
+    tableView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                   ui::Autoresizing::FlexibleTopMargin |
+                                   ui::Autoresizing::FlexibleBottomMargin);
     auto self = std::static_pointer_cast<LeftMenuViewController>(shared_from_this());
     tableView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     tableView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
@@ -168,7 +171,7 @@ void LeftMenuViewController::buildTable() {
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setBackgroundView(nullptr);
     tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    tableView->setSeparatorColor(ui::Color::rgb255(248, 248, 248, 0.25));
+    tableView->setSeparatorColor(widgets::menuSeparatorColor());
     tableView->setBounces(false);
     tableView->setScrollsToTop(false);
     tableView->setTableFooterView(ui::View::make());
@@ -179,30 +182,19 @@ void LeftMenuViewController::buildTable() {
 
 void LeftMenuViewController::buildLogoutButton() {
     const ui::Rect bounds = view()->bounds();
-    btnLogout = ui::Button::make({20, bounds.height - 64, bounds.width - 100, 40});
-    btnLogout->setName("btnLogout");
-    btnLogout->setTitle("Çıkış Yap");
-    btnLogout->setTitleColor(ui::Color::whiteColor());
-    btnLogout->setTitleFont(ui::Font::named("AvenirNext-Medium", 17));
-    btnLogout->setAutoresizingMask(kFlexibleTopMargin | kFlexibleWidth);
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    btnLogout->addAction([weakSelf] {
-        if (auto self = std::static_pointer_cast<LeftMenuViewController>(weakSelf.lock())) {
-            self->logout();
-        }
-    });
+    btnLogout =
+        widgets::makeTitleButton("btnLogout", {20, bounds.height - 64, bounds.width - 100, 40},
+                                 "Çıkış Yap", ui::Color::whiteColor(), 17);
+    btnLogout->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin |
+                                   ui::Autoresizing::FlexibleWidth);
+    btnLogout->addAction(ui::weakAction(this, &LeftMenuViewController::logout));
     view()->addSubview(btnLogout);
 }
 
 void LeftMenuViewController::observeNotifications() {
     auto& center = foundation::NotificationCenter::defaultCenter();
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    auto on = [weakSelf](void (LeftMenuViewController::*method)()) {
-        return [weakSelf, method](const foundation::Notification&) {
-            if (auto self = std::static_pointer_cast<LeftMenuViewController>(weakSelf.lock())) {
-                ((*self).*method)();
-            }
-        };
+    auto on = [this](void (LeftMenuViewController::*method)()) {
+        return ui::weakActionDroppingArguments<const foundation::Notification&>(this, method);
     };
     observers_.push_back(center.addObserver(api::kCheckUnreadMessages,
                                             on(&LeftMenuViewController::checkUnreadMessages)));
@@ -240,21 +232,15 @@ void LeftMenuViewController::somethingHappens() {
 }
 
 // The request carries the token it ends, taken before the stored state is cleared. The
-// sign-in screen follows whatever becomes of the request, so a signed-out user never keeps
-// the previous user's screen.
+// sign-in screen shows at once: the sign-out is done locally, so a slow or silent server
+// never keeps the previous user's screen, and its reply changes nothing.
 void LeftMenuViewController::logout() {
     const std::optional<std::string> endedToken = api::signOut();
     api::WSRequest request;
     request.doParam = "farmer/logout";
     request.tokenOverride = endedToken;
-    auto self = shared_from_this();
-    request.requestData(
-        [self](const json::Json&) {
-            std::static_pointer_cast<LeftMenuViewController>(self)->showLoginScreen();
-        },
-        [self](const std::optional<json::Json>&) {
-            std::static_pointer_cast<LeftMenuViewController>(self)->showLoginScreen();
-        });
+    request.requestData([](const json::Json&) {}, [](const std::optional<json::Json>&) {});
+    showLoginScreen();
 }
 
 void LeftMenuViewController::showLoginScreen() {

@@ -9,6 +9,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/json/json.h"
 #include "platform/ui/attributed_string.h"
+#include "platform/ui/button.h"
 #include "platform/ui/side_menu.h"
 #include "platform/ui/table_view.h"
 

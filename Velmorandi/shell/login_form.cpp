@@ -1,67 +1,33 @@
 #include "Velmorandi/shell/login_form.h"
 
+#include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/typography.h"
+#include "Velmorandi/widgets/view_factory.h"
+#include "platform/ui/label.h"
+
 namespace vlm::shell::login_form {
 
-std::shared_ptr<ui::View> makePanel(const char* name, ui::Rect frame, bool opaque) {
-    auto panel = ui::View::make(frame);
-    panel->setName(name);
-    if (opaque)
-        panel->setBackgroundColor(ui::Color::whiteColor());
-    return panel;
-}
-
-std::shared_ptr<ui::Label> makeLabel(const char* name, ui::Rect frame, const std::string& text,
-                                     double size) {
-    auto label = ui::Label::make(frame);
-    label->setName(name);
-    label->setText(text);
-    label->setNumberOfLines(0);
-    label->setFont(ui::Font::named("AvenirNext-Regular", size));
-    label->setTextColor(kDarkText);
-    return label;
-}
-
-std::shared_ptr<ui::TextField> makeField(const char* name, double y, const std::string& placeholder,
-                                         bool numeric) {
-    auto field = ui::TextField::make({kMargin, y, kFieldWidth, kFieldHeight});
-    field->setName(name);
-    field->setPlaceholder(placeholder);
-    field->setFont(ui::Font::named("AvenirNext-Medium", 17));
-    field->setTextColor(kDarkText);
-    field->setKeyboardNumeric(numeric);
-    field->setBackgroundColor(ui::Color::whiteColor());
-    field->layer().borderWidth = 1;
-    field->layer().borderColor = kBorder;
-    field->layer().cornerRadius = 6;
-    field->layerDidChange();
-    return field;
-}
-
-std::shared_ptr<ui::Button> makeButton(const char* name, ui::Rect frame, const std::string& title,
-                                       std::optional<ui::Color> fill) {
-    auto button = ui::Button::make(frame);
-    button->setName(name);
-    button->setTitle(title);
-    button->setTitleFont(ui::Font::named("AvenirNext-Medium", 16));
-    if (fill) {
-        button->setBackgroundColor(*fill);
-        button->setTitleColor(ui::Color::whiteColor());
-        button->layer().cornerRadius = 6;
-        button->layerDidChange();
-    } else {
-        button->setTitleColor(kCerulean);
-    }
-    return button;
+std::shared_ptr<ui::TextField> makeFormField(const char* name, double y,
+                                             const std::string& placeholder, bool numeric) {
+    return widgets::makeField(name, {kMargin, y, kFieldWidth, kFieldHeight}, placeholder, numeric);
 }
 
 ui::Rect contentFrame(const std::shared_ptr<ui::View>& root) {
     return {0, kHeaderHeight, kWidth, root->bounds().height - kHeaderHeight};
 }
 
-void addAll(const std::shared_ptr<ui::View>& parent,
-            std::initializer_list<std::shared_ptr<ui::View>> children) {
-    for (const auto& child : children)
-        parent->addSubview(child);
+std::shared_ptr<ui::View> makeHeader() {
+    auto header = widgets::makePanel("headerView", {0, 0, kWidth, kHeaderHeight}, false);
+    header->setBackgroundColor(widgets::vlm_ceruleanColor());
+    auto name = widgets::makeLabel("lblAppName", {kMargin, 70, kFieldWidth, 44}, "Velmorandi",
+                                   {widgets::blackFont(34), ui::Color::whiteColor()});
+    name->setTextAlignment(ui::TextAlignment::Center);
+    auto slogan = widgets::makeLabel("lblSlogan", {kMargin, 118, kFieldWidth, 24},
+                                     "Çiftçi ve bayi uygulaması",
+                                     {widgets::bodyFont(16), ui::Color::whiteColor()});
+    slogan->setTextAlignment(ui::TextAlignment::Center);
+    widgets::addAll(header, {name, slogan});
+    return header;
 }
 
 }  // namespace vlm::shell::login_form

@@ -13,8 +13,12 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
+#include "platform/ui/alert_controller.h"
 #include "platform/ui/attributed_string.h"
+#include "platform/ui/button.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/text_field.h"
 
 namespace vlm::shell {
 namespace {
@@ -26,7 +30,6 @@ using Style = ui::AlertController::Action::Style;
 constexpr const char* kWaitingDealerText =
     "Kayıt işleminiz başarıyla gerçekleştirildi. Hesabınız aktif edildiğinde sisteme giriş "
     "yapabilirsiniz";
-constexpr const char* kBackTitle = "Geriye Dön";
 constexpr const char* kUnknownErrorText = "İşleminiz gerçekleştirilemedi, lütfen tekrar deneyiniz.";
 
 constexpr std::size_t kPhoneLength = 11;
@@ -56,12 +59,7 @@ void storeOrRemove(const char* key, const std::optional<std::string>& value) {
 
 void LoginViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::whiteColor());
-    buildHeader();
-    buildLoginPanel();
-    buildRegisterPanel();
-    buildLogoutPanel();
-    buildTermsPanels();
-    buildEditorPanels();
+    buildPanels();
     wireTextFields();
 
     txtLoginPhoneCode->setTextContentType(ui::TextContentType::OneTimeCode);
@@ -73,20 +71,15 @@ void LoginViewController::viewDidLoad() {
         navigation->setNavigationBarHidden(true);
     arrCities = json::Json::array();
     arrCounties = json::Json::array();
-
-    for (const auto& panel : {viewKVKK, viewETK, viewETKWeb})
-        panel->setHidden(true);
     loadWebviewETK();
 
     viewLogin->setAlpha(1);
     viewLogin->setHidden(false);
     viewRegister->setAlpha(1);
     viewRegister->setHidden(true);
-    for (const auto& panel : {viewRegisterPhone, viewLoginPhone}) {
-        panel->setAlpha(1);
-        panel->setHidden(false);
-    }
-    viewLoginCode->setHidden(true);
+    viewRegisterPhone->setAlpha(1);
+    viewRegisterPhone->setHidden(false);
+    loginPanel_->showPhoneStep();
     memberShipView->setHidden(false);
 
     getCities();
@@ -97,9 +90,6 @@ void LoginViewController::viewDidLoad() {
     selectedPlantIndex = -1;
     getPlants();
     getProducts();
-    for (const auto& panel : {viewNewProduce, viewPlant, viewProduct})
-        panel->setHidden(true);
-
     getInfo();
 
     auto& defaults = foundation::UserDefaults::standard();
@@ -109,6 +99,18 @@ void LoginViewController::viewDidLoad() {
         defaults.removeObjectForKey(api::kIsLogoutKey);
 
     webKVKK->setScrollBounces(false);
+}
+
+// The parts, in the order their panels stack (the last on top).
+void LoginViewController::buildPanels() {
+    auto root = view();
+    root->addSubview(makeHeader());
+    auto screen = self();
+    loginPanel_ = std::make_unique<LoginPhonePanel>(*this, root, screen);
+    registerPanel_ = std::make_unique<RegisterPanel>(*this, root, screen);
+    logoutNotice_ = std::make_unique<LogoutNoticePanel>(*this, root, screen);
+    termsPanels_ = std::make_unique<TermsPanels>(*this, root);
+    cropEditorPanels_ = std::make_unique<CropEditorPanels>(*this, root);
 }
 
 void LoginViewController::wireTextFields() {
@@ -196,30 +198,25 @@ void LoginViewController::loginBack() {
 void LoginViewController::finishRegistration() {
     if (completeRegistrationButton->titleForState(ui::ControlState::Normal) != kBackTitle)
         return;
-    for (const auto& panel : {viewKVKK, viewETK, viewETKWeb, viewLogout})
-        panel->setHidden(true);
-    clearLoginFields();
+    backToPhoneStep();
+}
+
+// Nothing is sent; the wizard's typed data stays for a later registration.
+void LoginViewController::backToPhoneStep() {
+    hideOverlayPanels();
+    loginPanel_->clearFields();
     viewLogin->setHidden(false);
     viewRegister->setHidden(true);
-    for (const auto& panel : {viewLogin, viewRegister, viewRegisterPhone, viewLoginPhone})
+    for (const auto& panel : {viewLogin, viewRegister, viewRegisterPhone})
         panel->setAlpha(1);
     viewRegisterPhone->setHidden(false);
-    viewLoginPhone->setHidden(false);
-    viewLoginCode->setHidden(true);
+    loginPanel_->showPhoneStep();
 }
 
 void LoginViewController::openRegisterView() {
     view()->endEditing(true);
-    viewRegister->setHidden(false);
-    viewRegisterCode->setHidden(true);
-    viewRegisterInfo->setHidden(false);
-    nameView->setHidden(true);
-    memberShipView->setHidden(false);
-    for (const auto& panel :
-         {viewRegisterActivation, viewRegisterFinal, viewRegisterFarm, viewLogin}) {
-        panel->setHidden(true);
-    }
-    devamButton->setHidden(true);
+    registerPanel_->showTypeChoice();
+    viewLogin->setHidden(true);
 }
 
 void LoginViewController::getSmsCode() {
@@ -285,9 +282,7 @@ void LoginViewController::didReceiveSmsCode(const json::Json& reply) {
     }
     actionType = dict::string(dict::path(reply, {"data", "nextAction"}));
     storeOrRemove(api::kHashCodeKey, dict::string(dict::path(reply, {"data", "hash"})));
-    viewLoginPhone->setHidden(true);
-    viewLoginCode->setHidden(false);
-    txtLoginPhoneCode->setText(txtLoginPhone->text());
+    loginPanel_->showCodeStep();
 }
 
 void LoginViewController::validateSmsCodeForLogin() {
@@ -353,23 +348,16 @@ void LoginViewController::signInWith(const json::Json& reply) {
 }
 
 void LoginViewController::showWaitingDealer() {
-    for (const auto& panel : {viewKVKK, viewETK, viewETKWeb, viewLogout})
-        panel->setHidden(true);
-    viewRegister->setHidden(false);
+    hideOverlayPanels();
     viewLogin->setHidden(true);
-    clearLoginFields();
-    for (const auto& panel :
-         {viewRegisterFarm, viewRegisterInfo, viewRegisterActivation, memberShipView}) {
-        panel->setHidden(true);
-    }
-    viewRegisterFinal->setHidden(false);
-    completeRegistrationButton->setTitle(kBackTitle, ui::ControlState::Normal);
-    activationLabel->setText(kWaitingDealerText);
+    loginPanel_->clearFields();
+    registerPanel_->showWaitingFinal(kWaitingDealerText);
 }
 
-void LoginViewController::clearLoginFields() {
-    for (const auto& field : {txtLoginCode, txtLoginPhone, txtLoginPhoneCode})
-        field->setText("");
+// The terms panels and the sign-out notice.
+void LoginViewController::hideOverlayPanels() {
+    for (const auto& panel : {viewKVKK, viewETK, viewETKWeb, viewLogout})
+        panel->setHidden(true);
 }
 
 // ui::TextFieldDelegate:
@@ -409,16 +397,6 @@ std::shared_ptr<LoginViewController> LoginViewController::self() {
 std::shared_ptr<ui::View> LoginViewController::progressHost() {
     auto navigation = navigationController();
     return navigation ? navigation->view() : view();
-}
-
-void LoginViewController::connect(const std::shared_ptr<ui::Button>& button,
-                                  void (LoginViewController::*action)()) {
-    std::weak_ptr<ui::ViewController> weakSelf = shared_from_this();
-    button->addAction([weakSelf, action] {
-        if (auto screen = std::static_pointer_cast<LoginViewController>(weakSelf.lock())) {
-            ((*screen).*action)();
-        }
-    });
 }
 
 void LoginViewController::showAlert(const std::string& title, const std::string& message,

@@ -4,8 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "Velmorandi/shell/crop_editor_panels.h"
+#include "Velmorandi/shell/login_phone_panel.h"
+#include "Velmorandi/shell/logout_notice_panel.h"
+#include "Velmorandi/shell/register_panel.h"
+#include "Velmorandi/shell/terms_panels.h"
 #include "Velmorandi/widgets/pop_list.h"
 #include "platform/json/json.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/web_view.h"
@@ -14,74 +21,24 @@ namespace vlm::shell {
 
 // The sign-in screen ("loginVC"): a mobile number, a code sent by SMS, and the server
 // either signs the user in or sends the user on to registration. Every step is a panel of
-// this one screen, shown and hidden in code; nothing is pushed.
+// this one screen, shown and hidden in code; nothing is pushed. Each group of panels is a
+// part the screen owns (built in viewDidLoad, talking back through its delegate); the
+// panels' views are the screen's outlets, inherited from the parts' outlet structs, so
+// `screen->txtLoginPhone` and the like name them.
 class LoginViewController : public ui::ViewController,
+                            public LoginPhoneOutlets,
+                            public RegisterOutlets,
+                            public LogoutNoticeOutlets,
+                            public TermsOutlets,
+                            public CropEditorOutlets,
+                            public LoginPhonePanelDelegate,
+                            public RegisterPanelDelegate,
+                            public LogoutNoticePanelDelegate,
                             public ui::TextFieldDelegate,
                             public ui::WebViewNavigationDelegate,
                             public widgets::PopListDelegate {
   public:
     static constexpr const char* kStoryboardIdentifier = "loginVC";
-
-    // Sign-in panel: the phone step and the code step.
-    std::shared_ptr<ui::View> viewLogin;
-    std::shared_ptr<ui::View> viewLoginPhone;
-    std::shared_ptr<ui::TextField> txtLoginPhone;
-    std::shared_ptr<ui::Button> btnLoginGetCode;
-    std::shared_ptr<ui::Button> btnOpenRegister;
-    std::shared_ptr<ui::View> viewLoginCode;
-    std::shared_ptr<ui::TextField> txtLoginPhoneCode;  // repeats the number the code went to
-    std::shared_ptr<ui::TextField> txtLoginCode;
-    std::shared_ptr<ui::Button> btnLoginValidate;
-
-    // Registration panel.
-    std::shared_ptr<ui::View> viewRegister;
-    std::shared_ptr<ui::Button> btn1Enb;
-    std::shared_ptr<ui::Button> btn2Enb;
-    std::shared_ptr<ui::Button> btn3Enb;
-    std::shared_ptr<ui::View> viewRegisterPhone;
-    std::shared_ptr<ui::TextField> txtRegisterPhone;
-    std::shared_ptr<ui::Button> btnRegisterGetCode;
-    std::shared_ptr<ui::View> viewRegisterCode;
-    std::shared_ptr<ui::TextField> txtRegisterPhoneCode;
-    std::shared_ptr<ui::TextField> txtRegisterCode;
-    std::shared_ptr<ui::Button> btnRegisterValidate;
-    std::shared_ptr<ui::View> viewRegisterActivation;
-    std::shared_ptr<ui::View> viewRegisterInfo;
-    std::shared_ptr<ui::View> memberShipView;
-    std::shared_ptr<ui::Button> farmerButton;
-    std::shared_ptr<ui::Button> dealerButton;
-    std::shared_ptr<ui::View> nameView;
-    std::shared_ptr<ui::TextField> txtName;
-    std::shared_ptr<ui::TextField> txtLastName;
-    std::shared_ptr<ui::TextField> txtMail;
-    std::shared_ptr<ui::TextField> txtCity;
-    std::shared_ptr<ui::TextField> txtCounty;
-    std::shared_ptr<ui::Button> btnCity;
-    std::shared_ptr<ui::Button> btnCounty;
-    std::shared_ptr<ui::Button> devamButton;
-    std::shared_ptr<ui::View> viewRegisterFarm;
-    std::shared_ptr<ui::View> ciftciTarlaView;
-    std::shared_ptr<ui::View> bayiBilgileriView;
-    std::shared_ptr<ui::View> viewRegisterFinal;
-    std::shared_ptr<ui::Label> activationLabel;
-    std::shared_ptr<ui::Button> completeRegistrationButton;
-
-    // Shown once, on the first sign-in screen after a sign-out.
-    std::shared_ptr<ui::View> viewLogout;
-    std::shared_ptr<ui::Button> btnLoginBack;
-
-    // Terms, consent and data-protection panels.
-    std::shared_ptr<ui::View> viewKVKK;
-    std::shared_ptr<ui::WebView> webKVKK;
-    std::shared_ptr<ui::View> viewETK;
-    std::shared_ptr<ui::Switch> switchButtonETK;
-    std::shared_ptr<ui::View> viewETKWeb;
-    std::shared_ptr<ui::WebView> webviewETK;
-
-    // Field and crop editor panels.
-    std::shared_ptr<ui::View> viewNewProduce;
-    std::shared_ptr<ui::View> viewPlant;
-    std::shared_ptr<ui::View> viewProduct;
 
     // The open city or county drop-down list, if any.
     std::shared_ptr<widgets::PopList> dropDownCityCounty;
@@ -106,14 +63,17 @@ class LoginViewController : public ui::ViewController,
     void getPlants();
     void getProducts();
 
-    // Actions.
-    void loginBack();
-    void finishRegistration();
-    void openRegisterView();
-    void getSmsCode();
-    void validateSmsCode();
-    void getSmsCodeForLogin();
-    void validateSmsCodeForLogin();
+    // LogoutNoticePanelDelegate:
+    void loginBack() override;
+    // RegisterPanelDelegate:
+    void finishRegistration() override;
+    void getSmsCode() override;
+    void validateSmsCode() override;
+    void backToPhoneStep() override;
+    // LoginPhonePanelDelegate:
+    void openRegisterView() override;
+    void getSmsCodeForLogin() override;
+    void validateSmsCodeForLogin() override;
 
     // ui::TextFieldDelegate:
     bool textFieldShouldReturn(ui::TextField& field) override;
@@ -135,27 +95,25 @@ class LoginViewController : public ui::ViewController,
   private:
     std::shared_ptr<LoginViewController> self();
     std::shared_ptr<ui::View> progressHost();
-    void connect(const std::shared_ptr<ui::Button>& button, void (LoginViewController::*action)());
     void showAlert(
         const std::string& title, const std::string& message,
         ui::AlertController::Action::Style style = ui::AlertController::Action::Style::Default);
     void showFirstError(const json::Json& reply);
 
-    void buildHeader();
-    void buildLoginPanel();
-    void buildRegisterPanel();
-    void buildRegisterInfoPanel();
-    void buildRegisterFinalPanels();
-    void buildLogoutPanel();
-    void buildTermsPanels();
-    void buildEditorPanels();
+    void buildPanels();
     void wireTextFields();
+    void hideOverlayPanels();
 
     void didReceiveSmsCode(const json::Json& reply);
     void didValidateSmsCode(const json::Json& reply);
     void signInWith(const json::Json& reply);
     void showWaitingDealer();
-    void clearLoginFields();
+
+    std::unique_ptr<LoginPhonePanel> loginPanel_;
+    std::unique_ptr<RegisterPanel> registerPanel_;
+    std::unique_ptr<LogoutNoticePanel> logoutNotice_;
+    std::unique_ptr<TermsPanels> termsPanels_;
+    std::unique_ptr<CropEditorPanels> cropEditorPanels_;
 };
 
 }  // namespace vlm::shell

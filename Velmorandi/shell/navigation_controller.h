@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/view_controller.h"
+#include "platform/ui/navigation_controller.h"
 
 namespace vlm::shell {
 

@@ -1,9 +1,13 @@
 #include "Velmorandi/shell/notification_table_view_cell.h"
 
+#include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/typography.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+
 namespace vlm::shell {
 namespace {
 
-const ui::Color kReadMarkColor{0.2, 0.2, 0.2, 1};
 constexpr double kMargin = 15;
 constexpr double kMarkSize = 10;
 constexpr double kDateHeight = 18;
@@ -31,13 +35,13 @@ void NotificationTableViewCell::buildOutlets() {
 
     lblNotification = ui::Label::make();
     lblNotification->setName("lblNotification");
-    lblNotification->setFont(ui::Font::named("AvenirNext-Regular", 15));
+    lblNotification->setFont(widgets::bodyFont(15));
     lblNotification->setNumberOfLines(2);
 
     lblDate = ui::Label::make();
     lblDate->setName("lblDate");
-    lblDate->setFont(ui::Font::named("AvenirNext-Regular", 12));
-    lblDate->setTextColor(ui::Color::gray());
+    lblDate->setFont(widgets::bodyFont(12));
+    lblDate->setTextColor(widgets::secondaryTextColor());
 
     for (const auto& outlet : {std::static_pointer_cast<ui::View>(imgReadColor),
                                std::static_pointer_cast<ui::View>(lblNotification),
@@ -49,7 +53,7 @@ void NotificationTableViewCell::buildOutlets() {
 void NotificationTableViewCell::fill(const NotificationRow& row) {
     lblDate->setText(row.date);
     lblNotification->setText(row.message);
-    imgReadColor->setBackgroundColor(kReadMarkColor);
+    imgReadColor->setBackgroundColor(widgets::vlm_blackColor());
 }
 
 void NotificationTableViewCell::layoutSubviews() {

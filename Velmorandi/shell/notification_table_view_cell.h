@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
 #include "platform/ui/table_view.h"
 
 namespace vlm::shell {

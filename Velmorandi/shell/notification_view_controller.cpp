@@ -2,9 +2,14 @@
 
 #include "Velmorandi/api/get_notification_request.h"
 #include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/typography.h"
+#include "Velmorandi/widgets/view_factory.h"
 #include "platform/json/dictionary.h"
-#include "platform/ui/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::shell {
 namespace {
@@ -52,20 +57,12 @@ void NotificationViewController::buildNavigationBar() {
     lblTitle->setText("Bildirimler");
     lblTitle->setTextAlignment(ui::TextAlignment::Center);
     lblTitle->setTextColor(ui::Color::whiteColor());
-    lblTitle->setFont(ui::Font::named("AvenirNext-Medium", 17));
+    lblTitle->setFont(widgets::mediumFont(17));
 
-    btnClose =
-        ui::Button::make({width - 70, kStatusBarHeight, 62, ui::NavigationController::kBarHeight});
-    btnClose->setName("btnClose");
-    btnClose->setTitle("Kapat");
-    btnClose->setTitleColor(ui::Color::whiteColor());
-    btnClose->setTitleFont(ui::Font::named("AvenirNext-Medium", 16));
-    std::weak_ptr<ui::ViewController> weakSelf = shared_from_this();
-    btnClose->addAction([weakSelf] {
-        if (auto self = std::dynamic_pointer_cast<NotificationViewController>(weakSelf.lock())) {
-            self->closeView();
-        }
-    });
+    btnClose = widgets::makeTitleButton(
+        "btnClose", {width - 70, kStatusBarHeight, 62, ui::NavigationController::kBarHeight},
+        "Kapat", ui::Color::whiteColor());
+    btnClose->addAction(ui::weakAction(this, &NotificationViewController::closeView));
 
     navigationBar->addSubview(lblTitle);
     navigationBar->addSubview(btnClose);
@@ -76,7 +73,8 @@ void NotificationViewController::buildList() {
     const ui::Rect area = view()->bounds();
     tblNotification = ui::TableView::make({0, kBarHeight, area.width, area.height - kBarHeight});
     tblNotification->setName("tblNotification");
-    tblNotification->setAutoresizingMask(2 | 16);  // flexible width and height
+    tblNotification->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                         ui::Autoresizing::FlexibleHeight);
     tblNotification->setRowHeight(NotificationTableViewCell::kHeight);
     tblNotification->registerCellClass<NotificationTableViewCell>(
         NotificationTableViewCell::kReuseIdentifier);
@@ -88,8 +86,8 @@ void NotificationViewController::buildList() {
     lblInfo->setText("Henüz bir bildiriminiz bulunmamaktadır.");
     lblInfo->setTextAlignment(ui::TextAlignment::Center);
     lblInfo->setNumberOfLines(0);
-    lblInfo->setFont(ui::Font::named("AvenirNext-Regular", 16));
-    lblInfo->setTextColor(ui::Color::gray());
+    lblInfo->setFont(widgets::bodyFont(16));
+    lblInfo->setTextColor(widgets::secondaryTextColor());
 
     view()->addSubview(tblNotification);
     view()->addSubview(lblInfo);

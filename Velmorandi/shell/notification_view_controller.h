@@ -5,6 +5,8 @@
 
 #include "Velmorandi/shell/notification_table_view_cell.h"
 #include "platform/json/json.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/view_controller.h"
 

@@ -4,10 +4,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/product_name.h"
+#include "Velmorandi/widgets/typography.h"
+#include "Velmorandi/widgets/view_factory.h"
 #include "platform/json/dictionary.h"
 #include "platform/media/image_loader.h"
 #include "platform/ui/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::shell {
 namespace {
@@ -102,7 +109,7 @@ std::string popupContentHtml(const std::string& content) {
 
 void PopupViewController::loadView() {
     ui::ViewController::loadView();
-    view()->setBackgroundColor(ui::Color{0, 0, 0, 0.5});
+    view()->setBackgroundColor(widgets::dimmingColor());
     buildCard();
 }
 
@@ -116,17 +123,9 @@ void PopupViewController::buildCard() {
     viewCard->layerDidChange();
     view()->addSubview(viewCard);
 
-    btnClose = ui::Button::make({viewCard->bounds().width - 84, 4, 80, 36});
-    btnClose->setName("btnClose");
-    btnClose->setTitle("Kapat");
-    btnClose->setTitleColor(ui::Color::rgb255(0, 144, 197));
-    btnClose->setTitleFont(ui::Font::named("AvenirNext-Medium", 16));
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    btnClose->addAction([weakSelf] {
-        if (auto self = std::static_pointer_cast<PopupViewController>(weakSelf.lock())) {
-            self->closePopup();
-        }
-    });
+    btnClose = widgets::makeTitleButton("btnClose", {viewCard->bounds().width - 84, 4, 80, 36},
+                                        "Kapat", widgets::vlm_ceruleanColor());
+    btnClose->addAction(ui::weakAction(this, &PopupViewController::closePopup));
 
     imgProduce = ui::ImageView::make();
     imgProduce->setName("imgProduce");
@@ -137,8 +136,8 @@ void PopupViewController::buildCard() {
 
     lblTitle = ui::Label::make();
     lblTitle->setName("lblTitle");
-    lblTitle->setFont(ui::Font::named("AvenirNext-Medium", 18));
-    lblTitle->setTextColor(ui::Color::white(0.2));
+    lblTitle->setFont(widgets::mediumFont(18));
+    lblTitle->setTextColor(widgets::vlm_blackColor());
     lblTitle->setNumberOfLines(2);
 
     webViewContent = ui::WebView::make();
@@ -154,8 +153,8 @@ void PopupViewController::buildCard() {
     imgProduct->setContentMode(ui::ImageView::ContentMode::AspectFit);
     lblProductName = ui::Label::make();
     lblProductName->setName("lblProductName");
-    lblProductName->setFont(ui::Font::named("AvenirNext-Medium", 16));
-    lblProductName->setTextColor(ui::Color::white(0.2));
+    lblProductName->setFont(widgets::mediumFont(16));
+    lblProductName->setTextColor(widgets::vlm_blackColor());
     lblProductName->setNumberOfLines(2);
     viewProduct->addSubview(imgProduct);
     viewProduct->addSubview(lblProductName);
@@ -176,7 +175,7 @@ void PopupViewController::viewDidLoad() {
     lblTitle->setText(textMember(dictPopup, "header"));
     webViewContent->loadHTMLString(popupContentHtml(textMember(dictPopup, "content")));
     webViewContent->setScrollBounces(false);
-    viewProduct->layer().borderColor = ui::Color::rgb255(235, 235, 235);
+    viewProduct->layer().borderColor = widgets::hairlineColor();
     viewProduct->layer().borderWidth = 1;
     viewProduct->layerDidChange();
     layoutCard();

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "platform/json/json.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/web_view.h"

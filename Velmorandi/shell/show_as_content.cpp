@@ -2,7 +2,9 @@
 
 #include "platform/foundation/log.h"
 #include "platform/ui/application.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
+#include "platform/ui/window.h"
 
 namespace vlm::shell {
 namespace {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/side_menu.h"
 #include "platform/ui/view_controller.h"
 

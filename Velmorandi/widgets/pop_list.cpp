@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/typography.h"
+#include "platform/ui/button.h"
 
 namespace vlm::widgets {
 namespace {
@@ -101,7 +103,7 @@ std::shared_ptr<ui::TableViewCell> PopList::cellForRow(ui::TableView& tableView,
     auto cell = tableView.dequeueReusableCell(kCellIdentifier);
     if (!cell) {
         cell = ui::TableViewCell::make(ui::TableViewCell::Style::Default, kCellIdentifier);
-        cell->textLabel()->setFont(ui::Font::named("AvenirNext-Medium", 16));
+        cell->textLabel()->setFont(mediumFont(16));
         cell->textLabel()->setTextAlignment(ui::TextAlignment::Left);
     }
     const auto row = static_cast<std::size_t>(indexPath.row);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/button.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/view.h"
 

@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
 #include "platform/ui/storyboard.h"
 
 namespace vlm::widgets {
 namespace {
-
-constexpr unsigned kFlexibleWidth = 2;
 
 // Display P3 (0, 102, 158 out of 255).
 ui::Color statusBarBackdropColor() {
@@ -45,7 +44,7 @@ void setStatusBarBackground(ui::ViewController& controller) {
     auto backdrop = ui::View::make({0, 0, view->bounds().width, statusBarHeight});
     backdrop->setName("statusBarBackground");
     backdrop->setBackgroundColor(statusBarBackdropColor());
-    backdrop->setAutoresizingMask(kFlexibleWidth);
+    backdrop->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     view->addSubview(backdrop);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
+#include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
 
 namespace vlm::media {

@@ -9,6 +9,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/image_p.h"
+#include "platform/ui/image_view.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui/image.h"
-#include "platform/ui/view.h"
+#include "platform/ui/image_view.h"
 
 namespace vlm::media {
 

@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/view_controller.h"
 
 namespace vlm::ui {

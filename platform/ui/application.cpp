@@ -1,17 +1,16 @@
-#include "platform/ui/application.h"
-
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QUrl>
-#include <QWidget>
-
-#include <cstdlib>
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/push_service.h"
 #include "platform/net/http_client.h"
+#include "platform/ui/application.h"
 #include "platform/ui/view_p.h"
+#include "platform/ui/window.h"
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QWidget>
+#include <cstdlib>
 
 namespace vlm::ui {
 

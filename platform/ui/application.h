@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/view_controller.h"
+#include "platform/ui/geometry.h"
 
 namespace vlm::ui {
 
@@ -109,23 +109,6 @@ public:
 
 private:
     int orientation_ = 1;
-};
-
-// The application window: the phone-sized top-level window with a root view controller.
-class Window : public View {
-public:
-    static std::shared_ptr<Window> make(Rect frame);
-    void setRootViewController(std::shared_ptr<ViewController> root);
-    std::shared_ptr<ViewController> rootViewController() const;
-    void makeKeyAndVisible();
-    // The controller shown on top: the root, or the last one presented over it.
-    std::shared_ptr<ViewController> topPresentedViewController() const;
-
-protected:
-    Window();
-
-private:
-    std::shared_ptr<ViewController> root_;
 };
 
 // Turns the keyboard manager on or off (it moves fields above the keyboard).

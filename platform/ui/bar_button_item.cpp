@@ -1,4 +1,6 @@
 #include "platform/ui/bar_button_item.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/label.h"
 #include "platform/ui/view.h"
 
 namespace vlm::ui {

@@ -10,7 +10,11 @@
 #include <map>
 
 #include "platform/ui/attributed_string.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image_p.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/switch.h"
 #include "platform/ui/view_p.h"
 
 namespace vlm::ui {

@@ -1,19 +1,19 @@
-#include "platform/ui/table_view.h"
 
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/table_view.h"
+#include "platform/ui/view_p.h"
 #include <QEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
-
-#include "platform/foundation/log.h"
-#include "platform/foundation/run_loop.h"
-#include "platform/ui/view_p.h"
 
 namespace vlm::ui {
 namespace {

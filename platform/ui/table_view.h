@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
 #include "platform/ui/view.h"
 
 namespace vlm::ui {

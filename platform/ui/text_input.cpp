@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "platform/ui/text_field.h"
+#include "platform/ui/text_view.h"
 #include "platform/ui/view_p.h"
 
 namespace vlm::ui {

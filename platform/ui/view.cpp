@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/application.h"
 #include "platform/ui/view_p.h"
 
 namespace vlm::ui {

@@ -60,6 +60,17 @@ class LayoutConstraint {
     bool active_ = true;
 };
 
+// The autoresizing bits (UIKit's values), combined with | for View::setAutoresizingMask.
+struct Autoresizing {
+    static constexpr unsigned None = 0;
+    static constexpr unsigned FlexibleLeftMargin = 1 << 0;
+    static constexpr unsigned FlexibleWidth = 1 << 1;
+    static constexpr unsigned FlexibleRightMargin = 1 << 2;
+    static constexpr unsigned FlexibleTopMargin = 1 << 3;
+    static constexpr unsigned FlexibleHeight = 1 << 4;
+    static constexpr unsigned FlexibleBottomMargin = 1 << 5;
+};
+
 // The base of every view: a QWidget behind the scenes, positioned by frame in its
 // superview (no automatic layout). Views are shared: a superview holds its subviews.
 class View : public std::enable_shared_from_this<View> {
@@ -77,7 +88,7 @@ class View : public std::enable_shared_from_this<View> {
     void setFrame(Rect frame);
     Rect bounds() const;  // origin (0, 0), the frame's size
     Point center() const;
-    // Autoresizing mask (UIKit bits): applied when the superview's size changes.
+    // Autoresizing mask (Autoresizing bits): applied when the superview's size changes.
     void setAutoresizingMask(unsigned mask);
 
     bool isHidden() const;
@@ -160,177 +171,5 @@ class View : public std::enable_shared_from_this<View> {
 };
 
 enum class TextAlignment { Left, Center, Right, Justified, Natural };
-
-class Label : public View {
-  public:
-    static std::shared_ptr<Label> make(Rect frame = {});
-
-    std::string text() const;
-    void setText(const std::string& text);
-    // The attributed text, when one was set (setText clears it).
-    const class AttributedString* attributedText() const;
-    void setAttributedText(const class AttributedString& text);
-    Font font() const;
-    void setFont(Font font);
-    Color textColor() const;
-    void setTextColor(Color color);
-    Color highlightedTextColor() const;
-    void setHighlightedTextColor(Color color);
-    TextAlignment textAlignment() const;
-    void setTextAlignment(TextAlignment alignment);
-    int numberOfLines() const;
-    void setNumberOfLines(int lines);
-    void setAdjustsFontSizeToFitWidth(bool adjusts);
-    void setMinimumScaleFactor(double factor);
-    double minimumScaleFactor() const;
-    // The size the text needs (for badges and cells that size to their text).
-    Size intrinsicContentSize() const;
-
-  protected:
-    Label();
-};
-
-class ImageView : public View {
-  public:
-    static std::shared_ptr<ImageView> make(Rect frame = {});
-
-    const Image& image() const;
-    void setImage(const Image& image);
-    // Scale-to-fill, aspect-fit, aspect-fill.
-    enum class ContentMode { ScaleToFill, AspectFit, AspectFill, Center };
-    void setContentMode(ContentMode mode);
-    // The address last given to the image loader for this view (tests).
-    const std::string& loadingAddress() const;
-    void setLoadingAddress(const std::string& address);
-
-  protected:
-    ImageView();
-};
-
-enum class ControlState { Normal, Highlighted, Disabled, Selected };
-
-class Button : public View {
-  public:
-    enum class Type { Custom, System };
-    static std::shared_ptr<Button> make(Rect frame = {}, Type type = Type::Custom);
-
-    void setTitle(const std::string& title, ControlState state = ControlState::Normal);
-    std::string titleForState(ControlState state) const;
-    std::string currentTitle() const;
-    void setTitleColor(Color color, ControlState state = ControlState::Normal);
-    void setTitleFont(Font font);
-    void setImage(const Image& image, ControlState state = ControlState::Normal);
-    Image imageForState(ControlState state) const;
-    // The image view inside the button (drop-down arrows flip it).
-    std::shared_ptr<ImageView> imageView() const;
-    bool isEnabled() const;
-    void setEnabled(bool enabled);
-    bool isSelected() const;
-    void setSelected(bool selected);
-
-    // The touch-up-inside action; several may be added.
-    void addAction(std::function<void()> action);
-    // Simulates a tap: runs the actions when enabled, shown and taking touches.
-    void tap() override;
-    // Sends the actions regardless of whether a person could tap it now.
-    void sendActions();
-
-  protected:
-    Button();
-
-  private:
-    void updateImageView();
-};
-
-enum class TextContentType { None, OneTimeCode, TelephoneNumber, EmailAddress };
-
-class TextField;
-
-// The delegate hooks the screens implement. Ranges count UTF-16 units.
-class TextFieldDelegate {
-  public:
-    virtual ~TextFieldDelegate() = default;
-    virtual bool textFieldShouldChangeCharacters(TextField& field, std::size_t location,
-                                                 std::size_t length,
-                                                 const std::string& replacement) {
-        (void)field, (void)location, (void)length, (void)replacement;
-        return true;
-    }
-    virtual bool textFieldShouldReturn(TextField& field) {
-        (void)field;
-        return true;
-    }
-    virtual void textFieldDidBeginEditing(TextField& field) { (void)field; }
-    virtual void textFieldDidEndEditing(TextField& field) { (void)field; }
-};
-
-class TextField : public View {
-  public:
-    static std::shared_ptr<TextField> make(Rect frame = {});
-
-    std::string text() const;
-    // Sets the text directly (no delegate), as code does.
-    void setText(const std::string& text);
-    std::string placeholder() const;
-    void setPlaceholder(const std::string& placeholder);
-    void setFont(Font font);
-    void setTextColor(Color color);
-    void setTextAlignment(TextAlignment alignment);
-    void setSecureTextEntry(bool secure);
-    TextContentType textContentType() const;
-    void setTextContentType(TextContentType type);
-    void setKeyboardNumeric(bool numeric);
-    void setEnabled(bool enabled);
-    bool isEnabled() const;
-
-    void setDelegate(std::weak_ptr<TextFieldDelegate> delegate);
-
-    bool becomeFirstResponder();
-    bool resignFirstResponder();
-    bool isFirstResponder() const;
-
-    // As a person types: each character is offered to the delegate at the end of the text
-    // and inserted when it agrees. Returns the number of characters taken.
-    std::size_t type(const std::string& text);
-    // As a person pastes: the whole text offered at once at the end.
-    bool paste(const std::string& text);
-    // As the delete key: the last character offered as a deletion.
-    bool deleteBackward();
-    // As the return key: asks the delegate's textFieldShouldReturn.
-    bool pressReturn();
-
-  protected:
-    TextField();
-
-  private:
-    // Asks the delegate whether the range may be replaced (yes when there is none).
-    bool offerChange(std::size_t location, std::size_t length, const std::string& replacement);
-};
-
-class TextView : public View {
-  public:
-    static std::shared_ptr<TextView> make(Rect frame = {});
-    std::string text() const;
-    void setText(const std::string& text);
-    void setFont(Font font);
-    void setEditable(bool editable);
-    bool becomeFirstResponder();
-    bool resignFirstResponder();
-
-  protected:
-    TextView();
-};
-
-class Switch : public View {
-  public:
-    static std::shared_ptr<Switch> make(Rect frame = {});
-    bool isOn() const;
-    void setOn(bool on);
-    void addAction(std::function<void()> action);
-    void tap() override;
-
-  protected:
-    Switch();
-};
 
 }  // namespace vlm::ui

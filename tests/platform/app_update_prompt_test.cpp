@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/foundation/bundle.h"
+#include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
+#include "platform/ui/window.h"
 #include "tests/support/platform_test.h"
 
 namespace vlm::media {

@@ -1,4 +1,5 @@
 #include "platform/ui/application.h"
+#include "platform/ui/window.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "platform/ui/attributed_string.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/switch.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/view.h"
 #include "tests/support/platform_test.h"
 

@@ -9,6 +9,7 @@
 
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
+#include "platform/ui/image_view.h"
 
 namespace vlm::media {
 namespace {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/application.h"
-#include "platform/ui/view_controller.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/window.h"
 #include "tests/platform/lifecycle_recorder.h"
 #include "tests/support/platform_test.h"
 

@@ -2,7 +2,9 @@
 
 #include "platform/foundation/log.h"
 #include "platform/ui/application.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/view_controller.h"
+#include "platform/ui/window.h"
 #include "tests/platform/lifecycle_recorder.h"
 #include "tests/support/platform_test.h"
 

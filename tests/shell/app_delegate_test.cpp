@@ -298,8 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaintenanceCase{"StatusMissing",
                         {{"message", "Geçici olarak hizmet veremiyoruz."}},
                         kNoMaintenance,
-                        "Bilgilendirme|Geçici olarak hizmet veremiyoruz.|Tamam",
-                        2},
+                        "",
+                        std::nullopt},
         MaintenanceCase{"InMaintenance",
                         kServiceUp,
                         {{"status", 200},
@@ -321,6 +321,47 @@ INSTANTIATE_TEST_SUITE_P(
                          {"message", {{"type", "warning"}, {"text", "Bakım çalışması var."}}}},
                         "Bilgilendirme|Bakım çalışması var.|Tamam",
                         0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The service check's reply: only an object whose status is false shows the notice; any
+// other shape is ignored, so a malformed reply never locks the user out.
+struct ServiceCheckCase {
+    const char* name;
+    friend void PrintTo(const ServiceCheckCase& c, std::ostream* os) { *os << c.name; }
+    const char* body;  // "/check", HTTP 200
+    bool showsNotice;
+};
+
+class AppDelegateServiceCheckTest : public AppDelegateTest,
+                                    public ::testing::WithParamInterface<ServiceCheckCase> {};
+
+TEST_P(AppDelegateServiceCheckTest, OnlyExplicitFalseStatusShowsNotice) {
+    const ServiceCheckCase& c = GetParam();
+    api().on("/check", Reply::bytes(c.body, "application/json"));
+    launch();
+    advance(2s);
+    ASSERT_TRUE(runUntil([&] { return count("/check") == 1; }));
+    if (c.showsNotice) {
+        runUntil([&] { return !alertAsText().empty(); });
+    }
+    settle();
+
+    EXPECT_EQ(alertAsText(), c.showsNotice ? "Bilgilendirme|Sistem bakımda.|Tamam" : "");
+    EXPECT_EQ(exitCode(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, AppDelegateServiceCheckTest,
+    ::testing::Values(
+        ServiceCheckCase{"Null", "null", false},
+        ServiceCheckCase{"Array", R"([{"status": false, "message": "Sistem bakımda."}])", false},
+        ServiceCheckCase{"EmptyObject", "{}", false},
+        ServiceCheckCase{"StatusNull", R"({"status": null, "message": "Sistem bakımda."})", false},
+        ServiceCheckCase{"StatusTrue", R"({"status": true, "message": "Sistem bakımda."})", false},
+        ServiceCheckCase{"StatusFalseAsText",
+                         R"({"status": "false", "message": "Sistem bakımda."})", false},
+        ServiceCheckCase{"StatusFalse", R"({"status": false, "message": "Sistem bakımda."})",
+                         true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AppDelegateTest, FailedMaintenanceChecksShowNothing) {

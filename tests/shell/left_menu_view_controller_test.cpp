@@ -5,9 +5,11 @@
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/resources/main_storyboard.h"
 #include "Velmorandi/resources/placeholder_view_controller.h"
+#include "Velmorandi/shell/login_view_controller.h"
 #include "platform/foundation/date_formatter.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "tests/support/app_harness.h"
 
@@ -25,6 +27,12 @@ class LeftMenuViewControllerTest : public testing::AppHarness {
     }
     std::shared_ptr<ui::TableViewCell> cell(int row) {
         return menu()->tableView->cellForRow({0, row});
+    }
+    // The sign-in screen is the content and shows its sign-out notice (it has read and
+    // removed the isLogout mark the sign-out stored).
+    bool signInShowsSignOutNotice() const {
+        auto login = std::dynamic_pointer_cast<LoginViewController>(content()->topViewController());
+        return login && !login->viewLogout->isHidden() && !hasPreference(api::kIsLogoutKey);
     }
 };
 
@@ -200,13 +208,13 @@ TEST_F(LeftMenuViewControllerTest, SignOutClearsStateSendsEndedTokenAndShowsSign
 
     EXPECT_FALSE(hasPreference(api::kUserInfoKey));
     EXPECT_FALSE(api::storedToken().has_value());
-    EXPECT_EQ(preference(api::kIsLogoutKey), "YES");
+    EXPECT_TRUE(signInShowsSignOutNotice());
     EXPECT_EQ(foundation::UserDefaults::standard().objectForKey(api::kWeatherKeysKey),
               api::defaultWeatherKeys());
-    ASSERT_TRUE(runUntil([&] { return topScreen() == "loginVC"; }));
+    EXPECT_EQ(topScreen(), "loginVC");
 
+    ASSERT_TRUE(runUntil([&] { return api().lastRequestFor("farmer/logout").has_value(); }));
     auto logout = api().lastRequestFor("farmer/logout");
-    ASSERT_TRUE(logout.has_value());
     EXPECT_TRUE(logout->header("Authorization") == "Bearer " + token);
     EXPECT_TRUE(logout->queryValue("bearer") == token);
     EXPECT_EQ(menuRowsAsText(), "Anasayfa\nTarlalarım");  // old rows stay until next sign-in
@@ -221,8 +229,23 @@ TEST_F(LeftMenuViewControllerTest, SignOutWithApiDownStillShowsSignIn) {
     menu()->btnLogout->tap();
 
     EXPECT_FALSE(api::isSignedIn());
-    EXPECT_EQ(preference(api::kIsLogoutKey), "YES");
+    EXPECT_TRUE(signInShowsSignOutNotice());
     EXPECT_TRUE(runUntil([&] { return topScreen() == "loginVC"; }));
+}
+
+TEST_F(LeftMenuViewControllerTest, SignOutShowsSignInBeforeServerAnswers) {
+    storeSignedInUser(userRecord("farmer", {0}));
+    launch();
+    api().on("farmer/logout", Reply::envelope(nullptr).withDelay(std::chrono::minutes(10)));
+
+    root()->presentLeftMenuViewController();
+    menu()->btnLogout->tap();
+
+    EXPECT_EQ(contentStack(), std::vector<std::string>{"loginVC"});
+    ASSERT_TRUE(runUntil([&] { return api().lastRequestFor("farmer/logout").has_value(); }));
+    runPending();
+    EXPECT_EQ(contentStack(), std::vector<std::string>{"loginVC"});
+    EXPECT_FALSE(api::isSignedIn());
 }
 
 TEST_F(LeftMenuViewControllerTest, LoyaltyAnnouncementShowsLoyaltyPage) {

@@ -11,7 +11,10 @@
 #include "platform/foundation/keychain.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/button.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/text_field.h"
 #include "tests/support/app_harness.h"
 
 namespace vlm::testing {
@@ -246,6 +249,27 @@ TEST_F(LoginViewControllerTest, WaitingDealerGoesBackToEmptyPhoneStep) {
                   screen->txtLoginPhoneCode->text(),
               "");
     EXPECT_EQ(api().requestsFor("farmer/login").size(), 1u);
+}
+
+TEST_F(LoginViewControllerTest, TypeChoiceGoesBackToEmptyPhoneStep) {
+    api().on("sms/get", Reply::envelope({{"nextAction", "register"}, {"hash", "h-1"}}));
+    api().on("sms/check", Reply::json(200, {{"status", 200}, {"data", nullptr}}));
+    launchToLogin();
+    askForCode(kFarmerPhone);
+    enterCode("4711");
+    ASSERT_EQ(stateAsText(), "registration type choice");
+    ASSERT_TRUE(screen->btnMemberShipBack->isShownInHierarchy());
+    EXPECT_EQ(screen->btnMemberShipBack->currentTitle(), "Geriye Dön");
+    screenshot("registration-type-choice");
+
+    screen->btnMemberShipBack->tap();
+
+    EXPECT_EQ(stateAsText(), "phone step");
+    EXPECT_TRUE(screen->viewRegister->isHidden());
+    EXPECT_TRUE(screen->btnLoginGetCode->isShownInHierarchy());
+    EXPECT_EQ(screen->txtLoginCode->text() + screen->txtLoginPhone->text() +
+                  screen->txtLoginPhoneCode->text(),
+              "");
 }
 
 TEST_F(LoginViewControllerTest, RefusedCodeRequestShowsFirstErrorInReplyOrder) {

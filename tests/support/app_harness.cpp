@@ -7,7 +7,9 @@
 #include "platform/media/app_update_prompt.h"
 #include "platform/media/image_loader.h"
 #include "platform/media/push_service.h"
+#include "platform/ui/alert_controller.h"
 #include "platform/ui/attributed_string.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/side_menu.h"
 
 namespace vlm::testing {

@@ -10,8 +10,10 @@
 #include "Velmorandi/shell/left_menu_view_controller.h"
 #include "Velmorandi/shell/root_view_controller.h"
 #include "platform/json/json.h"
-#include "platform/ui/application.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/view_controller.h"
+#include "platform/ui/window.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
 

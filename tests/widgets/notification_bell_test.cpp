@@ -5,6 +5,8 @@
 #include "Velmorandi/shell/notification_view_controller.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/application.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/window.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
 

@@ -1,5 +1,6 @@
 #include "Velmorandi/widgets/pop_list.h"
 
+#include "platform/ui/button.h"
 #include "platform/ui/view.h"
 #include "tests/support/platform_test.h"
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Velmorandi/resources/main_storyboard.h"
+#include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
+#include "platform/ui/window.h"
 #include "tests/support/platform_test.h"
 
 namespace vlm::widgets {

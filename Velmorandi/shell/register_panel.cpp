@@ -1,0 +1,154 @@
+#include "Velmorandi/shell/register_panel.h"
+
+#include "Velmorandi/shell/login_form.h"
+#include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/typography.h"
+#include "Velmorandi/widgets/view_factory.h"
+#include "platform/ui/weak_action.h"
+
+namespace vlm::shell {
+
+using namespace login_form;
+using Delegate = RegisterPanelDelegate;
+
+RegisterPanel::RegisterPanel(RegisterOutlets& outlets, const std::shared_ptr<ui::View>& parent,
+                             std::weak_ptr<RegisterPanelDelegate> delegate)
+    : outlets_(outlets), delegate_(std::move(delegate)) {
+    auto& o = outlets_;
+    const ui::Rect area = contentFrame(parent);
+    o.viewRegister = widgets::makePanel("viewRegister", area);
+    const double stepWidth = kFieldWidth / 3;
+    const auto cerulean = widgets::vlm_ceruleanColor();
+    o.btn1Enb = widgets::makeButton("btn1Enb", {kMargin, 8, stepWidth - 8, 28}, "1", cerulean);
+    o.btn2Enb =
+        widgets::makeButton("btn2Enb", {kMargin + stepWidth, 8, stepWidth - 8, 28}, "2", cerulean);
+    o.btn3Enb = widgets::makeButton("btn3Enb", {kMargin + 2 * stepWidth, 8, stepWidth - 8, 28}, "3",
+                                    cerulean);
+    widgets::addAll(o.viewRegister, {o.btn1Enb, o.btn2Enb, o.btn3Enb});
+
+    const ui::Rect step{0, kStepBarHeight, area.width, area.height - kStepBarHeight};
+    buildPhoneSteps(step);
+    buildInfoStep(step);
+    buildFinalSteps(step);
+    parent->addSubview(o.viewRegister);
+
+    o.btnRegisterGetCode->addAction(ui::weakAction(delegate_, &Delegate::getSmsCode));
+    o.btnRegisterValidate->addAction(ui::weakAction(delegate_, &Delegate::validateSmsCode));
+    o.completeRegistrationButton->addAction(
+        ui::weakAction(delegate_, &Delegate::finishRegistration));
+    o.btnMemberShipBack->addAction(ui::weakAction(delegate_, &Delegate::backToPhoneStep));
+}
+
+void RegisterPanel::buildPhoneSteps(ui::Rect frame) {
+    auto& o = outlets_;
+    o.viewRegisterPhone = widgets::makePanel("viewRegisterPhone", frame);
+    o.txtRegisterPhone = makeFormField("txtRegisterPhone", 64, kPhonePlaceholder, true);
+    o.btnRegisterGetCode =
+        widgets::makeButton("btnRegisterGetCode", {kMargin, 124, kFieldWidth, kButtonHeight},
+                            "Doğrulama Kodu Gönder", widgets::vlm_leafColor());
+    widgets::addAll(o.viewRegisterPhone,
+                    {widgets::makeLabel("lblRegisterPhone", {kMargin, 16, kFieldWidth, 44},
+                                        "Kayıt için cep telefonu numaranızı giriniz"),
+                     o.txtRegisterPhone, o.btnRegisterGetCode});
+
+    o.viewRegisterCode = widgets::makePanel("viewRegisterCode", frame);
+    o.viewRegisterCode->setHidden(true);
+    o.txtRegisterPhoneCode = makeFormField("txtRegisterPhoneCode", 64, kPhonePlaceholder, true);
+    o.txtRegisterCode = makeFormField("txtRegisterCode", 118, kCodePlaceholder, true);
+    o.btnRegisterValidate =
+        widgets::makeButton("btnRegisterValidate", {kMargin, 182, kFieldWidth, kButtonHeight},
+                            "Doğrula", widgets::vlm_leafColor());
+    widgets::addAll(o.viewRegisterCode,
+                    {widgets::makeLabel("lblRegisterCode", {kMargin, 16, kFieldWidth, 44},
+                                        "SMS ile gönderilen doğrulama kodunu giriniz"),
+                     o.txtRegisterPhoneCode, o.txtRegisterCode, o.btnRegisterValidate});
+
+    o.viewRegisterActivation = widgets::makePanel("viewRegisterActivation", frame);
+    o.viewRegisterActivation->setHidden(true);
+    widgets::addAll(o.viewRegister,
+                    {o.viewRegisterPhone, o.viewRegisterCode, o.viewRegisterActivation});
+}
+
+void RegisterPanel::buildInfoStep(ui::Rect frame) {
+    auto& o = outlets_;
+    o.viewRegisterInfo = widgets::makePanel("viewRegisterInfo", frame);
+    o.viewRegisterInfo->setHidden(true);
+
+    o.memberShipView = widgets::makePanel("memberShipView", {0, 0, kWidth, 240});
+    o.farmerButton = widgets::makeButton("farmerButton", {kMargin, 70, kFieldWidth, kButtonHeight},
+                                         "Çiftçiyim", widgets::vlm_leafColor());
+    o.dealerButton = widgets::makeButton("dealerButton", {kMargin, 134, kFieldWidth, kButtonHeight},
+                                         "Bayiyim", widgets::vlm_ceruleanColor());
+    o.btnMemberShipBack =
+        widgets::makeTitleButton("btnMemberShipBack", {kMargin, 192, kFieldWidth, 40}, kBackTitle,
+                                 widgets::vlm_ceruleanColor());
+    widgets::addAll(o.memberShipView,
+                    {widgets::makeLabel("lblMemberShip", {kMargin, 16, kFieldWidth, 44},
+                                        "Üyelik tipinizi seçiniz"),
+                     o.farmerButton, o.dealerButton, o.btnMemberShipBack});
+
+    o.nameView = widgets::makePanel("nameView", {0, 0, kWidth, 330});
+    o.nameView->setHidden(true);
+    o.txtName = makeFormField("txtName", 10, "Adınız");
+    o.txtLastName = makeFormField("txtLastName", 62, "Soyadınız");
+    o.txtMail = makeFormField("txtMail", 114, "E-posta adresiniz");
+    o.txtCity = makeFormField("txtCity", 166, "İl");
+    o.txtCounty = makeFormField("txtCounty", 218, "İlçe");
+    const auto cerulean = widgets::vlm_ceruleanColor();
+    o.btnCity = widgets::makeTitleButton("btnCity", o.txtCity->frame(), "İl Seçiniz", cerulean);
+    o.btnCounty =
+        widgets::makeTitleButton("btnCounty", o.txtCounty->frame(), "İlçe Seçiniz", cerulean);
+    widgets::addAll(o.nameView, {o.txtName, o.txtLastName, o.txtMail, o.txtCity, o.txtCounty,
+                                 o.btnCity, o.btnCounty});
+
+    o.devamButton = widgets::makeButton("devamButton", {kMargin, 340, kFieldWidth, kButtonHeight},
+                                        "Devam", widgets::vlm_leafColor());
+    widgets::addAll(o.viewRegisterInfo, {o.memberShipView, o.nameView, o.devamButton});
+    o.viewRegister->addSubview(o.viewRegisterInfo);
+}
+
+void RegisterPanel::buildFinalSteps(ui::Rect frame) {
+    auto& o = outlets_;
+    o.viewRegisterFarm = widgets::makePanel("viewRegisterFarm", frame);
+    o.viewRegisterFarm->setHidden(true);
+    o.ciftciTarlaView = widgets::makePanel("ciftciTarlaView", o.viewRegisterFarm->bounds());
+    o.bayiBilgileriView = widgets::makePanel("bayiBilgileriView", o.viewRegisterFarm->bounds());
+    widgets::addAll(o.viewRegisterFarm, {o.ciftciTarlaView, o.bayiBilgileriView});
+
+    o.viewRegisterFinal = widgets::makePanel("viewRegisterFinal", frame);
+    o.viewRegisterFinal->setHidden(true);
+    o.activationLabel = widgets::makeLabel("activationLabel", {kMargin, 24, kFieldWidth, 96}, "",
+                                           widgets::bodyText(16));
+    o.activationLabel->setTextAlignment(ui::TextAlignment::Center);
+    o.completeRegistrationButton = widgets::makeButton("completeRegistrationButton",
+                                                       {kMargin, 140, kFieldWidth, kButtonHeight},
+                                                       "Kaydı Tamamla", widgets::vlm_leafColor());
+    widgets::addAll(o.viewRegisterFinal, {o.activationLabel, o.completeRegistrationButton});
+    widgets::addAll(o.viewRegister, {o.viewRegisterFarm, o.viewRegisterFinal});
+}
+
+void RegisterPanel::showTypeChoice() {
+    auto& o = outlets_;
+    o.viewRegister->setHidden(false);
+    o.viewRegisterCode->setHidden(true);
+    o.viewRegisterInfo->setHidden(false);
+    o.nameView->setHidden(true);
+    o.memberShipView->setHidden(false);
+    for (const auto& step : {o.viewRegisterActivation, o.viewRegisterFinal, o.viewRegisterFarm})
+        step->setHidden(true);
+    o.devamButton->setHidden(true);
+}
+
+void RegisterPanel::showWaitingFinal(const std::string& text) {
+    auto& o = outlets_;
+    o.viewRegister->setHidden(false);
+    for (const auto& step :
+         {o.viewRegisterFarm, o.viewRegisterInfo, o.viewRegisterActivation, o.memberShipView}) {
+        step->setHidden(true);
+    }
+    o.viewRegisterFinal->setHidden(false);
+    o.completeRegistrationButton->setTitle(kBackTitle, ui::ControlState::Normal);
+    o.activationLabel->setText(text);
+}
+
+}  // namespace vlm::shell

@@ -1,0 +1,78 @@
+#include "Velmorandi/widgets/view_factory.h"
+
+#include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/typography.h"
+
+namespace vlm::widgets {
+namespace {
+
+constexpr double kCornerRadius = 6;
+
+}  // namespace
+
+std::shared_ptr<ui::View> makePanel(const char* name, ui::Rect frame, bool opaque) {
+    auto panel = ui::View::make(frame);
+    panel->setName(name);
+    if (opaque)
+        panel->setBackgroundColor(ui::Color::whiteColor());
+    return panel;
+}
+
+LabelStyle bodyText(double size) {
+    return {bodyFont(size), vlm_blackColor()};
+}
+
+std::shared_ptr<ui::Label> makeLabel(const char* name, ui::Rect frame, const std::string& text,
+                                     const LabelStyle& style) {
+    auto label = ui::Label::make(frame);
+    label->setName(name);
+    label->setText(text);
+    label->setNumberOfLines(0);
+    label->setFont(style.font);
+    label->setTextColor(style.color);
+    return label;
+}
+
+std::shared_ptr<ui::TextField> makeField(const char* name, ui::Rect frame,
+                                         const std::string& placeholder, bool numeric) {
+    auto field = ui::TextField::make(frame);
+    field->setName(name);
+    field->setPlaceholder(placeholder);
+    field->setFont(mediumFont(17));
+    field->setTextColor(vlm_blackColor());
+    field->setKeyboardNumeric(numeric);
+    field->setBackgroundColor(ui::Color::whiteColor());
+    field->layer().borderWidth = 1;
+    field->layer().borderColor = vlm_borderColor();
+    field->layer().cornerRadius = kCornerRadius;
+    field->layerDidChange();
+    return field;
+}
+
+std::shared_ptr<ui::Button> makeButton(const char* name, ui::Rect frame, const std::string& title,
+                                       ui::Color fill) {
+    auto button = makeTitleButton(name, frame, title, ui::Color::whiteColor());
+    button->setBackgroundColor(fill);
+    button->layer().cornerRadius = kCornerRadius;
+    button->layerDidChange();
+    return button;
+}
+
+std::shared_ptr<ui::Button> makeTitleButton(const char* name, ui::Rect frame,
+                                            const std::string& title, ui::Color color,
+                                            double size) {
+    auto button = ui::Button::make(frame);
+    button->setName(name);
+    button->setTitle(title);
+    button->setTitleColor(color);
+    button->setTitleFont(mediumFont(size));
+    return button;
+}
+
+void addAll(const std::shared_ptr<ui::View>& parent,
+            std::initializer_list<std::shared_ptr<ui::View>> children) {
+    for (const auto& child : children)
+        parent->addSubview(child);
+}
+
+}  // namespace vlm::widgets

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/geometry.h"
+#include "platform/ui/view.h"
+
+namespace vlm::ui {
+
+class TextView : public View {
+  public:
+    static std::shared_ptr<TextView> make(Rect frame = {});
+    std::string text() const;
+    void setText(const std::string& text);
+    void setFont(Font font);
+    void setEditable(bool editable);
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+
+  protected:
+    TextView();
+};
+
+}  // namespace vlm::ui
