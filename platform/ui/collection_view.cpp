@@ -2,107 +2,12 @@
 
 #include <algorithm>
 #include <set>
-#include <tuple>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/scroll_view_p.h"
 #include "platform/ui/view_p.h"
 
 namespace vlm::ui {
-namespace {
-
-struct ItemOrder {
-    bool operator()(const IndexPath& a, const IndexPath& b) const {
-        return std::tie(a.section, a.row) < std::tie(b.section, b.row);
-    }
-};
-
-std::string pathText(IndexPath path) {
-    return std::to_string(path.section) + "/" + std::to_string(path.row);
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------------------------------
-// CollectionViewCell
-
-struct CollectionViewCell::CellImpl {
-    std::string reuseIdentifier;
-    std::shared_ptr<View> contentView = View::make();
-    std::shared_ptr<View> selectedBackgroundView;
-    bool selected = false;
-};
-
-CollectionViewCell::CollectionViewCell(std::string reuseIdentifier)
-    : cell_(std::make_shared<CellImpl>()) {
-    cell_->reuseIdentifier = std::move(reuseIdentifier);
-    cell_->contentView->setName("contentView");
-}
-
-std::shared_ptr<CollectionViewCell> CollectionViewCell::make(const std::string& reuseIdentifier) {
-    std::shared_ptr<CollectionViewCell> cell(new CollectionViewCell(reuseIdentifier));
-    cell->setFrame({0, 0, 50, 50});
-    return cell;
-}
-
-const std::string& CollectionViewCell::reuseIdentifier() const {
-    return cell_->reuseIdentifier;
-}
-
-// The content view joins the cell on first use: a view can take subviews only once it is
-// held by a shared pointer, which is after its constructor.
-std::shared_ptr<View> CollectionViewCell::contentView() const {
-    auto& self = const_cast<CollectionViewCell&>(*this);
-    if (!cell_->contentView->superview() && !self.weak_from_this().expired()) {
-        self.addSubview(cell_->contentView);
-        cell_->contentView->setFrame(bounds());
-    }
-    return cell_->contentView;
-}
-
-bool CollectionViewCell::isSelected() const {
-    return cell_->selected;
-}
-
-// The selected-background view sits behind the content view while the cell is selected.
-void CollectionViewCell::setSelected(bool selected) {
-    cell_->selected = selected;
-    const auto& highlight = cell_->selectedBackgroundView;
-    if (!highlight) {
-        return;
-    }
-    if (selected && !weak_from_this().expired()) {
-        insertSubview(highlight, 0);
-        highlight->setFrame(bounds());
-    } else {
-        highlight->removeFromSuperview();
-    }
-}
-
-void CollectionViewCell::setSelectedBackgroundView(std::shared_ptr<View> view) {
-    if (cell_->selectedBackgroundView) {
-        cell_->selectedBackgroundView->removeFromSuperview();
-    }
-    cell_->selectedBackgroundView = std::move(view);
-    setSelected(cell_->selected);
-}
-
-std::shared_ptr<View> CollectionViewCell::selectedBackgroundView() const {
-    return cell_->selectedBackgroundView;
-}
-
-void CollectionViewCell::layoutSubviews() {
-    if (!weak_from_this().expired()) {
-        contentView()->setFrame(bounds());
-    }
-    if (cell_->selectedBackgroundView) {
-        cell_->selectedBackgroundView->setFrame(bounds());
-    }
-}
-
-// ---------------------------------------------------------------------------------------
-// CollectionView
-
 // The layout computes every frame at reload; a scroll asks it for the items inside the
 // shown area only. Cells are subviews of the collection on the scroller's content widget.
 struct CollectionView::CollectionImpl : ScrollerClient {
@@ -116,8 +21,8 @@ struct CollectionView::CollectionImpl : ScrollerClient {
     std::weak_ptr<CollectionViewDelegate> delegate;
     std::map<std::string, CellFactory> factories;
     std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> reusePool;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>, ItemOrder> shown;
-    std::set<IndexPath, ItemOrder> selected;
+    std::map<IndexPath, std::shared_ptr<CollectionViewCell>, IndexPathOrder> shown;
+    std::set<IndexPath, IndexPathOrder> selected;
     std::vector<int> counts;  // items per section, as of the last reload
     Size preparedFor;
     bool loaded = false;
@@ -234,7 +139,7 @@ std::shared_ptr<CollectionViewCell> CollectionView::CollectionImpl::makeCell(Ind
     auto cell = source ? source->cellForItem(collection, path) : nullptr;
     if (!cell) {
         listProgrammingError("Collection '" + collection.name() +
-                             "': the data source gave no cell for item " + pathText(path));
+                             "': the data source gave no cell for item " + indexPathText(path));
     }
     cell->setFrame(frame(path));
     cell->setSelected(selected.contains(path));
@@ -247,9 +152,12 @@ std::shared_ptr<CollectionViewCell> CollectionView::CollectionImpl::makeCell(Ind
     return cell;
 }
 
+// A cell waiting for reuse stays in the collection, hidden, as on the phone.
 void CollectionView::CollectionImpl::recycle(const std::shared_ptr<CollectionViewCell>& cell) {
-    cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty()) {
+    if (cell->reuseIdentifier().empty()) {
+        cell->removeFromSuperview();
+    } else {
+        cell->setHidden(true);
         reusePool[cell->reuseIdentifier()].push_back(cell);
     }
 }

@@ -46,6 +46,14 @@ class ScrollerClient {
 
 [[noreturn]] void listProgrammingError(const std::string& message);
 
+// Index paths in list order (section, then row or item), and as "section/row".
+struct IndexPathOrder {
+    bool operator()(const IndexPath& a, const IndexPath& b) const {
+        return a.section != b.section ? a.section < b.section : a.row < b.row;
+    }
+};
+std::string indexPathText(IndexPath path);
+
 class Scroller {
   public:
     // How far a drag's velocity (points per second) carries the content after it lets go.
@@ -105,7 +113,8 @@ class Scroller {
     QPointer<QWidget> horizontalIndicator_;
     QPointer<QTimer> wheelSettle_;
     Point offset_;
-    std::vector<QObject*> filters_;  // owned by Qt parents; deleted first by the destructor
+    // Input filters, children of the widgets they watch; the destructor deletes them first.
+    std::vector<QPointer<QObject>> filters_;
     bool dragging_ = false;
     bool decelerating_ = false;
     std::shared_ptr<foundation::Timer> decelerationTimer_;

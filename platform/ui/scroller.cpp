@@ -151,6 +151,10 @@ class WheelInput : public QObject {
     std::abort();
 }
 
+std::string indexPathText(IndexPath path) {
+    return std::to_string(path.section) + "/" + std::to_string(path.row);
+}
+
 Scroller::Scroller(View& owner, ScrollerClient& client) : owner_(owner), client_(client) {
     QWidget* widget = owner.impl().widget();
     content_ = new QWidget(widget);
@@ -173,8 +177,8 @@ Scroller::~Scroller() {
         decelerationTimer_->invalidate();
     }
     delete wheelSettle_.data();
-    for (QObject* filter : filters_) {
-        delete filter;
+    for (const auto& filter : filters_) {
+        delete filter.data();
     }
 }
 

@@ -290,10 +290,9 @@ TEST_F(CollectionViewTest, ScrollingFarKeepsLiveCellsBoundedAndReusesThem) {
 
     EXPECT_LE(TileCell::made, 18);
     EXPECT_GT(TileCell::reused, 2900);
-    auto cell = std::dynamic_pointer_cast<TileCell>(
-        collection->cellForItem(collection->indexPathsForVisibleItems().back()));
-    EXPECT_EQ(cell->lblTitle->text(),
-              "item 0/" + std::to_string(collection->indexPathsForVisibleItems().back().row));
+    const IndexPath last = collection->indexPathsForVisibleItems().back();
+    auto cell = std::dynamic_pointer_cast<TileCell>(collection->cellForItem(last));
+    EXPECT_EQ(cell->lblTitle->text(), "item 0/" + std::to_string(last.row));
 }
 
 TEST_F(CollectionViewTest, TappingItemSelectsItAloneAndTellsTheDelegate) {
