@@ -88,9 +88,9 @@ class DragInput : public QObject {
             scroller_.endDragging(clock_.elapsed() > 100 ? Point{} : velocity_);
             return;
         }
-        const QPointF local = event->position();
-        const Point offset = scroller_.offset();
-        client_.scrollTapped({local.x() + offset.x, local.y() + offset.y});
+        // The filter sits on the content widget, so the position is in content terms.
+        const QPointF inContent = event->position();
+        client_.scrollTapped({inContent.x(), inContent.y()});
     }
 
     Scroller& scroller_;
@@ -186,7 +186,11 @@ void Scroller::installInput() {
     wheelSettle_ = new QTimer(owner_.impl().widget());
     wheelSettle_->setSingleShot(true);
     wheelSettle_->setInterval(kWheelSettleMs);
-    QObject::connect(wheelSettle_, &QTimer::timeout, [this] { endDragging({}); });
+    QObject::connect(wheelSettle_, &QTimer::timeout, [this] {
+        if (dragging_) {
+            endDragging({});
+        }
+    });
     auto* drag = new DragInput(content_, *this, client_);
     content_->installEventFilter(drag);
     auto* wheel = new WheelInput(owner_.impl().widget(), *this, *wheelSettle_, client_);
@@ -220,8 +224,12 @@ void Scroller::setOffset(Point offset) {
     client_.scrollOffsetDidChange();
 }
 
+// A drag of the mouse takes over from a resting wheel, which then ends nothing.
 void Scroller::beginDragging() {
     stopDeceleration();
+    if (wheelSettle_) {
+        wheelSettle_->stop();
+    }
     dragging_ = true;
     client_.scrollWillBeginDragging();
 }

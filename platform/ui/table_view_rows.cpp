@@ -123,8 +123,9 @@ ShownRow& TableView::TableImpl::makeCell(IndexPath path) {
     if (auto listener = delegate.lock()) {
         listener->willDisplayCell(*table, *cell, path);
     }
+    // Cells stay below the separators (and above the background view).
     if (cell->superview().get() != table) {
-        table->addSubview(cell);
+        table->insertSubview(cell, background ? 1 : 0);
     }
     cell->setHidden(false);
     auto& entry = shown[path];
