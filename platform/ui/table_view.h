@@ -42,6 +42,11 @@ class TableViewCell : public View {
     // Called once after a registered cell is made (the nib's awake).
     virtual void awakeFromNib() {}
     virtual void prepareForReuse() {}
+    // The size the cell's content needs at size.width (the height is the answer), for rows
+    // of automatic height. The default lays the cell out at that width and measures its
+    // labels' wrapped text (font, number of lines) plus the margins; cells with other
+    // content override it.
+    virtual Size sizeThatFits(Size size);
 
     void layoutSubviews() override;
 
@@ -71,10 +76,13 @@ class TableViewDataSource {
     }
 };
 
+// Velocities are in points per second, in content-offset terms (positive when the offset
+// grows).
 class TableViewDelegate {
   public:
     virtual ~TableViewDelegate() = default;
-    // None means the table's rowHeight.
+    // None means the table's rowHeight; TableView::kAutomaticDimension sizes the row from
+    // its cell's content.
     virtual std::optional<double> heightForRow(TableView& table, IndexPath indexPath) {
         (void)table, (void)indexPath;
         return std::nullopt;
@@ -85,23 +93,44 @@ class TableViewDelegate {
     virtual void didSelectRow(TableView& table, IndexPath indexPath) {
         (void)table, (void)indexPath;
     }
+    virtual void didScroll(TableView& table) { (void)table; }
+    virtual void willBeginDragging(TableView& table) { (void)table; }
+    // target may be changed: the content comes to rest there.
+    virtual void willEndDragging(TableView& table, Point velocity, Point& target) {
+        (void)table, (void)velocity, (void)target;
+    }
     virtual void didEndDragging(TableView& table, bool willDecelerate) {
         (void)table, (void)willDecelerate;
     }
     virtual void didEndDecelerating(TableView& table) { (void)table; }
 };
 
+// Stops the program: a list was asked for a cell of an identifier it does not know, or the
+// registered cell is of another class than the caller expects.
+[[noreturn]] void unknownReuseIdentifier(const std::string& identifier, const std::string& list);
+[[noreturn]] void reuseIdentifierTypeMismatch(const std::string& identifier,
+                                              const std::string& list);
+
 // A scrolling list of rows, with UIKit's protocol: data source and delegate, reuse
 // identifiers, registered cell classes, reloadData, selection, swipe-to-delete and paging
 // callbacks. Cells are laid out one below the other; only the rows inside the visible
-// area (plus the ones a test asks for) are made.
+// area (plus the ones a test asks for) keep a cell, and a cell that leaves it goes back to
+// the reuse queue. Row tops are summed once per reload or height change, so scrolling costs
+// in proportion to the rows shown.
 class TableView : public View {
   public:
     enum class Style { Plain, Grouped };
     enum class SeparatorStyle { None, SingleLine };
     using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& reuseId)>;
 
+    // As a row height (rowHeight or the delegate's heightForRow): the row takes the height
+    // its cell's content needs (TableViewCell::sizeThatFits), measured when the row is first
+    // shown; until then it counts as estimatedRowHeight.
+    static constexpr double kAutomaticDimension = -1;
+    static double automaticDimension() { return kAutomaticDimension; }
+
     static std::shared_ptr<TableView> make(Rect frame = {}, Style style = Style::Plain);
+    ~TableView() override;
 
     void setDataSource(std::weak_ptr<TableViewDataSource> dataSource);
     void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
@@ -116,8 +145,28 @@ class TableView : public View {
     // A reusable cell, or a new one from the registered factory; nullptr when nothing is
     // registered under the identifier and none is free.
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& reuseIdentifier);
+    // A reusable cell or a new one of the registered class; an identifier that was never
+    // registered stops the program with a message naming it.
+    std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& reuseIdentifier,
+                                                       IndexPath indexPath);
+    // The same, typed: a cell of another class than Cell stops the program too.
+    template <class Cell>
+    std::shared_ptr<Cell> dequeue(const std::string& reuseIdentifier, IndexPath indexPath = {}) {
+        auto cell =
+            std::dynamic_pointer_cast<Cell>(dequeueReusableCell(reuseIdentifier, indexPath));
+        if (!cell) {
+            reuseIdentifierTypeMismatch(reuseIdentifier, "table '" + name() + "'");
+        }
+        return cell;
+    }
 
     void reloadData();
+    // Asks the heights (and the cells, when shown) of these rows again.
+    void reloadRows(const std::vector<IndexPath>& indexPaths);
+    // endUpdates asks every row's height again; shown rows of automatic height measure
+    // their cell anew (a cell whose content grew).
+    void beginUpdates();
+    void endUpdates();
     int numberOfSections() const;
     int numberOfRows(int section) const;
     // The cell shown for a row (made through the data source when needed); nullptr past the
@@ -128,6 +177,8 @@ class TableView : public View {
 
     double rowHeight() const;
     void setRowHeight(double height);
+    double estimatedRowHeight() const;
+    void setEstimatedRowHeight(double height);
     void setSeparatorStyle(SeparatorStyle style);
     SeparatorStyle separatorStyle() const;
     void setSeparatorColor(Color color);
@@ -151,7 +202,14 @@ class TableView : public View {
     void setContentOffsetY(double y);
     double contentHeight() const;
     void scrollToRow(IndexPath indexPath);
+    // A person's drag that lets go where the content stands.
     void dragEnded(bool willDecelerate);
+    // A person's drag, as the mouse does it: moves the offset by delta (within the content)
+    // and lets go with velocity; the deceleration runs on the run loop's clock.
+    void drag(Point delta, Point velocity);
+    bool isDecelerating() const;
+    void flashScrollIndicators();
+    int scrollIndicatorFlashCount() const;
 
     // The separator lines under the shown rows (SingleLine style), in row order.
     std::vector<std::shared_ptr<View>> separatorViews() const;

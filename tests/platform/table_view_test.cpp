@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ class RowsScreen : public TableViewDataSource, public TableViewDelegate {
     std::vector<std::vector<std::string>> sections;
     std::map<std::pair<int, int>, double> heights;
     std::vector<std::string> events;
+    std::optional<IndexPath> withoutCell;  // the data source gives no cell for this row
+    bool wrapTitles = false;
 
     const std::string& title(IndexPath path) const {
         return sections[static_cast<std::size_t>(path.section)][static_cast<std::size_t>(path.row)];
@@ -55,11 +58,15 @@ class RowsScreen : public TableViewDataSource, public TableViewDelegate {
         return static_cast<int>(sections[static_cast<std::size_t>(section)].size());
     }
     std::shared_ptr<TableViewCell> cellForRow(TableView& table, IndexPath path) override {
+        if (withoutCell == path) {
+            return nullptr;
+        }
         auto cell = table.dequeueReusableCell("Cell");
         if (!cell) {
             cell = TableViewCell::make(TableViewCell::Style::Default, "Plain");
         }
         cell->textLabel()->setText(title(path));
+        cell->textLabel()->setNumberOfLines(wrapTitles ? 0 : 1);
         events.push_back("cell " + pathText(path));
         return cell;
     }
@@ -87,6 +94,20 @@ class RowsScreen : public TableViewDataSource, public TableViewDelegate {
     }
     void didEndDecelerating(TableView&) override { events.push_back("decelerated"); }
 };
+
+class OtherCell : public TableViewCell {
+  public:
+    static std::shared_ptr<OtherCell> make(const std::string& id) {
+        return std::shared_ptr<OtherCell>(new OtherCell(id));
+    }
+
+  protected:
+    explicit OtherCell(const std::string& id) : TableViewCell(Style::Default, id) {}
+};
+
+const std::string kLongText =
+    "Tarlanızdaki mısır için önerilen ekim zamanı, toprak sıcaklığı on derecenin üzerine "
+    "çıktığında başlar ve yaklaşık üç hafta sürer; bu süre bölgeye göre değişebilir.";
 
 class TableViewTest : public testing::PlatformTest {
   protected:
@@ -293,6 +314,135 @@ TEST_F(TableViewTest, DefaultCellPutsImageAtLeftMarginAndTitleAfterIt) {
     EXPECT_EQ(cell->imageView()->frame(), (Rect{15, 15, 20, 20}));
     EXPECT_EQ(cell->textLabel()->frame().x, 50);
     EXPECT_EQ(cell->textLabel()->frame().maxX(), 285);
+}
+
+TEST_F(TableViewTest, TypedDequeueGivesTheRegisteredClassOrABaseOfIt) {
+    table->registerCellClass<CountingCell>("Cell");
+    auto cell = table->dequeue<CountingCell>("Cell", {0, 0});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->reuseIdentifier(), "Cell");
+    EXPECT_EQ(CountingCell::awoken, 1);
+    EXPECT_NE(table->dequeue<TableViewCell>("Cell"), nullptr);
+    EXPECT_EQ(CountingCell::made, 2);
+}
+
+using TableViewDeathTest = TableViewTest;
+
+TEST_F(TableViewDeathTest, TypedDequeueOfUnknownIdentifierStopsNamingIt) {
+    table->setName("tblNews");
+    EXPECT_DEATH(table->dequeue<CountingCell>("NewsCell", {0, 0}), "'NewsCell'.*tblNews");
+}
+
+TEST_F(TableViewDeathTest, TypedDequeueOfAnotherClassStopsNamingTheIdentifier) {
+    table->registerCellClass<OtherCell>("Cell");
+    EXPECT_DEATH(table->dequeue<CountingCell>("Cell", {0, 0}), "'Cell'.*another class");
+}
+
+TEST_F(TableViewDeathTest, DataSourceGivingNoCellStopsNamingTableAndRow) {
+    table->setName("tblNews");
+    screen->withoutCell = IndexPath{0, 1};
+    screen->sections = {{"a", "b"}};
+    EXPECT_DEATH(table->reloadData(), "tblNews.*no cell for row 0/1");
+}
+
+class TableViewSelfSizingTest : public TableViewTest {
+  protected:
+    void SetUp() override {
+        TableViewTest::SetUp();
+        table->setFrame({0, 0, 320, 600});
+        table->setRowHeight(TableView::kAutomaticDimension);
+        table->setEstimatedRowHeight(60);
+        screen->wrapTitles = true;
+    }
+};
+
+TEST_F(TableViewSelfSizingTest, LongTextMakesATallerRowThanShortText) {
+    setRows({{"Kısa", kLongText, "Kısa"}});
+    const Rect shortRow = table->rectForRow({0, 0});
+    const Rect longRow = table->rectForRow({0, 1});
+    EXPECT_EQ(shortRow.height, 44);
+    EXPECT_GT(longRow.height, 2 * shortRow.height);
+    EXPECT_EQ(longRow.y, shortRow.maxY());
+    EXPECT_EQ(table->rectForRow({0, 2}).y, longRow.maxY());
+    EXPECT_EQ(table->contentHeight(), longRow.height + 2 * 44);
+}
+
+TEST_F(TableViewSelfSizingTest, RowsNotYetShownCountAsTheEstimate) {
+    setRows({numberedRows(40)});
+    EXPECT_EQ(table->rectForRow({0, 0}).height, 44);
+    EXPECT_EQ(table->rectForRow({0, 39}).height, 60);
+}
+
+TEST_F(TableViewSelfSizingTest, DelegateAutomaticHeightMixesWithFixedRows) {
+    table->setRowHeight(30);
+    screen->heights[{0, 1}] = TableView::kAutomaticDimension;
+    setRows({{kLongText, kLongText}});
+    EXPECT_EQ(table->rectForRow({0, 0}).height, 30);
+    EXPECT_GT(table->rectForRow({0, 1}).height, 88);
+}
+
+TEST_F(TableViewSelfSizingTest, RowGrowsAfterReloadRowsWhenItsContentChanged) {
+    setRows({{"Kısa", "Alt"}});
+    screen->sections[0][0] = kLongText;
+    EXPECT_EQ(table->rectForRow({0, 0}).height, 44);  // until reloaded
+    table->reloadRows({{0, 0}});
+    EXPECT_GT(table->rectForRow({0, 0}).height, 88);
+    EXPECT_EQ(table->rectForRow({0, 1}).y, table->rectForRow({0, 0}).maxY());
+    EXPECT_EQ(table->cellForRow({0, 0})->frame(), table->rectForRow({0, 0}));
+}
+
+TEST_F(TableViewSelfSizingTest, EndUpdatesMeasuresAShownCellWhoseContentGrew) {
+    setRows({{"Kısa", "Alt"}});
+    table->cellForRow({0, 0})->textLabel()->setText(kLongText);
+    table->beginUpdates();
+    table->endUpdates();
+    EXPECT_GT(table->rectForRow({0, 0}).height, 88);
+    EXPECT_EQ(table->cellForRow({0, 1})->frame().y, table->rectForRow({0, 0}).maxY());
+}
+
+TEST_F(TableViewTest, EndUpdatesAsksDelegateHeightsAgain) {
+    setRows({{"a", "b"}});
+    screen->heights[{0, 0}] = 100;
+    table->beginUpdates();
+    table->beginUpdates();
+    table->endUpdates();
+    EXPECT_EQ(table->rectForRow({0, 0}).height, 44);  // still inside the outer update
+    table->endUpdates();
+    EXPECT_EQ(table->rectForRow({0, 0}).height, 100);
+    EXPECT_EQ(table->rectForRow({0, 1}).y, 100);
+}
+
+// Scrolling a long table end to end keeps only the shown rows' cells and separators, and
+// reuses both instead of making new ones.
+TEST_F(TableViewTest, ScrollingBigTableKeepsCellsAndSeparatorsToTheShownRows) {
+    table->registerCellClass<CountingCell>("Cell");
+    setRows({numberedRows(5000)});
+    std::set<View*> separatorsSeen;
+    for (double y = 0; y + 100 <= table->contentHeight(); y += 37) {
+        table->setContentOffsetY(y);
+        const auto visible = table->indexPathsForVisibleRows();
+        ASSERT_EQ(table->separatorViews().size(), visible.size()) << "at " << y;
+        for (const auto& line : table->separatorViews()) {
+            separatorsSeen.insert(line.get());
+        }
+    }
+    EXPECT_LE(CountingCell::made, 4);
+    EXPECT_LE(separatorsSeen.size(), 4u);
+    EXPECT_GT(CountingCell::reused, 4000);
+    table->setContentOffsetY(table->contentHeight() - 100);
+    EXPECT_EQ(rowsAsText(), "219868: row 4997\n219912: row 4998\n219956: row 4999\n");
+}
+
+TEST_F(TableViewTest, DragWithVelocityDeceleratesOnTheRunLoopClock) {
+    setRows({numberedRows(100)});
+    table->drag({0, 100}, {0, 800});
+    EXPECT_EQ(table->contentOffsetY(), 100);
+    EXPECT_EQ(screen->events.back(), "drag decelerating");
+    EXPECT_TRUE(table->isDecelerating());
+    advance(std::chrono::seconds(2));
+    EXPECT_EQ(table->contentOffsetY(), 100 + 800 * 0.5);
+    EXPECT_EQ(screen->events.back(), "decelerated");
+    EXPECT_EQ(table->indexPathsForVisibleRows().front(), (IndexPath{0, 500 / 44}));
 }
 
 TEST_F(TableViewTest, ScreenshotShowsRowsAndSeparators) {

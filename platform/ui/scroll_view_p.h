@@ -1,0 +1,131 @@
+#pragma once
+
+// Private to platform/: the scrolling machinery shared by ScrollView, TableView and
+// CollectionView. It owns the content widget that moves with the offset, turns mouse and
+// wheel input into drags and taps, settles a drag (paging, the owner's snapping hook,
+// deceleration on the run loop's clock) and shows the scroll indicators.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/geometry.h"
+#include "platform/ui/view.h"
+
+class QTimer;
+
+namespace vlm::ui {
+
+// What the owner of a Scroller answers and hears. Every hook has a harmless default.
+class ScrollerClient {
+  public:
+    virtual ~ScrollerClient() = default;
+    virtual Size scrollContentSize() const = 0;
+    // After every change of the offset: lay out what is shown, then tell the delegate.
+    virtual void scrollOffsetDidChange() {}
+    // Where a drag that let go at proposed comes to rest (snapping layouts).
+    virtual Point scrollTargetOffset(Point proposed, Point velocity) {
+        (void)velocity;
+        return proposed;
+    }
+    virtual void scrollWillBeginDragging() {}
+    virtual void scrollWillEndDragging(Point velocity, Point& target) {
+        (void)velocity, (void)target;
+    }
+    virtual void scrollDidEndDragging(bool willDecelerate) { (void)willDecelerate; }
+    virtual void scrollDidEndDecelerating() {}
+    // A click that did not move: point in content coordinates.
+    virtual void scrollTapped(Point contentPoint) { (void)contentPoint; }
+};
+
+[[noreturn]] void listProgrammingError(const std::string& message);
+
+// Index paths in list order (section, then row or item), and as "section/row".
+struct IndexPathOrder {
+    bool operator()(const IndexPath& a, const IndexPath& b) const {
+        return a.section != b.section ? a.section < b.section : a.row < b.row;
+    }
+};
+std::string indexPathText(IndexPath path);
+
+class Scroller {
+  public:
+    // How far a drag's velocity (points per second) carries the content after it lets go.
+    static constexpr double kProjectionSeconds = 0.5;
+    static constexpr auto kIndicatorShowTime = std::chrono::milliseconds(500);
+
+    Scroller(View& owner, ScrollerClient& client);
+    ~Scroller();
+    Scroller(const Scroller&) = delete;
+    Scroller& operator=(const Scroller&) = delete;
+
+    Point offset() const { return offset_; }
+    // Moves the content at once (a programmatic change stops a deceleration without its
+    // end callback, as on the phone).
+    void setOffset(Point offset);
+    Point maxOffset() const;
+    Point clamped(Point offset) const;
+
+    // A person's drag: begins (once), moves the offset by delta within the content, and
+    // lets go with a velocity in offset terms (points per second).
+    void beginDragging();
+    void dragBy(Point delta);
+    void endDragging(Point velocity);
+    // A drag that lets go where the content stands.
+    void endDraggingInPlace(bool willDecelerate);
+    bool isDragging() const { return dragging_; }
+    bool isDecelerating() const { return decelerating_; }
+
+    bool pagingEnabled = false;
+    bool bounces = true;
+    bool scrollEnabled = true;
+    bool showsHorizontalIndicator = true;
+    bool showsVerticalIndicator = true;
+
+    void flashIndicators();
+    int indicatorFlashCount() const { return flashCount_; }
+    bool indicatorsShown() const { return indicatorsShown_; }
+
+    // Places the content widget for the offset and the owner's bounds.
+    void placeContent();
+    QWidget* content() const { return content_; }
+
+  private:
+    Point pagingTarget(Point release, Point velocity) const;
+    void settle(Point target);
+    void stopDeceleration();
+    void stepDeceleration();
+    void finishDeceleration();
+    void showIndicators();
+    void placeIndicators();
+    void installInput();
+
+    View& owner_;
+    ScrollerClient& client_;
+    QPointer<QWidget> content_;
+    QPointer<QWidget> verticalIndicator_;
+    QPointer<QWidget> horizontalIndicator_;
+    QPointer<QTimer> wheelSettle_;
+    Point offset_;
+    // Input filters, children of the widgets they watch; the destructor deletes them first.
+    std::vector<QPointer<QObject>> filters_;
+    bool dragging_ = false;
+    bool decelerating_ = false;
+    std::shared_ptr<foundation::Timer> decelerationTimer_;
+    Point decelerationStart_;
+    Point decelerationTarget_;
+    foundation::WallTime decelerationBegan_;
+    foundation::Duration decelerationLength_{0};
+    bool indicatorsShown_ = false;
+    int flashCount_ = 0;
+    std::uint64_t indicatorGeneration_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace vlm::ui

@@ -1,0 +1,125 @@
+#pragma once
+
+// Private to platform/: the table view's rows and the state behind the façade.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/scroll_view_p.h"
+#include "platform/ui/table_view.h"
+
+namespace vlm::ui {
+namespace table_rows {
+
+inline constexpr double kDefaultRowHeight = 44;
+inline const Color kDefaultSeparatorColor = Color::rgb255(200, 199, 204);
+
+struct RowMetrics {
+    double top = 0;
+    double height = 0;
+    bool automatic = false;  // sized from its cell's content
+    bool measured = false;   // an automatic row whose cell was measured
+};
+
+// A shown row: its cell and the separator line under it.
+struct ShownRow {
+    std::shared_ptr<TableViewCell> cell;
+    std::shared_ptr<View> separator;
+};
+
+}  // namespace table_rows
+
+// Rows are laid out one below the other; their tops are summed once per reload or height
+// change and found by binary search. Cells are subviews of the table on the scroller's
+// content widget; only rows inside the shown area keep a cell (and a separator), the
+// others go back to the reuse queue (and the spare separators).
+struct TableView::TableImpl : ScrollerClient {
+    using RowMetrics = table_rows::RowMetrics;
+    using ShownRow = table_rows::ShownRow;
+
+    explicit TableImpl(TableView& owner) : table(&owner), scroller(owner, *this) {}
+
+    TableView* table;  // not owning: the impl lives inside the table
+    Scroller scroller;
+    Style style = Style::Plain;
+    std::weak_ptr<TableViewDataSource> dataSource;
+    std::weak_ptr<TableViewDelegate> delegate;
+    std::map<std::string, CellFactory> factories;
+    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusePool;
+    std::map<IndexPath, ShownRow, IndexPathOrder> shown;
+    std::vector<std::shared_ptr<View>> spareSeparators;
+    bool loaded = false;
+    std::vector<std::vector<RowMetrics>> rows;  // per section
+    double rowsHeight = 0;
+    double rowHeight = table_rows::kDefaultRowHeight;
+    double estimatedRowHeight = table_rows::kDefaultRowHeight;
+    int updateDepth = 0;
+    SeparatorStyle separatorStyle = SeparatorStyle::SingleLine;
+    Color separatorColor = table_rows::kDefaultSeparatorColor;
+    std::shared_ptr<View> footer;
+    std::shared_ptr<View> background;
+    bool allowsSelection = true;
+    std::optional<IndexPath> selected;
+
+    void ensureLoaded() {
+        if (!loaded) {
+            reload();
+        }
+    }
+    bool contains(IndexPath path) const {
+        return path.section >= 0 && path.section < static_cast<int>(rows.size()) && path.row >= 0 &&
+               path.row < static_cast<int>(rows[static_cast<std::size_t>(path.section)].size());
+    }
+    RowMetrics& metrics(IndexPath path) {
+        return rows[static_cast<std::size_t>(path.section)][static_cast<std::size_t>(path.row)];
+    }
+    Rect rect(IndexPath path) const {
+        const auto& row =
+            rows[static_cast<std::size_t>(path.section)][static_cast<std::size_t>(path.row)];
+        return {0, row.top, table->bounds().width, row.height};
+    }
+    double contentHeight() const { return rowsHeight + (footer ? footer->frame().height : 0); }
+    double offsetY() const { return scroller.offset().y; }
+
+    void reload();
+    void askHeight(IndexPath path, RowMetrics& row);
+    void sumTops();
+    std::vector<IndexPath> rowsBetween(double top, double bottom) const;
+    std::optional<IndexPath> rowAt(double y) const;
+    ShownRow& makeCell(IndexPath path);
+    bool measure(RowMetrics& row, TableViewCell& cell);
+    void recycle(ShownRow& row);
+    void layoutRows();
+    void placeShownRows();
+    void placeSeparator(IndexPath path, ShownRow& row);
+
+    // ScrollerClient:
+    Size scrollContentSize() const override { return {table->bounds().width, contentHeight()}; }
+    void scrollOffsetDidChange() override;
+    void scrollWillBeginDragging() override {
+        if (auto listener = delegate.lock()) {
+            listener->willBeginDragging(*table);
+        }
+    }
+    void scrollWillEndDragging(Point velocity, Point& target) override {
+        if (auto listener = delegate.lock()) {
+            listener->willEndDragging(*table, velocity, target);
+        }
+    }
+    void scrollDidEndDragging(bool willDecelerate) override {
+        if (auto listener = delegate.lock()) {
+            listener->didEndDragging(*table, willDecelerate);
+        }
+    }
+    void scrollDidEndDecelerating() override {
+        if (auto listener = delegate.lock()) {
+            listener->didEndDecelerating(*table);
+        }
+    }
+    void scrollTapped(Point contentPoint) override;
+};
+
+}  // namespace vlm::ui
