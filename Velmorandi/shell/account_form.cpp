@@ -1,7 +1,11 @@
 #include "Velmorandi/shell/account_form.h"
 
 #include "Velmorandi/shell/login_form.h"
+#include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/view_factory.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/side_menu.h"
+#include "platform/ui/text_field.h"
 
 namespace vlm::shell::account_form {
 namespace {
@@ -22,11 +26,11 @@ std::shared_ptr<ui::TextField> addCaptionedField(const std::shared_ptr<ui::View>
                                                  const std::string& placeholder, bool numeric) {
     const double top = rowTop(row);
     const std::string captionName = std::string("lbl_") + fieldName;
-    parent->addSubview(login_form::makeLabel(
+    parent->addSubview(widgets::makeLabel(
         captionName.c_str(), {login_form::kMargin, top, login_form::kFieldWidth, kCaptionHeight},
-        caption, 14));
-    auto field =
-        login_form::makeField(fieldName, top + kCaptionHeight + kCaptionGap, placeholder, numeric);
+        caption, widgets::bodyText(14)));
+    auto field = login_form::makeFormField(fieldName, top + kCaptionHeight + kCaptionGap,
+                                           placeholder, numeric);
     parent->addSubview(field);
     return field;
 }

@@ -7,9 +7,14 @@
 #include "Velmorandi/api/update_dealer_request.h"
 #include "Velmorandi/shell/account_form.h"
 #include "Velmorandi/shell/login_form.h"
+#include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/ui_helpers.h"
+#include "Velmorandi/widgets/view_factory.h"
 #include "platform/json/dictionary.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/text_field.h"
 
 namespace vlm::shell {
 namespace {
@@ -113,7 +118,8 @@ void DealerViewController::buildForm() {
         addCaptionedField(root, 1, "Vergi Numarası", "txtDealerTaxNumber", "Vergi numaranız", true);
     txtDealerIdNumber = addCaptionedField(root, 2, "T.C. Kimlik Numarası", "txtDealerIdNumber",
                                           "T.C. kimlik numaranız", true);
-    btnUpdate = login_form::makeButton("btnUpdate", buttonFrameBelow(3), "Güncelle");
+    btnUpdate =
+        widgets::makeButton("btnUpdate", buttonFrameBelow(3), "Güncelle", widgets::vlm_leafColor());
     root->addSubview(btnUpdate);
     connect(btnUpdate, self(), &DealerViewController::updateProfile);
     for (const auto& field : {txtDealerName, txtDealerTaxNumber, txtDealerIdNumber})

@@ -4,6 +4,7 @@
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/view_factory.h"
 #include "platform/ui/label.h"
+#include "platform/ui/text_field.h"
 
 namespace vlm::shell::login_form {
 

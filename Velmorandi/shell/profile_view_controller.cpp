@@ -12,17 +12,22 @@
 #include "Velmorandi/shell/login_form.h"
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/ui_helpers.h"
+#include "Velmorandi/widgets/view_factory.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/json/dictionary.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/text_field.h"
 
 namespace vlm::shell {
 namespace {
 
 using namespace account_form;
-using login_form::addAll;
-using login_form::makeButton;
+using widgets::addAll;
 namespace dict = json::dict;
 
 constexpr auto kCountiesDelay = std::chrono::milliseconds(500);
@@ -74,7 +79,7 @@ std::shared_ptr<ui::Button> addChoiceButton(const std::shared_ptr<ui::View>& par
     arrow->setFont(ui::Font::system(18));
     arrow->setTextColor(widgets::vlm_ceruleanColor());
     arrow->setTextAlignment(ui::TextAlignment::Center);
-    auto button = makeButton(name, area, prompt, std::nullopt);
+    auto button = widgets::makeTitleButton(name, area, prompt, widgets::vlm_ceruleanColor());
     button->setTitleColor(ui::Color::clear());
     addAll(parent, {arrow, button});
     return button;
@@ -285,7 +290,8 @@ void ProfileViewController::buildForm() {
     txtCounty = addCaptionedField(root, 3, "İlçe", "txtCounty", kCountyPrompt);
     btnCity = addChoiceButton(root, "btnCity", *txtCity, kCityPrompt);
     btnCounty = addChoiceButton(root, "btnCounty", *txtCounty, kCountyPrompt);
-    btnUpdate = makeButton("btnUpdate", buttonFrameBelow(4), "Güncelle");
+    btnUpdate =
+        widgets::makeButton("btnUpdate", buttonFrameBelow(4), "Güncelle", widgets::vlm_leafColor());
     root->addSubview(btnUpdate);
 
     connect(btnCity, self(), &ProfileViewController::selectCity);

@@ -8,6 +8,8 @@
 #include "platform/json/json.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_controller.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_field.h"
 
 namespace vlm::shell {
 

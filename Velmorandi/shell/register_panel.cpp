@@ -5,6 +5,7 @@
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/view_factory.h"
 #include "platform/ui/weak_action.h"
+#include "platform/ui/button.h"
 
 namespace vlm::shell {
 

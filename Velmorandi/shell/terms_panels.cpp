@@ -2,6 +2,7 @@
 
 #include "Velmorandi/shell/login_form.h"
 #include "Velmorandi/widgets/view_factory.h"
+#include "platform/ui/switch.h"
 
 namespace vlm::shell {
 namespace {

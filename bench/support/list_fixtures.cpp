@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ui/view_p.h"
+#include "platform/ui/label.h"
 
 namespace vlm::bench {
 namespace {

@@ -12,6 +12,7 @@
 
 #include "platform/ui/scroll_view_p.h"
 #include "platform/ui/view_p.h"
+#include "platform/ui/window.h"
 
 namespace vlm::ui {
 namespace {

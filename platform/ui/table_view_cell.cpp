@@ -5,6 +5,8 @@
 
 #include "platform/ui/table_view.h"
 #include "platform/ui/view_p.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
 
 namespace vlm::ui {
 namespace {

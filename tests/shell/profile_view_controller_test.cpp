@@ -11,6 +11,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/button.h"
 #include "tests/support/app_harness.h"
 
 namespace vlm::testing {
