@@ -9,8 +9,9 @@ namespace vlm::foundation::detail {
 // 0600, so no other user can read it even briefly), flushed to disk, then renamed over the
 // old file. On failure the old file stays as it was and false is returned.
 // stopBeforeRename leaves the temporary file and skips the rename, as a crash there would.
+// Without syncToDisk nothing waits for the disk: the caller writes again, synced, later.
 bool writeFileAtomically(const std::string& path, const std::string& contents,
-                         bool stopBeforeRename = false);
+                         bool stopBeforeRename = false, bool syncToDisk = true);
 
 // The whole file, or none when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
