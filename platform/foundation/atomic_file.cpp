@@ -75,6 +75,16 @@ bool writeFileAtomically(const std::string& path, const std::string& contents,
     return true;
 }
 
+void syncToDisk(const std::string& path) {
+    const std::filesystem::path target(path);
+    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    syncFolder(target.has_parent_path() ? target.parent_path() : ".");
+}
+
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

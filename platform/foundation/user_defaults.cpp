@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 #include "platform/foundation/app_home.h"
@@ -53,15 +54,14 @@ std::string preferencesPath() {
 }  // namespace
 
 // Changes are kept in memory and written together on a later turn of the run loop, so the
-// many changes of one turn (a launch sets several keys) cost one write, and nothing waits
-// for the disk while the application is starting. synchronize() writes at once without
-// waiting for the disk; the synced write follows on a later turn. The destructor writes
-// whatever is left, so nothing is lost at a normal exit.
+// many changes of one turn (a launch sets several keys) cost one write. Writes on the main
+// thread never wait for the disk: the wait (fsync) for a written file happens on a thread of
+// its own, which touches nothing but the file. The destructor writes whatever is left and
+// waits for the disk, so nothing is lost at a normal exit.
 struct UserDefaults::Impl {
     std::string path;
     json::Json entries = json::Json::object();
     bool dirty = false;           // changes not yet in the file (or whose write failed)
-    bool unsynced = false;        // in the file, but not yet known to be on the disk
     bool writeScheduled = false;  // a write is posted to a later turn
     std::size_t writes = 0;
     // Posted writes hold this weakly: a store gone before its turn has nothing to write.
@@ -76,7 +76,7 @@ struct UserDefaults::Impl {
     ~Impl() {
         // A store whose folder is gone (a test's case folder) has nowhere left to write.
         std::error_code error;
-        if ((dirty || unsynced) &&
+        if (dirty &&
             std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error)) {
             write(true);
         }
@@ -145,12 +145,14 @@ struct UserDefaults::Impl {
         if (written) {
             ++writes;
             dirty = false;
-            unsynced = !syncToDisk;
+            if (!syncToDisk) {
+                std::thread([file = path] { detail::syncToDisk(file); }).detach();
+            }
         }
         return written;
     }
 
-    // One synced write on a later turn for everything changed until then.
+    // One write on a later turn for everything changed until then.
     void scheduleWrite() {
         if (writeScheduled) {
             return;
@@ -161,8 +163,8 @@ struct UserDefaults::Impl {
                 return;
             }
             writeScheduled = false;
-            if (dirty || unsynced) {
-                write(true);
+            if (dirty) {
+                write(false);
             }
         });
     }
@@ -282,14 +284,8 @@ void UserDefaults::removeObjectForKey(const std::string& key) {
     }
 }
 
-// Writes what is not yet in the file now; the synced write follows on a later turn.
 bool UserDefaults::synchronize() {
-    if (!impl_->dirty) {
-        return true;
-    }
-    const bool written = impl_->write(false);
-    impl_->scheduleWrite();
-    return written;
+    return !impl_->dirty || impl_->write(false);
 }
 
 std::size_t UserDefaults::fileWritesForTesting() const {

@@ -15,9 +15,10 @@ using Data = std::vector<std::uint8_t>;
 
 // The preference store: one file in the application's data folder (mode 0600), written
 // atomically (temporary file, then rename). Changes are written together on a later turn of
-// the run loop, one write for all the changes made until then; what is left is written when
-// the store goes. Leftover temporary files are removed when the store is read. Values are
-// texts, numbers, booleans, data, arrays and dictionaries, as on the phone.
+// the run loop, one write for all the changes made until then, and the main thread never
+// waits for the disk; what is left is written when the store goes. Leftover temporary files
+// are removed when the store is read. Values are texts, numbers, booleans, data, arrays and
+// dictionaries, as on the phone.
 class UserDefaults {
   public:
     // The store of the current data folder (see setDataFolder in app_home.h).
@@ -40,9 +41,8 @@ class UserDefaults {
     void setBool(const std::string& key, bool value);
     void removeObjectForKey(const std::string& key);
 
-    // Writes the changes not yet in the file now (without waiting for the disk; the synced
-    // write follows on a later turn); returns whether the file holds them. A failed write is
-    // tried again here and at the next change.
+    // Writes the changes not yet in the file now; returns whether the file holds them. A
+    // failed write is tried again here and at the next change.
     bool synchronize();
 
     // The file the store lives in.
