@@ -61,8 +61,7 @@ std::string preferencesPath() {
 struct UserDefaults::Impl {
     std::string path;
     json::Json entries = json::Json::object();
-    bool dirty = false;           // changes not yet in the file (or whose write failed)
-    bool writeScheduled = false;  // a write is posted to a later turn
+    bool dirty = false;  // changes not yet in the file (or whose write failed)
     std::size_t writes = 0;
     // Posted writes hold this weakly: a store gone before its turn has nothing to write.
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
@@ -152,26 +151,15 @@ struct UserDefaults::Impl {
         return written;
     }
 
-    // One write on a later turn for everything changed until then.
-    void scheduleWrite() {
-        if (writeScheduled) {
-            return;
-        }
-        writeScheduled = true;
+    // Every change asks for a write on a later turn; the first of those writes everything
+    // changed until then and the others find nothing left to write.
+    void changed() {
+        dirty = true;
         dispatchAsync([this, alive = std::weak_ptr<int>(lifetime)] {
-            if (alive.expired()) {
-                return;
-            }
-            writeScheduled = false;
-            if (dirty) {
+            if (!alive.expired() && dirty) {
                 write(false);
             }
         });
-    }
-
-    void changed() {
-        dirty = true;
-        scheduleWrite();
     }
 
     void set(const std::string& key, json::Json entryValue) {
