@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,7 +37,12 @@ constexpr double kResidentTargetKb = 80 * 1024;
 constexpr int kPhoneWidth = 375;
 constexpr int kPhoneHeight = 667;
 
-const std::string kApplication = std::string(VLM_BUILD_DIR) + "/velmorandi";
+// The executable of this build, or another build's (to compare builds) named by
+// VLM_BENCH_APPLICATION.
+std::string application() {
+    const char* other = std::getenv("VLM_BENCH_APPLICATION");
+    return other != nullptr && *other != '\0' ? other : std::string(VLM_BUILD_DIR) + "/velmorandi";
+}
 
 // --bare-window: an empty widget of the phone's size; prints the moment of its first paint.
 int runBareWindow(int argc, char** argv) {
@@ -57,7 +63,7 @@ int runBareWindow(int argc, char** argv) {
 
 ChildRun launch(const std::vector<std::string>& arguments) {
     vlm::bench::FreshHome home;
-    return vlm::bench::runChild(kApplication, arguments,
+    return vlm::bench::runChild(application(), arguments,
                                 {"VELMORANDI_HOME=" + home.path(), "QT_QPA_PLATFORM=offscreen"});
 }
 
