@@ -292,6 +292,7 @@ TEST_F(WebViewInHiddenPanelTest, WaitingForTheLoadOfAHiddenViewLoadsIt) {
     EXPECT_EQ(webView->url(), stub.rootAddress() + "/sayfa");
 
     ASSERT_TRUE(runUntil([&] { return !webView->isLoading(); }, 30s));
+    runPending();  // the finished navigation is told on the turn after the load
 
     EXPECT_EQ(navigation->finished, 1);
     EXPECT_EQ(stub->requestsFor("/sayfa").size(), 1u);
