@@ -89,9 +89,8 @@ struct WebViewImpl : View::Impl {
     KeptWebContent kept;
     std::weak_ptr<WebViewNavigationDelegate> navigationDelegate;
     bool javaScriptEnabled = true;
-    // A load was handed to the engine and has not started yet; then the engine's load.
-    bool loadIssued = false;
-    bool loading = false;
+    bool loadIssued = false;  // a load was handed to the engine and has not started yet
+    bool loading = false;     // the engine's load is under way
     bool scrollBounces = true;
     Size contentSize;
     // The HTML load started by loadHTMLString and not yet let through by the engine.
