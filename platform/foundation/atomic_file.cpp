@@ -43,7 +43,7 @@ void syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, const std::string& contents,
-                         bool stopBeforeRename) {
+                         bool stopBeforeRename, bool syncToDisk) {
     const std::filesystem::path target(path);
     const auto folder = target.has_parent_path() ? target.parent_path() : ".";
     std::error_code ignored;
@@ -56,7 +56,7 @@ bool writeFileAtomically(const std::string& path, const std::string& contents,
     if (fd < 0) {
         return false;
     }
-    const bool written = writeAll(fd, contents) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, contents) && (!syncToDisk || ::fsync(fd) == 0);
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlink(name.data());
@@ -69,8 +69,20 @@ bool writeFileAtomically(const std::string& path, const std::string& contents,
         ::unlink(name.data());
         return false;
     }
-    syncFolder(folder);
+    if (syncToDisk) {
+        syncFolder(folder);
+    }
     return true;
+}
+
+void syncToDisk(const std::string& path) {
+    const std::filesystem::path target(path);
+    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    syncFolder(target.has_parent_path() ? target.parent_path() : ".");
 }
 
 std::optional<std::string> readFile(const std::string& path) {

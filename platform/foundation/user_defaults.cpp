@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 #include <filesystem>
+#include <thread>
+#include <utility>
 
 #include "platform/foundation/app_home.h"
 #include "platform/foundation/atomic_file_p.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
 
 namespace vlm::foundation {
 
@@ -15,6 +18,9 @@ namespace {
 // {"data": "<base64>"}, so data and texts stay apart and numbers keep integer or double.
 constexpr const char* kValueField = "value";
 constexpr const char* kDataField = "data";
+
+// Temporary files of a write sit beside the file: "<name>.tmp-XXXXXX" (see atomic_file_p.h).
+constexpr const char* kTemporarySuffix = ".tmp-";
 
 bool interruptNextWrite = false;
 
@@ -47,12 +53,36 @@ std::string preferencesPath() {
 
 }  // namespace
 
+// Changes are kept in memory and written together on a later turn of the run loop, so the
+// many changes of one turn (a launch sets several keys) cost one write. Writes on the main
+// thread never wait for the disk: the wait (fsync) for a written file happens on a thread of
+// its own, which touches nothing but the file. The destructor writes whatever is left and
+// waits for the disk, so nothing is lost at a normal exit.
 struct UserDefaults::Impl {
     std::string path;
-    bool unwritten = false;  // the last write failed; synchronize() tries again
     json::Json entries = json::Json::object();
+    bool dirty = false;  // changes not yet in the file (or whose write failed)
+    std::size_t writes = 0;
+    // Posted writes hold this weakly: a store gone before its turn has nothing to write.
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 
-    explicit Impl(std::string filePath) : path(std::move(filePath)) { load(); }
+    explicit Impl(std::string filePath) : path(std::move(filePath)) {
+        removeLeftoverTemporaryFiles();
+        load();
+        restrictFileToOwner();
+    }
+
+    ~Impl() {
+        // A store whose folder is gone (a test's case folder) has nowhere left to write.
+        std::error_code error;
+        if (dirty &&
+            std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error)) {
+            write(true);
+        }
+    }
+
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     void load() {
         const auto text = detail::readFile(path);
@@ -71,6 +101,25 @@ struct UserDefaults::Impl {
         }
     }
 
+    // A write interrupted before its rename leaves its temporary file behind.
+    void removeLeftoverTemporaryFiles() const {
+        const std::filesystem::path file(path);
+        const std::string prefix = file.filename().string() + kTemporarySuffix;
+        std::error_code error;
+        for (const auto& item : std::filesystem::directory_iterator(file.parent_path(), error)) {
+            if (item.path().filename().string().rfind(prefix, 0) == 0) {
+                std::filesystem::remove(item.path(), error);
+            }
+        }
+    }
+
+    void restrictFileToOwner() const {
+        std::error_code error;
+        std::filesystem::permissions(
+            path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::perm_options::replace, error);
+    }
+
     const json::Json* entry(const std::string& key) const {
         const auto found = entries.find(key);
         return found == entries.end() ? nullptr : &*found;
@@ -84,20 +133,38 @@ struct UserDefaults::Impl {
         return &(*found)[kValueField];
     }
 
-    bool write() {
+    bool write(bool syncToDisk) {
         const bool stop = std::exchange(interruptNextWrite, false);
         const bool written = detail::writeFileAtomically(
-            path, entries.dump(2, ' ', false, json::Json::error_handler_t::replace), stop);
+            path, entries.dump(2, ' ', false, json::Json::error_handler_t::replace), stop,
+            syncToDisk);
         if (!written && !stop) {
             log("UserDefaults: could not write the preference file");
         }
-        unwritten = !written;
+        if (written) {
+            ++writes;
+            dirty = false;
+            if (!syncToDisk) {
+                std::thread([file = path] { detail::syncToDisk(file); }).detach();
+            }
+        }
         return written;
+    }
+
+    // Every change asks for a write on a later turn; the first of those writes everything
+    // changed until then and the others find nothing left to write.
+    void changed() {
+        dirty = true;
+        dispatchAsync([this, alive = std::weak_ptr<int>(lifetime)] {
+            if (!alive.expired() && dirty) {
+                write(false);
+            }
+        });
     }
 
     void set(const std::string& key, json::Json entryValue) {
         entries[key] = std::move(entryValue);
-        write();
+        changed();
     }
 };
 
@@ -201,13 +268,16 @@ void UserDefaults::setBool(const std::string& key, bool value) {
 
 void UserDefaults::removeObjectForKey(const std::string& key) {
     if (impl_->entries.erase(key) > 0) {
-        impl_->write();
+        impl_->changed();
     }
 }
 
-// Every change is written when it is made; only a change whose write failed is left.
 bool UserDefaults::synchronize() {
-    return !impl_->unwritten || impl_->write();
+    return !impl_->dirty || impl_->write(false);
+}
+
+std::size_t UserDefaults::fileWritesForTesting() const {
+    return impl_->writes;
 }
 
 std::string UserDefaults::path() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,11 +13,14 @@ namespace vlm::foundation {
 
 using Data = std::vector<std::uint8_t>;
 
-// The preference store: one file in the application's data folder, written atomically
-// (temporary file, then rename) after every change. Values are texts, numbers, booleans,
-// data, arrays and dictionaries, as on the phone.
+// The preference store: one file in the application's data folder (mode 0600), written
+// atomically (temporary file, then rename). Changes are written together on a later turn of
+// the run loop, one write for all the changes made until then, and the main thread never
+// waits for the disk; what is left is written when the store goes. Leftover temporary files
+// are removed when the store is read. Values are texts, numbers, booleans, data, arrays and
+// dictionaries, as on the phone.
 class UserDefaults {
-public:
+  public:
     // The store of the current data folder (see setDataFolder in app_home.h).
     static UserDefaults& standard();
 
@@ -37,8 +41,8 @@ public:
     void setBool(const std::string& key, bool value);
     void removeObjectForKey(const std::string& key);
 
-    // Writes the store now; returns whether the file was written. Every change is already
-    // written when it is made; this is kept for callers that synchronise.
+    // Writes the changes not yet in the file now; returns whether the file holds them. A
+    // failed write is tried again here and at the next change.
     bool synchronize();
 
     // The file the store lives in.
@@ -47,13 +51,15 @@ public:
     // Tests: makes the next write stop after the temporary file, before the rename, as a
     // crash at that moment would.
     static void interruptNextWriteBeforeRenameForTesting();
+    // Tests: how many times this store has written its file.
+    std::size_t fileWritesForTesting() const;
 
     explicit UserDefaults(std::string path);
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -8,8 +8,8 @@
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <utility>
@@ -18,121 +18,61 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/view_p.h"
+#include "platform/ui/web_view_engine_p.h"
 
 namespace vlm::ui {
-namespace {
-
-// Schemes the engine may fetch without the address gate: inline content only.
-bool isInlineScheme(const QString& scheme) {
-    return scheme == u"data" || scheme == u"blob" || scheme == u"about";
-}
-
-// Schemes that reach into the device or the engine itself: refused without asking anyone.
-bool isLocalScheme(const QString& scheme) {
-    static const QStringList local{"file",        "qrc",    "filesystem", "javascript",
-                                   "view-source", "chrome", "devtools",   "chrome-error",
-                                   "qt",          "content"};
-    return local.contains(scheme);
-}
-
-// Every network request of a page (frames, images, scripts) passes the address gate.
-class AddressGateInterceptor : public QWebEngineUrlRequestInterceptor {
-  public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const QUrl url = info.requestUrl();
-        if (isInlineScheme(url.scheme())) {
-            return;
-        }
-        if (!net::isLoadableAddress(fromQString(url.toString()))) {
-            info.block(true);
-        }
-    }
-};
-
-void hardenSettings(QWebEngineSettings* settings) {
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-}
-
-// The application's one web profile: off the record (no storage name), hardened, living as
-// long as the Qt application.
-QWebEngineProfile* sharedProfile() {
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile) {
-        profile = new QWebEngineProfile(QCoreApplication::instance());
-        hardenSettings(profile->settings());
-        profile->setUrlRequestInterceptor(new AddressGateInterceptor(profile));
-    }
-    return profile;
-}
-
-NavigationAction::Type actionType(QWebEnginePage::NavigationType type) {
-    switch (type) {
-        case QWebEnginePage::NavigationTypeLinkClicked:
-            return NavigationAction::Type::LinkActivated;
-        case QWebEnginePage::NavigationTypeFormSubmitted:
-            return NavigationAction::Type::FormSubmitted;
-        case QWebEnginePage::NavigationTypeBackForward:
-            return NavigationAction::Type::BackForward;
-        case QWebEnginePage::NavigationTypeReload:
-            return NavigationAction::Type::Reload;
-        default:
-            return NavigationAction::Type::Other;
-    }
-}
-
-json::Json toJson(const QVariant& value) {
-    switch (value.typeId()) {
-        case QMetaType::Bool:
-            return value.toBool();
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-            return value.toLongLong();
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return value.toDouble();
-        case QMetaType::QString:
-            return fromQString(value.toString());
-        case QMetaType::QVariantList: {
-            json::Json array = json::Json::array();
-            for (const QVariant& element : value.toList()) {
-                array.push_back(toJson(element));
-            }
-            return array;
-        }
-        case QMetaType::QVariantMap: {
-            json::Json object = json::Json::object();
-            const QVariantMap map = value.toMap();
-            for (auto it = map.begin(); it != map.end(); ++it) {
-                object[fromQString(it.key())] = toJson(it.value());
-            }
-            return object;
-        }
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
 
 class WebPage;
+struct WebViewImpl;
 
-// The web view's state. Navigation decisions: the engine asks synchronously
-// (acceptNavigationRequest), the delegate may answer later. A decision that does not come
-// inside the question cancels that navigation; when it later allows, the navigation is
-// issued again and let through once without asking.
+// Watches the view's widget: the first time it is shown on screen with content to show,
+// the web view creates its page.
+class WebViewShowWatcher : public QObject {
+  public:
+    WebViewShowWatcher(QWidget* widget, WebViewImpl* owner) : QObject(widget), owner_(owner) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    WebViewImpl* owner_;
+};
+
+// What the view was last given to show, kept until its page exists.
+struct KeptWebContent {
+    enum class Kind { None, Request, Html };
+    Kind kind = Kind::None;
+    QUrl url;  // the request, or the base of the HTML
+    QString html;
+};
+
+// The web view's state. The engine's view and page are made only when first needed (the
+// view is shown on screen with content, a caller needs the page, or a view in no window is
+// given content), so a launch with web views in hidden panels never starts the web engine;
+// until then the content is kept.
+//
+// Navigation decisions: the engine asks synchronously (acceptNavigationRequest), the
+// delegate may answer later. A decision that does not come inside the question cancels
+// that navigation; when it later allows, the navigation is issued again and let through
+// once without asking.
 struct WebViewImpl : View::Impl {
     WebViewImpl();
     ~WebViewImpl() override;
 
+    bool isRealised() const { return !page.isNull(); }
+    // Makes the engine's view and page, then loads the kept content.
+    void realise();
+    void shownOnScreen();
+    // A view in no window is never shown: it loads off screen, on a later turn.
+    void loadOffScreenLater();
+    bool isInWindow() const;
+    // Loads content now when the page exists (or the view is on screen), else keeps it.
+    void show(KeptWebContent content);
+    void load(const KeptWebContent& content);
+    void applyJavaScriptEnabled();
+
     bool acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
+    bool decideNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
     void loadFinished(bool ok);
     void reportFailure(const std::string& error);
     void loadHTML(const QString& html, const QUrl& base);
@@ -145,8 +85,12 @@ struct WebViewImpl : View::Impl {
 
     QPointer<QWebEngineView> view;
     QPointer<WebPage> page;
+    QPointer<WebViewShowWatcher> showWatcher;
+    KeptWebContent kept;
     std::weak_ptr<WebViewNavigationDelegate> navigationDelegate;
-    bool loading = false;
+    bool javaScriptEnabled = true;
+    bool loadIssued = false;  // a load was handed to the engine and has not started yet
+    bool loading = false;     // the engine's load is under way
     bool scrollBounces = true;
     Size contentSize;
     // The HTML load started by loadHTMLString and not yet let through by the engine.
@@ -157,6 +101,13 @@ struct WebViewImpl : View::Impl {
     // A navigation the delegate allowed after the engine's question: let through once.
     std::optional<QUrl> approvedOnce;
 };
+
+bool WebViewShowWatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        owner_->shownOnScreen();
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 class WebPage : public QWebEnginePage {
   public:
@@ -181,12 +132,32 @@ class WebPage : public QWebEnginePage {
 };
 
 WebViewImpl::WebViewImpl() {
+    showWatcher = new WebViewShowWatcher(widget(), this);
+}
+
+WebViewImpl::~WebViewImpl() {
+    delete showWatcher.data();
+    if (page) {
+        page->detach();
+        QObject::disconnect(page, nullptr, nullptr, nullptr);
+    }
+    delete view.data();
+}
+
+void WebViewImpl::realise() {
+    if (isRealised()) {
+        return;
+    }
     view = new QWebEngineView();
-    page = new WebPage(sharedProfile(), view, this);
+    page = new WebPage(sharedWebProfile(), view, this);
+    applyJavaScriptEnabled();
     view->setPage(page);
     view->setAcceptDrops(false);
     embed(view);
-    QObject::connect(page, &QWebEnginePage::loadStarted, [this] { loading = true; });
+    QObject::connect(page, &QWebEnginePage::loadStarted, [this] {
+        loadIssued = false;
+        loading = true;
+    });
     QObject::connect(page, &QWebEnginePage::loadFinished, [this](bool ok) { loadFinished(ok); });
     QObject::connect(page, &QWebEnginePage::contentsSizeChanged, [this](const QSizeF& size) {
         contentSize = {size.width(), size.height()};
@@ -196,17 +167,73 @@ WebViewImpl::WebViewImpl() {
                          QWebEngineCertificateError rejected = error;
                          rejected.rejectCertificate();
                      });
+    load(std::exchange(kept, {}));
 }
 
-WebViewImpl::~WebViewImpl() {
-    if (page) {
-        page->detach();
-        QObject::disconnect(page, nullptr, nullptr, nullptr);
+void WebViewImpl::shownOnScreen() {
+    if (kept.kind != KeptWebContent::Kind::None) {
+        realise();
     }
-    delete view.data();
+}
+
+void WebViewImpl::show(KeptWebContent content) {
+    if (isRealised()) {
+        load(content);
+        return;
+    }
+    kept = std::move(content);
+    if (widget() && widget()->isVisible()) {
+        realise();
+    } else {
+        loadOffScreenLater();
+    }
+}
+
+void WebViewImpl::loadOffScreenLater() {
+    foundation::dispatchAsync([self = weakSelf()] {
+        auto webView = self.lock();
+        if (!webView) {
+            return;
+        }
+        auto& impl = static_cast<WebViewImpl&>(webView->impl());
+        if (!impl.isRealised() && impl.kept.kind != KeptWebContent::Kind::None &&
+            !impl.isInWindow()) {
+            impl.realise();
+        }
+    });
+}
+
+bool WebViewImpl::isInWindow() const {
+    std::shared_ptr<View> top = owner->shared_from_this();
+    while (auto parent = top->superview()) {
+        top = parent;
+    }
+    return top->impl().isWindow;
+}
+
+void WebViewImpl::load(const KeptWebContent& content) {
+    switch (content.kind) {
+        case KeptWebContent::Kind::None:
+            return;
+        case KeptWebContent::Kind::Request:
+            htmlLoadPending = false;
+            loadIssued = true;
+            page->load(content.url);
+            return;
+        case KeptWebContent::Kind::Html:
+            loadHTML(content.html, content.url);
+            return;
+    }
+}
+
+void WebViewImpl::applyJavaScriptEnabled() {
+    if (page) {
+        page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, javaScriptEnabled);
+    }
 }
 
 void WebViewImpl::loadFinished(bool ok) {
+    loadIssued = false;
     loading = false;
     if (page) {
         const QSizeF size = page->contentsSize();
@@ -246,10 +273,20 @@ void WebViewImpl::loadHTML(const QString& html, const QUrl& base) {
     htmlPreApproved = false;
     pendingHtml = html;
     pendingBase = base;
+    loadIssued = true;
     page->setHtml(html, base);
 }
 
 bool WebViewImpl::acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
+                                   bool mainFrame) {
+    const bool accepted = decideNavigation(url, type, mainFrame);
+    if (!accepted && mainFrame) {
+        loadIssued = false;  // the load that was handed over ends here
+    }
+    return accepted;
+}
+
+bool WebViewImpl::decideNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
                                    bool mainFrame) {
     if (approvedOnce && *approvedOnce == url) {
         approvedOnce.reset();
@@ -275,7 +312,7 @@ bool WebViewImpl::acceptNavigation(const QUrl& url, QWebEnginePage::NavigationTy
 
     NavigationAction action{
         internalHtml ? fromQString(pendingBase.toString()) : fromQString(url.toString()),
-        actionType(type), mainFrame};
+        navigationActionType(type), mainFrame};
     auto target = delegate();
     if (!target) {
         return web || internalHtml;
@@ -336,8 +373,7 @@ void WebView::loadRequest(const std::string& url) {
         web.reportFailure("The address was refused.");
         return;
     }
-    web.htmlLoadPending = false;
-    web.page->load(QUrl(toQString(url)));
+    web.show({KeptWebContent::Kind::Request, QUrl(toQString(url)), {}});
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
@@ -347,7 +383,7 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseURL
     if (!baseURL.empty() && net::isLoadableAddress(baseURL)) {
         base = QUrl(toQString(baseURL));
     }
-    web.loadHTML(toQString(html), base);
+    web.show({KeptWebContent::Kind::Html, base, toQString(html)});
 }
 
 void WebView::evaluateJavaScript(
@@ -355,6 +391,7 @@ void WebView::evaluateJavaScript(
     std::function<void(const std::optional<json::Json>&, const std::optional<std::string>&)>
         completion) {
     auto& web = static_cast<WebViewImpl&>(impl());
+    web.realise();
     // The web view stays alive until its answer has been delivered, as the platform's does.
     auto self = std::static_pointer_cast<WebView>(shared_from_this());
     auto deliver = [self, completion](std::optional<json::Json> result,
@@ -365,21 +402,48 @@ void WebView::evaluateJavaScript(
             }
         });
     };
-    web.page->runJavaScript(toQString(script), 0, [deliver](const QVariant& value) {
+    // With page scripts off the main world runs nothing; the caller's script then runs in
+    // the application's own world, which sees the same document.
+    const quint32 world =
+        web.javaScriptEnabled ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
+    web.page->runJavaScript(toQString(script), world, [deliver](const QVariant& value) {
         if (!value.isValid() || value.isNull()) {
             deliver(std::nullopt, "The script returned no value.");
         } else {
-            deliver(toJson(value), std::nullopt);
+            deliver(jsonFromScriptValue(value), std::nullopt);
         }
     });
 }
 
 std::string WebView::url() const {
-    return fromQString(static_cast<WebViewImpl&>(impl()).page->url().toString());
+    const auto& web = static_cast<const WebViewImpl&>(impl());
+    if (!web.isRealised()) {
+        return web.kept.kind == KeptWebContent::Kind::None ? ""
+                                                           : fromQString(web.kept.url.toString());
+    }
+    return fromQString(web.page->url().toString());
 }
 
 bool WebView::isLoading() const {
-    return static_cast<WebViewImpl&>(impl()).loading;
+    auto& web = static_cast<WebViewImpl&>(impl());
+    if (web.kept.kind != KeptWebContent::Kind::None) {
+        web.realise();
+    }
+    return web.loadIssued || web.loading;
+}
+
+bool WebView::isRealized() const {
+    return static_cast<const WebViewImpl&>(impl()).isRealised();
+}
+
+void WebView::setJavaScriptEnabled(bool enabled) {
+    auto& web = static_cast<WebViewImpl&>(impl());
+    web.javaScriptEnabled = enabled;
+    web.applyJavaScriptEnabled();
+}
+
+bool WebView::javaScriptEnabled() const {
+    return static_cast<const WebViewImpl&>(impl()).javaScriptEnabled;
 }
 
 void WebView::setNavigationDelegate(std::weak_ptr<WebViewNavigationDelegate> delegate) {
@@ -404,6 +468,7 @@ void WebView::setContentSize(Size size) {
 
 void WebView::tapAt(Point point) {
     auto& web = static_cast<WebViewImpl&>(impl());
+    web.realise();
     QWidget* target = web.view->focusProxy() ? web.view->focusProxy() : web.view.data();
     const QPointF local(point.x, point.y);
     const QPointF global = target->mapToGlobal(local);
@@ -415,8 +480,12 @@ void WebView::tapAt(Point point) {
     }
 }
 
+// Without a profile no page has run, and an off-the-record profile keeps no cookie on disk:
+// there is nothing to forget, and the engine is not started for it.
 void WebView::clearAllCookies() {
-    sharedProfile()->cookieStore()->deleteAllCookies();
+    if (QWebEngineProfile* profile = existingWebProfile()) {
+        profile->cookieStore()->deleteAllCookies();
+    }
 }
 
 }  // namespace vlm::ui

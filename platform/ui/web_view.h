@@ -22,7 +22,7 @@ struct NavigationAction {
 enum class NavigationActionPolicy { Cancel, Allow };
 
 class WebViewNavigationDelegate {
-public:
+  public:
     virtual ~WebViewNavigationDelegate() = default;
     virtual void webViewDidFinishNavigation(WebView& webView) { (void)webView; }
     virtual void webViewDidFailNavigation(WebView& webView, const std::string& error) {
@@ -42,8 +42,15 @@ public:
 // certificate errors are rejected; an off-the-record profile whose cookies are cleared at
 // sign-out (clearAllCookies()). Addresses pass the address gate before loading. Page
 // console messages go through the masking device log.
+//
+// The page is made only when it is needed: when the view is shown on screen with content,
+// when a caller needs it (evaluateJavaScript, isLoading, tapAt), or, for a view in no window
+// (which is never shown), on the turn after it was given content. Until then the view keeps
+// what it was given (the last request or HTML wins) and the web engine is not started, so
+// web views in hidden panels cost nothing at launch. Callbacks come as they would otherwise:
+// did-finish after the load, script answers on a later turn.
 class WebView : public View {
-public:
+  public:
     static std::shared_ptr<WebView> make(Rect frame = {});
 
     // Loads an address (refused, with a failed navigation, when it does not pass the gate).
@@ -57,7 +64,17 @@ public:
                                                const std::optional<std::string>& error)>
                                 completion);
     std::string url() const;
+    // Whether a load is under way. Asking counts as waiting for the load: kept content starts
+    // loading even when the view is not on screen.
     bool isLoading() const;
+    // Whether the page exists (the view has been shown with content, or its page was needed).
+    bool isRealized() const;
+
+    // Page scripts (default on). Off for views that show a server's text as a document;
+    // evaluateJavaScript still runs the caller's own scripts (apart from the page's, on the
+    // same document).
+    void setJavaScriptEnabled(bool enabled);
+    bool javaScriptEnabled() const;
 
     void setNavigationDelegate(std::weak_ptr<WebViewNavigationDelegate> delegate);
     // The scroll view's bounce (the page's overscroll).
@@ -74,7 +91,7 @@ public:
     // Forgets every cookie of the application's web profile (sign-out).
     static void clearAllCookies();
 
-protected:
+  protected:
     WebView();
 };
 

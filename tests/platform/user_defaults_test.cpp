@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/app_home.h"
 #include "tests/support/platform_test.h"
@@ -37,6 +40,7 @@ TEST_F(UserDefaultsTest, EveryKindOfValueRoundTripsThroughTheFile) {
     defaults().setData("data", bytes);
     defaults().setObject("list", list);
     defaults().setObject("record", record);
+    runPending();
 
     const auto fresh = reopened();
 
@@ -68,6 +72,7 @@ TEST_F(UserDefaultsTest, ReadingAsAnotherKindGivesNothing) {
 TEST_F(UserDefaultsTest, TextThatIsNotUtf8IsStoredWithoutFailing) {
     EXPECT_NO_THROW(defaults().setString("name", "Ali\xff"));
     defaults().setString("next", "ok");
+    runPending();
 
     EXPECT_TRUE(reopened()->hasKey("name"));
     EXPECT_EQ(reopened()->stringForKey("next"), "ok");
@@ -75,7 +80,9 @@ TEST_F(UserDefaultsTest, TextThatIsNotUtf8IsStoredWithoutFailing) {
 
 TEST_F(UserDefaultsTest, RemovedKeyIsGoneFromTheFile) {
     defaults().setString("isLogout", "YES");
+    runPending();
     defaults().removeObjectForKey("isLogout");
+    runPending();
 
     EXPECT_FALSE(defaults().hasKey("isLogout"));
     EXPECT_FALSE(reopened()->hasKey("isLogout"));
@@ -83,7 +90,9 @@ TEST_F(UserDefaultsTest, RemovedKeyIsGoneFromTheFile) {
 
 TEST_F(UserDefaultsTest, SettingNullRemovesTheKey) {
     defaults().setString("appVersion", "1.0");
+    runPending();
     defaults().setObject("appVersion", nullptr);
+    runPending();
 
     EXPECT_FALSE(reopened()->hasKey("appVersion"));
 }
@@ -91,23 +100,28 @@ TEST_F(UserDefaultsTest, SettingNullRemovesTheKey) {
 TEST_F(UserDefaultsTest, InterruptedWriteLeavesThePreviousFileIntact) {
     defaults().setString("appVersion", "1.0");
     defaults().setString("libStat", "3");
+    runPending();
 
     UserDefaults::interruptNextWriteBeforeRenameForTesting();
     defaults().setString("appVersion", "2.0");
+    runPending();
 
     const auto fresh = reopened();
     EXPECT_EQ(fresh->stringForKey("appVersion"), "1.0");
     EXPECT_EQ(fresh->stringForKey("libStat"), "3");
 
     defaults().setString("libStat", "2");
+    runPending();
     EXPECT_EQ(reopened()->stringForKey("appVersion"), "2.0");
     EXPECT_EQ(reopened()->stringForKey("libStat"), "2");
 }
 
 TEST_F(UserDefaultsTest, SynchronizeWritesAChangeWhoseWriteWasInterrupted) {
     defaults().setString("appVersion", "1.0");
+    runPending();
     UserDefaults::interruptNextWriteBeforeRenameForTesting();
     defaults().setString("appVersion", "2.0");
+    runPending();
     ASSERT_EQ(reopened()->stringForKey("appVersion"), "1.0");
 
     EXPECT_TRUE(defaults().synchronize());
@@ -122,6 +136,7 @@ TEST_F(UserDefaultsTest, UnreadableFileStartsAnEmptyStore) {
 
     EXPECT_FALSE(fresh->hasKey("anything"));
     fresh->setString("key", "value");
+    runPending();
     EXPECT_EQ(reopened()->stringForKey("key"), "value");
 }
 
@@ -137,6 +152,92 @@ TEST_F(UserDefaultsTest, StandardStoreFollowsTheDataFolder) {
 
     setDataFolder(dataFolder());
     EXPECT_EQ(held.stringForKey("where"), "first");
+}
+
+TEST_F(UserDefaultsTest, ChangesOfOneTurnAreWrittenOnceOnALaterTurn) {
+    const std::size_t before = defaults().fileWritesForTesting();
+    defaults().removeObjectForKey("isLogout");
+    defaults().setObject("weatherKeys", json::Json::array({"temp", "wind"}));
+    defaults().setString("menuItemCounter", "14.12.2026");
+    defaults().setString("appVersion", "1.0");
+    defaults().setString("libStat", "3");
+    defaults().removeObjectForKey("libStat");
+    EXPECT_EQ(defaults().fileWritesForTesting(), before) << "written inside the change";
+    EXPECT_FALSE(reopened()->hasKey("appVersion"));
+
+    runPending();
+
+    EXPECT_EQ(defaults().fileWritesForTesting(), before + 1);
+    const auto fresh = reopened();
+    EXPECT_EQ(fresh->stringForKey("appVersion"), "1.0");
+    EXPECT_EQ(fresh->stringForKey("menuItemCounter"), "14.12.2026");
+    EXPECT_FALSE(fresh->hasKey("libStat"));
+}
+
+TEST_F(UserDefaultsTest, SynchronizeWritesNowAndOnlyWhatIsPending) {
+    defaults().setString("appVersion", "1.0");
+
+    EXPECT_TRUE(defaults().synchronize());
+
+    EXPECT_EQ(reopened()->stringForKey("appVersion"), "1.0");
+    const std::size_t afterSynchronize = defaults().fileWritesForTesting();
+    EXPECT_TRUE(defaults().synchronize());
+    EXPECT_EQ(defaults().fileWritesForTesting(), afterSynchronize) << "nothing was pending";
+}
+
+TEST_F(UserDefaultsTest, ChangesNotYetWrittenSurviveTheStoreGoing) {
+    {
+        UserDefaults store(defaults().path());
+        store.setString("appVersion", "1.0");
+        store.setBool("flag", true);
+    }
+    runPending();
+
+    const auto fresh = reopened();
+    EXPECT_EQ(fresh->stringForKey("appVersion"), "1.0");
+    EXPECT_TRUE(fresh->boolForKey("flag"));
+}
+
+TEST_F(UserDefaultsTest, LoadingRemovesLeftoverTemporaryFilesOnly) {
+    defaults().setString("appVersion", "1.0");
+    runPending();
+    UserDefaults::interruptNextWriteBeforeRenameForTesting();
+    defaults().setString("appVersion", "2.0");
+    runPending();
+    const std::filesystem::path folder = dataFolder();
+    std::ofstream(folder / "Other.json.tmp-abcdef") << "{}";
+    auto temporaryFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(folder)) {
+            if (item.path().filename().string().find(".tmp-") != std::string::npos) {
+                names.push_back(item.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    ASSERT_EQ(temporaryFiles().size(), 2u);
+
+    const auto fresh = reopened();
+
+    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{"Other.json.tmp-abcdef"});
+    EXPECT_EQ(fresh->stringForKey("appVersion"), "1.0");
+}
+
+TEST_F(UserDefaultsTest, FileIsReadableByItsOwnerOnly) {
+    defaults().setString("appVersion", "1.0");
+    runPending();
+    const auto permissions = [&] {
+        return std::filesystem::status(defaults().path()).permissions() &
+               std::filesystem::perms::all;
+    };
+    constexpr auto kOwnerOnly =
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    EXPECT_EQ(permissions(), kOwnerOnly);
+
+    std::filesystem::permissions(defaults().path(), std::filesystem::perms::all);
+    const auto fresh = reopened();
+    EXPECT_EQ(permissions(), kOwnerOnly);
 }
 
 }  // namespace

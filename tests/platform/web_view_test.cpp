@@ -21,19 +21,26 @@ class RecordingNavigation : public WebViewNavigationDelegate {
   public:
     int finished = 0;
     std::vector<std::string> failures;
+    // What the view told, in order: "decide <url>", "finish", "fail".
+    std::vector<std::string> events;
     std::vector<NavigationAction> actions;
     NavigationActionPolicy answer = NavigationActionPolicy::Allow;
     bool answerLater = false;
     std::function<void(NavigationActionPolicy)> keptHandler;
 
-    void webViewDidFinishNavigation(WebView&) override { ++finished; }
+    void webViewDidFinishNavigation(WebView&) override {
+        ++finished;
+        events.push_back("finish");
+    }
     void webViewDidFailNavigation(WebView&, const std::string& error) override {
         failures.push_back(error);
+        events.push_back("fail");
     }
     void decidePolicyForNavigationAction(
         WebView&, const NavigationAction& action,
         std::function<void(NavigationActionPolicy)> decisionHandler) override {
         actions.push_back(action);
+        events.push_back("decide " + action.url);
         if (answerLater) {
             keptHandler = std::move(decisionHandler);
         } else {
@@ -231,6 +238,97 @@ TEST_F(WebViewTest, ConsoleMessagesReachTheLogMasked) {
         EXPECT_EQ(line.find("gizli123"), std::string::npos) << line;
     }
 }
+
+// A web view kept in a hidden panel of a shown window, as the sign-in screen's terms are.
+class WebViewInHiddenPanelTest : public WebViewTest {
+  protected:
+    void SetUp() override {
+        WebViewTest::SetUp();
+        window = Window::make({0, 0, 320, 480});
+        panel = View::make({0, 0, 320, 480});
+        panel->setHidden(true);
+        panel->addSubview(webView);
+        window->addSubview(panel);
+        window->makeKeyAndVisible();
+    }
+
+    std::shared_ptr<Window> window;
+    std::shared_ptr<View> panel;
+};
+
+TEST_F(WebViewInHiddenPanelTest, HiddenViewKeepsContentWithoutPageUntilShown) {
+    webView->loadHTMLString("<html><body><p id='t'>Eski</p></body></html>");
+    webView->loadHTMLString("<html><body><p id='t'>Aydınlatma Metni</p></body></html>");
+    runPending();
+    EXPECT_FALSE(webView->isRealized());
+    EXPECT_EQ(navigation->finished, 0);
+
+    panel->setHidden(false);
+
+    EXPECT_TRUE(webView->isRealized());
+    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }, 30s));
+    EXPECT_EQ(evaluate("document.getElementById('t').textContent").result,
+              json::Json("Aydınlatma Metni"));
+    EXPECT_EQ(navigation->events, (std::vector<std::string>{"decide about:blank", "finish"}));
+}
+
+TEST_F(WebViewInHiddenPanelTest, ScriptOnNeverShownViewLoadsThePageAndAnswers) {
+    webView->loadHTMLString("<html><body><p id='t'>Merhaba</p></body></html>");
+    ASSERT_FALSE(webView->isRealized());
+
+    const ScriptAnswer answer = evaluate("1 + 2");
+
+    EXPECT_TRUE(webView->isRealized());
+    EXPECT_EQ(answer.result, json::Json(3));
+    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }, 30s));
+    EXPECT_EQ(evaluate("document.getElementById('t').textContent").result, json::Json("Merhaba"));
+}
+
+TEST_F(WebViewInHiddenPanelTest, WaitingForTheLoadOfAHiddenViewLoadsIt) {
+    testing::StubApi stub;
+    stub->onPath("/sayfa", devserver::Reply::html(200, "<html><body>Tamam</body></html>"));
+    webView->loadRequest(stub.rootAddress() + "/sayfa");
+    EXPECT_EQ(webView->url(), stub.rootAddress() + "/sayfa");
+
+    ASSERT_TRUE(runUntil([&] { return !webView->isLoading(); }, 30s));
+    runPending();  // the finished navigation is told on the turn after the load
+
+    EXPECT_EQ(navigation->finished, 1);
+    EXPECT_EQ(stub->requestsFor("/sayfa").size(), 1u);
+}
+
+TEST_F(WebViewTest, ViewInNoWindowLoadsOnTheNextTurn) {
+    webView->loadHTMLString("<html><body></body></html>");
+    EXPECT_FALSE(webView->isRealized());
+    runPending();
+    EXPECT_TRUE(webView->isRealized());
+}
+
+struct ScriptSetting {
+    bool enabled;
+    const char* title;
+};
+
+class WebViewScriptSettingTest : public WebViewTest,
+                                 public ::testing::WithParamInterface<ScriptSetting> {};
+
+TEST_P(WebViewScriptSettingTest, PageScriptRunsOnlyWhenEnabledAndTextRendersEither) {
+    webView->setJavaScriptEnabled(GetParam().enabled);
+    EXPECT_EQ(webView->javaScriptEnabled(), GetParam().enabled);
+    loadAndWait(
+        "<html><head><title>Sunucu metni</title></head><body><p id='t'>Şartlar</p>"
+        "<script>document.title = 'Betik çalıştı';</script></body></html>");
+
+    EXPECT_EQ(evaluate("document.title").result, json::Json(GetParam().title));
+    EXPECT_EQ(evaluate("document.getElementById('t').textContent").result, json::Json("Şartlar"));
+    const auto height = evaluate("document.getElementById('t').offsetHeight").result;
+    ASSERT_TRUE(height && height->is_number());
+    EXPECT_GT(height->get<double>(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, WebViewScriptSettingTest,
+                         ::testing::Values(ScriptSetting{true, "Betik çalıştı"},
+                                           ScriptSetting{false, "Sunucu metni"}));
 
 TEST_F(WebViewTest, ScrollBouncesIsKept) {
     EXPECT_TRUE(webView->scrollBounces());

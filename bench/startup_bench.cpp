@@ -1,0 +1,163 @@
+// Start-up of the executable, process start to the first frame of the sign-in screen, on a
+// first launch (a fresh data folder) against the embedded demo API, headless; beside a bare
+// Qt window (this executable with --bare-window) measured in the same run. Also the memory
+// of the application (and of the web engine's processes, when there are any) after start-up
+// and after signing in.
+//
+// Targets: first frame <= 200 ms and <= 3 x the bare window; no web engine process before a
+// web view is shown; <= 80 MB resident for the application before a web view is shown.
+// Wall-clock figures depend on how busy the machine is; the processor time used until the
+// first frame (cpu_ms) and its ratio to the bare window's do much less.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/support/startup_process.h"
+#include "platform/ui/startup_probe.h"
+
+namespace {
+
+using vlm::bench::ChildRun;
+using vlm::bench::median;
+
+constexpr int kLaunches = 9;
+constexpr int kSignIns = 3;
+constexpr double kFirstFrameTargetMs = 200;
+constexpr double kBareWindowRatioTarget = 3;
+constexpr double kResidentTargetKb = 80 * 1024;
+constexpr int kPhoneWidth = 375;
+constexpr int kPhoneHeight = 667;
+
+// The executable of this build, or another build's (to compare builds) named by
+// VLM_BENCH_APPLICATION.
+std::string application() {
+    const char* other = std::getenv("VLM_BENCH_APPLICATION");
+    return other != nullptr && *other != '\0' ? other : std::string(VLM_BUILD_DIR) + "/velmorandi";
+}
+
+// --bare-window: an empty widget of the phone's size; prints the moment of its first paint.
+int runBareWindow(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(kPhoneWidth, kPhoneHeight);
+    vlm::ui::whenFirstWindowPaints([](std::int64_t paintedAt) {
+        const auto memory = vlm::ui::currentProcessMemory();
+        std::printf("first-frame-at-ns=%lld first-frame-cpu-ms=%f rss-kb=%ld\n",
+                    static_cast<long long>(paintedAt), vlm::ui::processorMillisecondsUsed(),
+                    memory.residentKb);
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
+    window.show();
+    return QApplication::exec();
+}
+
+ChildRun launch(const std::vector<std::string>& arguments) {
+    vlm::bench::FreshHome home;
+    return vlm::bench::runChild(application(), arguments,
+                                {"VELMORANDI_HOME=" + home.path(), "QT_QPA_PLATFORM=offscreen"});
+}
+
+struct Samples {
+    std::vector<double> values;
+    void add(double value) { values.push_back(value); }
+    double median() const { return vlm::bench::median(values); }
+    double max() const {
+        return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+    }
+};
+
+void FirstFrameOfSignInScreen(benchmark::State& state) {
+    Samples app, bare, appCpu, bareCpu, inProcess, resident, peak, settledResident, settledPeak,
+        engines, engineResident;
+    for (auto _ : state) {
+        const ChildRun bareRun = vlm::bench::runChild(
+            vlm::bench::currentExecutable(), {"--bare-window"}, {"QT_QPA_PLATFORM=offscreen"});
+        const ChildRun appRun = launch({"--bench-startup"});
+        if (appRun.exitCode != 0 || !appRun.has("first-frame-at-ns") ||
+            !bareRun.has("first-frame-at-ns")) {
+            state.SkipWithError("a launch did not report its first frame");
+            return;
+        }
+        const double appMs = appRun.millisecondsUntil("first-frame-at-ns");
+        state.SetIterationTime(appMs / 1000);
+        app.add(appMs);
+        bare.add(bareRun.millisecondsUntil("first-frame-at-ns"));
+        appCpu.add(appRun.figure("first-frame-cpu-ms"));
+        bareCpu.add(bareRun.figure("first-frame-cpu-ms"));
+        inProcess.add(appRun.figure("first-frame-ms"));
+        resident.add(appRun.figure("rss-kb"));
+        peak.add(appRun.figure("hwm-kb"));
+        settledResident.add(appRun.figure("settled-rss-kb"));
+        settledPeak.add(appRun.figure("settled-hwm-kb"));
+        engines.add(std::max(appRun.figure("webengine-processes"),
+                             appRun.figure("settled-webengine-processes")));
+        engineResident.add(appRun.figure("settled-webengine-rss-kb"));
+    }
+    const double ratio = app.median() / bare.median();
+    state.counters["first_frame_ms"] = app.median();
+    state.counters["bare_window_ms"] = bare.median();
+    state.counters["ratio_to_bare"] = ratio;
+    state.counters["in_process_ms"] = inProcess.median();
+    state.counters["cpu_ms"] = appCpu.median();
+    state.counters["bare_cpu_ms"] = bareCpu.median();
+    state.counters["cpu_ratio_to_bare"] = appCpu.median() / bareCpu.median();
+    state.counters["rss_kb"] = resident.median();
+    state.counters["hwm_kb"] = peak.median();
+    state.counters["settled_rss_kb"] = settledResident.median();
+    state.counters["settled_hwm_kb"] = settledPeak.median();
+    state.counters["engine_procs"] = engines.max();
+    state.counters["engine_rss_kb"] = engineResident.median();
+    const bool met = app.median() <= kFirstFrameTargetMs && ratio <= kBareWindowRatioTarget &&
+                     engines.max() == 0 && settledPeak.median() <= kResidentTargetKb;
+    state.SetLabel(met ? "targets met" : "TARGETS MISSED");
+}
+
+void MemoryAfterSignIn(benchmark::State& state) {
+    Samples resident, peak, engines, engineResident;
+    for (auto _ : state) {
+        const std::int64_t started = vlm::bench::monotonicNs();
+        const ChildRun run = launch({"--bench-sign-in"});
+        state.SetIterationTime(static_cast<double>(vlm::bench::monotonicNs() - started) / 1e9);
+        if (run.exitCode != 0 || !run.has("signed-in")) {
+            state.SkipWithError("the demo farmer did not sign in");
+            return;
+        }
+        resident.add(run.figure("rss-kb"));
+        peak.add(run.figure("hwm-kb"));
+        engines.add(run.figure("webengine-processes"));
+        engineResident.add(run.figure("webengine-rss-kb"));
+    }
+    state.counters["rss_kb"] = resident.median();
+    state.counters["hwm_kb"] = peak.median();
+    state.counters["engine_procs"] = engines.median();
+    state.counters["engine_rss_kb"] = engineResident.median();
+    state.counters["total_rss_kb"] = resident.median() + engineResident.median();
+}
+
+BENCHMARK(FirstFrameOfSignInScreen)
+    ->Iterations(kLaunches)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(MemoryAfterSignIn)->Iterations(kSignIns)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0) {
+        return runBareWindow(argc, argv);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

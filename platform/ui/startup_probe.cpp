@@ -1,0 +1,149 @@
+#include "platform/ui/startup_probe.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace vlm::ui {
+namespace {
+
+// The kernel cuts process names to 15 characters.
+constexpr const char* kWebEngineProcessName = "QtWebEngineProc";
+
+std::int64_t clockNs(clockid_t clock) {
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+class FirstPaintWatcher : public QObject {
+  public:
+    explicit FirstPaintWatcher(std::function<void(std::int64_t)> done)
+        : QObject(QCoreApplication::instance()), done_(std::move(done)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            const std::int64_t paintedAt = clockNs(CLOCK_MONOTONIC);
+            QCoreApplication::instance()->removeEventFilter(this);
+            deleteLater();
+            auto done = std::move(done_);
+            done(paintedAt);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void(std::int64_t)> done_;
+};
+
+// A field of /proc/<pid>/status in kB, 0 when absent.
+long statusKb(const std::filesystem::path& process, const std::string& field) {
+    std::ifstream status(process / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return 0;
+}
+
+struct ProcessEntry {
+    long parent = 0;
+    std::string name;
+    long long startTicks = 0;
+};
+
+// Name, parent and start time of a process from /proc/<pid>/stat; the name sits in
+// parentheses and may itself hold spaces or parentheses.
+bool readStat(const std::filesystem::path& process, ProcessEntry& entry) {
+    std::ifstream file(process / "stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto open = text.find('(');
+    const auto close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) {
+        return false;
+    }
+    entry.name = text.substr(open + 1, close - open - 1);
+    std::istringstream rest(text.substr(close + 1));
+    std::string field;
+    rest >> field >> entry.parent;              // fields 3 (state) and 4 (parent)
+    constexpr int kFieldsBeforeStartTime = 17;  // fields 5 to 21
+    for (int skipped = 0; skipped < kFieldsBeforeStartTime; ++skipped) {
+        rest >> field;
+    }
+    rest >> entry.startTicks;  // field 22
+    return true;
+}
+
+}  // namespace
+
+void whenFirstWindowPaints(std::function<void(std::int64_t)> done) {
+    new FirstPaintWatcher(std::move(done));
+}
+
+double millisecondsSinceProcessStart() {
+    ProcessEntry self;
+    if (!readStat("/proc/self", self)) {
+        return 0;
+    }
+    const double startMs =
+        static_cast<double>(self.startTicks) * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return static_cast<double>(clockNs(CLOCK_BOOTTIME)) / 1e6 - startMs;
+}
+
+double processorMillisecondsUsed() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_usec) / 1000;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+ProcessMemory currentProcessMemory() {
+    ProcessMemory memory;
+    memory.residentKb = statusKb("/proc/self", "VmRSS");
+    memory.peakResidentKb = statusKb("/proc/self", "VmHWM");
+
+    std::map<long, ProcessEntry> processes;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = item.path().filename().string();
+        ProcessEntry entry;
+        if (name.find_first_not_of("0123456789") == std::string::npos &&
+            readStat(item.path(), entry)) {
+            processes[std::stol(name)] = entry;
+        }
+    }
+    const long self = ::getpid();
+    for (const auto& [pid, entry] : processes) {
+        bool descendant = false;
+        for (long parent = entry.parent; parent > 1 && !descendant;) {
+            descendant = parent == self;
+            const auto up = processes.find(parent);
+            parent = up == processes.end() ? 0 : up->second.parent;
+        }
+        if (descendant && entry.name == kWebEngineProcessName) {
+            ++memory.webEngineProcesses;
+            memory.webEngineResidentKb +=
+                statusKb(std::filesystem::path("/proc") / std::to_string(pid), "VmRSS");
+        }
+    }
+    return memory;
+}
+
+}  // namespace vlm::ui
