@@ -1,5 +1,7 @@
 #include "platform/ui/navigation_bar.h"
 
+#include <algorithm>
+
 #include "platform/ui/view_controller.h"
 
 namespace vlm::ui {
@@ -37,13 +39,20 @@ Color NavigationBarStyle::backgroundColor() const {
 void layOutBarContent(View& bar, double top, const std::string& title,
                       const std::shared_ptr<View>& left, const std::shared_ptr<View>& right,
                       const NavigationBarStyle& style) {
-    auto label = Label::make(
-        {kTitleInset, top, bar.frame().width - 2 * kTitleInset, NavigationController::kBarHeight});
+    // The title stays centred and clear of the items on both sides.
+    double inset = kTitleInset;
+    for (const auto& item : {left, right})
+        if (item)
+            inset = std::max(inset, kItemMargin + item->frame().width + 4);
+    auto label = Label::make({inset, top, std::max(0.0, bar.frame().width - 2 * inset),
+                              NavigationController::kBarHeight});
     label->setName("navigationTitle");
     label->setText(title);
     label->setFont(style.titleFont);
     label->setTextColor(style.titleColor);
     label->setTextAlignment(TextAlignment::Center);
+    label->setAdjustsFontSizeToFitWidth(true);  // a long title shrinks, never runs under items
+    label->setMinimumScaleFactor(0.6);
     bar.addSubview(label);
     if (left)
         placeItem(bar, top, left, true);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,9 @@ TEST_F(SprayProgramWebViewControllerTest, ShowsTitleLoadsPageAndStylesBarsWhite)
         [&] { return page->webView->url() == programAddress() && !page->webView->isLoading(); },
         30s));
     EXPECT_EQ(stub().requests().size(), 1u);
+    const auto folder = std::filesystem::path(VLM_BUILD_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(window->grabToFile((folder / "spray_program_page.png").string()));
 }
 
 TEST_F(SprayProgramWebViewControllerTest, CloseButtonDismissesToPresenter) {
