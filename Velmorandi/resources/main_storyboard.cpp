@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "Velmorandi/catalogue/document_viewer_view_controller.h"
+#include "Velmorandi/catalogue/spray_program_web_view_controller.h"
+#include "Velmorandi/farm/document_view_controller.h"
 #include "Velmorandi/resources/placeholder_view_controller.h"
 #include "Velmorandi/shell/dealer_view_controller.h"
 #include "Velmorandi/shell/left_menu_view_controller.h"
@@ -62,6 +65,7 @@ void registerFarmScenes(ui::Storyboard& main) {
     main.registerScene("farmVC", placeholder("Tarlalarım"));
     main.registerScene("farmingStockVC", placeholder("Tarım Borsası"));
     main.registerScene("grantVC", placeholder("Hibe Destek"));
+    main.registerScene("DocumentVC", make<farm::DocumentViewController>());
 }
 
 void registerCatalogueScenes(ui::Storyboard& main) {
@@ -73,9 +77,9 @@ void registerCatalogueScenes(ui::Storyboard& main) {
     main.registerScene("SelectedProductSB", placeholder("Ürünler"));
     main.registerScene("AllProductsSB", placeholder("Tüm Ürünler"));
     main.registerScene("ProductDetailSB", placeholder("Ürün Detayı"));
-    main.registerScene("DocumentViewerSB", placeholder("Doküman"));
+    main.registerScene("DocumentViewerSB", make<catalogue::DocumentViewerViewController>());
     main.registerScene("SprayProgramSB", placeholder("İlaçlama Programları"));
-    main.registerScene("SprayProgramWebSB", placeholder("İlaçlama Programı"));
+    main.registerScene("SprayProgramWebSB", make<catalogue::SprayProgramWebViewController>());
     main.registerSegue("SelectedProductSB", "toProductDetailFromSelectedVC", "ProductDetailSB",
                        Kind::Show);
     main.registerSegue("AllProductsSB", "toProductDetailFromAllVC", "ProductDetailSB", Kind::Show);

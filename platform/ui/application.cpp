@@ -1,16 +1,20 @@
+#include "platform/ui/application.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdlib>
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/push_service.h"
 #include "platform/net/http_client.h"
-#include "platform/ui/application.h"
 #include "platform/ui/view_p.h"
 #include "platform/ui/window.h"
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QUrl>
-#include <QWidget>
-#include <cstdlib>
 
 namespace vlm::ui {
 
@@ -23,6 +27,39 @@ bool hasScheme(const std::string& url, const std::string& scheme) {
 // Addresses the system may be handed: telephone and mail, or web pages that pass the gate.
 bool mayOpenExternally(const std::string& url) {
     return hasScheme(url, "tel:") || hasScheme(url, "mailto:") || net::isLoadableAddress(url);
+}
+
+// "tel:" and "tel://" ask for a call ("tel://" is the phone's older spelling).
+bool isTelephoneAddress(const std::string& url) {
+    return hasScheme(url, "tel:");
+}
+
+// The spelling desktop diallers take: "tel:number" (invalid without a number).
+QUrl desktopTelephoneURL(const std::string& url) {
+    const std::string number = hasScheme(url, "tel://") ? url.substr(6) : url.substr(4);
+    if (number.empty())
+        return {};
+    return QUrl(toQString("tel:" + number), QUrl::StrictMode);
+}
+
+// Whether an application of the desktop takes telephone addresses. On Linux the desktop's
+// handler table is asked (fixed arguments, no shell); elsewhere the system decides when the
+// address is opened.
+bool desktopHandlesTelephone() {
+#if defined(Q_OS_LINUX)
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("x-scheme-handler/tel")});
+    if (!query.waitForFinished(2000)) {
+        query.kill();
+        query.waitForFinished();
+        return false;
+    }
+    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
+           !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    return true;
+#endif
 }
 
 }  // namespace
@@ -73,12 +110,18 @@ bool Application::openURL(const std::string& url) {
     impl_->openedURLs.push_back(url);
     if (!canOpenURL(url))
         return false;
-    if (impl_->opensExternally && mayOpenExternally(url))
-        return QDesktopServices::openUrl(QUrl(toQString(url), QUrl::StrictMode));
-    return true;
+    if (!impl_->opensExternally || !mayOpenExternally(url))
+        return true;
+    const QUrl address =
+        isTelephoneAddress(url) ? desktopTelephoneURL(url) : QUrl(toQString(url), QUrl::StrictMode);
+    return address.isValid() && QDesktopServices::openUrl(address);
 }
 
+// With opening on, a call is possible only when something on the desktop takes it, so a
+// screen can say that it cannot call.
 bool Application::canOpenURL(const std::string& url) const {
+    if (isTelephoneAddress(url) && impl_->opensExternally)
+        return desktopTelephoneURL(url).isValid() && desktopHandlesTelephone();
     return mayOpenExternally(url) || url == kOpenSettingsURL || hasScheme(url, "itms-apps:");
 }
 

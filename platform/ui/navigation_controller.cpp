@@ -5,6 +5,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/navigation_bar.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/view_controller_p.h"
 
@@ -13,18 +14,6 @@ namespace vlm::ui {
 namespace {
 
 constexpr double kStatusBarHeight = 20;
-constexpr double kItemMargin = 8;
-const Color kDefaultBarColor = Color::rgb255(247, 247, 247);
-
-void placeItem(const std::shared_ptr<View>& bar, const std::shared_ptr<View>& item, bool left) {
-    Rect frame = item->frame();
-    if (frame.width <= 0 || frame.height <= 0)
-        frame.width = frame.height = 30;
-    frame.y = (NavigationController::kBarHeight - frame.height) / 2;
-    frame.x = left ? kItemMargin : bar->frame().width - kItemMargin - frame.width;
-    item->setFrame(frame);
-    bar->addSubview(item);
-}
 
 }  // namespace
 
@@ -260,29 +249,23 @@ void NavigationController::updateNavigationBar() {
             subview->removeFromSuperview();
     // The appearance may change after the bar was made (the application styles bars after
     // its window shows), so every rebuild reads it again.
-    const auto& appearance = NavigationBarAppearance::shared();
-    const Color barColor = appearance.barTintColor.value_or(kDefaultBarColor);
+    const auto style = NavigationBarStyle::fromAppearance();
+    const Color barColor = style.backgroundColor();
     bar->setBackgroundColor(barColor);
     nav_->statusBarBackground->setBackgroundColor(barColor);
     if (auto hairline = bar->findByName("navigationBarHairline"))
-        hairline->setHidden(appearance.flatBackground);
+        hairline->setHidden(style.flatBackground);
     auto top = topViewController();
     if (!top)
         return;
     NavigationItem& item = top->navigationItem();
-    auto title = Label::make({60, 0, bar->frame().width - 120, kBarHeight});
-    title->setName("navigationTitle");
-    title->setText(item.title.empty() ? top->title() : item.title);
-    title->setFont(appearance.titleFont);
-    title->setTextColor(appearance.titleColor);
-    title->setTextAlignment(TextAlignment::Center);
-    bar->addSubview(title);
+    std::shared_ptr<View> left;
     if (item.leftBarButtonItem)
-        placeItem(bar, item.leftBarButtonItem->view(), true);
+        left = item.leftBarButtonItem->view();
     else if (nav_->stack.size() > 1 && !item.hidesBackButton)
-        placeItem(bar, makeBackButton(), true);
-    if (item.rightBarButtonItem)
-        placeItem(bar, item.rightBarButtonItem->view(), false);
+        left = makeBackButton();
+    layOutBarContent(*bar, 0, item.title.empty() ? top->title() : item.title, left,
+                     item.rightBarButtonItem ? item.rightBarButtonItem->view() : nullptr, style);
 }
 
 std::shared_ptr<View> NavigationController::makeBackButton() {

@@ -1,0 +1,58 @@
+#include "Velmorandi/catalogue/document_viewer_view_controller.h"
+
+#include "Velmorandi/api/module_state.h"
+#include "platform/foundation/log.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/application.h"
+
+namespace vlm::catalogue {
+namespace {
+
+constexpr unsigned kFlexibleWidth = 2;
+constexpr unsigned kFlexibleHeight = 16;
+
+}  // namespace
+
+void DocumentViewerViewController::loadView() {
+    const ui::Rect screen = ui::Screen::main().bounds();
+    setView(ui::View::make(screen));
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    webView = ui::WebView::make(screen);
+    webView->setName("webView");
+    webView->setAutoresizingMask(kFlexibleWidth | kFlexibleHeight);
+    view()->addSubview(webView);
+}
+
+void DocumentViewerViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    const auto& state = api::moduleState();
+    navigationItem().title = state.documentTitle;
+    const std::string& address = state.pageTitleOrDocumentUrl;
+    if (!net::formsAddress(address) || !net::isLoadableAddress(address)) {
+        foundation::log("The document's address was refused");
+        return;
+    }
+    hud = ui::ProgressHUD::showHUDAddedTo(view(), true);
+    webView->setNavigationDelegate(
+        std::static_pointer_cast<DocumentViewerViewController>(shared_from_this()));
+    webView->loadRequest(address);
+}
+
+void DocumentViewerViewController::webViewDidFinishNavigation(ui::WebView&) {
+    hideOverlay();
+}
+
+void DocumentViewerViewController::webViewDidFailNavigation(ui::WebView&,
+                                                            const std::string& error) {
+    foundation::log("The document did not load: " + error);
+    hideOverlay();
+}
+
+void DocumentViewerViewController::hideOverlay() {
+    if (hud) {
+        hud->hide(true);
+        hud.reset();
+    }
+}
+
+}  // namespace vlm::catalogue

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/progress_hud.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/web_view.h"
+
+namespace vlm::catalogue {
+
+// A product document, pushed by the product detail ("toDocumentViewerVC"). It reads its
+// title (documentTitle) and address (pageTitleOrDocumentUrl) from the module state when
+// its view loads; it takes nothing from the segue.
+class DocumentViewerViewController : public ui::ViewController,
+                                     public ui::WebViewNavigationDelegate {
+  public:
+    std::shared_ptr<ui::WebView> webView;
+    // Shown while the document loads.
+    std::shared_ptr<ui::ProgressHUD> hud;
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    // ui::WebViewNavigationDelegate:
+    void webViewDidFinishNavigation(ui::WebView& webView) override;
+    void webViewDidFailNavigation(ui::WebView& webView, const std::string& error) override;
+
+  private:
+    void hideOverlay();
+};
+
+}  // namespace vlm::catalogue

@@ -1,0 +1,69 @@
+#include "Velmorandi/catalogue/spray_program_web_view_controller.h"
+
+#include "Velmorandi/api/module_state.h"
+#include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/ui_helpers.h"
+#include "platform/foundation/log.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/application.h"
+
+namespace vlm::catalogue {
+namespace {
+
+constexpr unsigned kFlexibleWidth = 2;
+constexpr unsigned kFlexibleHeight = 16;
+
+}  // namespace
+
+void SprayProgramWebViewController::loadView() {
+    const ui::Rect screen = ui::Screen::main().bounds();
+    setView(ui::View::make(screen));
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    const double barTop = ui::Application::shared().statusBarFrame().height;
+    const double pageTop = barTop + ui::NavigationController::kBarHeight;
+    navBar =
+        ui::NavigationBar::make({0, barTop, screen.width, ui::NavigationController::kBarHeight});
+    navBar->setName("navBar");
+    webView = ui::WebView::make({0, pageTop, screen.width, screen.height - pageTop});
+    webView->setName("webView");
+    webView->setAutoresizingMask(kFlexibleWidth | kFlexibleHeight);
+    view()->addSubview(webView);
+    view()->addSubview(navBar);
+}
+
+void SprayProgramWebViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    widgets::setStatusBarBackground(*this);
+    const auto& state = api::moduleState();
+    buildBar();
+    navBar->topItem().title = state.pageTitleOrDocumentUrl;
+    navBar->itemsDidChange();
+    const std::string& address = state.webPageUrl;
+    if (net::formsAddress(address, true) && net::isLoadableAddress(address))
+        webView->loadRequest(address);
+    else
+        foundation::log("The spray programme's address was refused");
+    auto& appearance = ui::NavigationBarAppearance::shared();
+    appearance.tintColor = ui::Color::whiteColor();
+    appearance.titleColor = ui::Color::whiteColor();
+}
+
+// The bar of this screen: cerulean with white title and close button, under the status
+// bar's backdrop.
+void SprayProgramWebViewController::buildBar() {
+    auto& style = navBar->style();
+    style.barTintColor = widgets::vlm_ceruleanColor();
+    style.tintColor = ui::Color::whiteColor();
+    style.titleColor = ui::Color::whiteColor();
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    navBar->topItem().leftBarButtonItem = ui::BarButtonItem::withTitle("Kapat", [weakSelf] {
+        if (auto self = std::static_pointer_cast<SprayProgramWebViewController>(weakSelf.lock()))
+            self->closeButtonTapped();
+    });
+}
+
+void SprayProgramWebViewController::closeButtonTapped() {
+    dismissViewController(true);
+}
+
+}  // namespace vlm::catalogue

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/navigation_bar.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/web_view.h"
+
+namespace vlm::catalogue {
+
+// A spray programme's page, presented modally by the spray programmes ("toSprayUrlVC"),
+// under its own bar. It reads the page's title (pageTitleOrDocumentUrl) and address
+// (webPageUrl) from the module state when its view loads.
+class SprayProgramWebViewController : public ui::ViewController {
+  public:
+    std::shared_ptr<ui::NavigationBar> navBar;
+    std::shared_ptr<ui::WebView> webView;
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    // The close button.
+    void closeButtonTapped();
+
+  private:
+    void buildBar();
+};
+
+}  // namespace vlm::catalogue
