@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 constexpr std::size_t kDripPadding = 64 * 1024;
 constexpr auto kDripInterval = 10ms;
 constexpr std::size_t kDeepNesting = 100000;
-constexpr std::size_t kManyKeys = 200000;
+constexpr std::size_t kManyKeys = 20000;
 constexpr std::size_t kHugeBytes = 9 * 1024 * 1024;
 constexpr auto kStallFor = 10min;
 

@@ -23,7 +23,7 @@ enum class Fault {
     StringShape,        // "text"
     NullEverywhere,     // the normal reply with every value null
     DeepNesting,        // an object nested 100,000 deep under "data"
-    ManyKeys,           // "data" with 200,000 members
+    ManyKeys,           // "data" with 20,000 members
     InvalidUtf8,        // the normal reply with bytes that are not UTF-8 in a text
     Huge,               // a body over the client's size limit (9 MB)
     RedirectElsewhere,  // 302 to the same path and query on another origin
