@@ -6,12 +6,17 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+
+#include "devserver/faults.h"
 
 namespace vlm::devserver {
 
@@ -149,19 +154,40 @@ bool matchesPorts(int fd, int localPort, int remotePort) {
     return port(local) == localPort && port(remote) == remotePort;
 }
 
-// Closes the connection of a request without any reply: the server's library gives a
-// handler no socket, so it is found among the process's sockets by its two ports. The
-// socket is only shut down; the library closes it after its (failing) write.
-void dropConnectionOf(const httplib::Request& request) {
+// The socket of a request: the server's library gives a handler no socket, so it is found
+// among the process's sockets by its two ports. -1 when there is none.
+int socketOf(const httplib::Request& request) {
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
     auto highest = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 65536));
     for (int fd = 0; fd < highest; ++fd) {
-        if (matchesPorts(fd, request.local_port, request.remote_port)) {
-            shutdown(fd, SHUT_RDWR);
-            return;
-        }
+        if (matchesPorts(fd, request.local_port, request.remote_port))
+            return fd;
     }
+    return -1;
+}
+
+// Closes the connection of a request without any reply. The socket is only shut down; the
+// library closes it after its (failing) write.
+void dropConnectionOf(const httplib::Request& request) {
+    if (const int fd = socketOf(request); fd >= 0)
+        shutdown(fd, SHUT_RDWR);
+}
+
+// Resets the connection of a request: with a zero linger, closing sends RST. The socket is
+// closed by putting a fresh unconnected one in its place (dup2), so the library's later
+// write fails and its close closes the stand-in.
+void resetConnectionOf(const httplib::Request& request) {
+    const int fd = socketOf(request);
+    if (fd < 0)
+        return;
+    linger immediate{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &immediate, sizeof immediate);
+    const int standIn = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (standIn < 0)
+        return;
+    dup2(standIn, fd);
+    close(standIn);
 }
 
 }  // namespace
@@ -237,6 +263,26 @@ Reply Reply::dropped() {
     return reply;
 }
 
+Reply Reply::reset() {
+    Reply reply;
+    reply.resetConnection = true;
+    return reply;
+}
+
+Reply Reply::drip(std::string body, std::chrono::milliseconds interval, std::string contentType) {
+    Reply reply;
+    reply.body = std::move(body);
+    reply.contentType = std::move(contentType);
+    reply.dripInterval = interval;
+    return reply;
+}
+
+Reply Reply::withCompression() const {
+    Reply copy = *this;
+    copy.compressed = true;
+    return copy;
+}
+
 Reply Reply::withStatus(int newStatus) const {
     Reply copy = *this;
     copy.status = newStatus;
@@ -259,7 +305,9 @@ struct Server::Impl {
     mutable std::mutex mutex;
     std::map<std::string, Handler> commands;
     std::map<std::string, Handler> paths;
+    std::map<std::string, std::pair<Fault, std::string>> faults;  // command -> fault, elsewhere
     std::vector<Request> received;
+    std::atomic<std::size_t> dripped{0};
 
     std::unique_ptr<httplib::Server> http;
     std::thread thread;
@@ -298,8 +346,14 @@ struct Server::Impl {
         }
         auto route = routeFor(request);
         Reply reply = route ? (*route)(request) : Reply::json(404, Json{{"status", 404}});
+        if (auto fault = faultFor(request))
+            reply = faultyReply(fault->first, reply, request, fault->second);
         if (reply.delay.count() > 0)
             wait(reply.delay);
+        if (reply.resetConnection) {
+            resetConnectionOf(in);
+            return;
+        }
         if (reply.dropConnection) {
             dropConnectionOf(in);
             return;
@@ -307,7 +361,16 @@ struct Server::Impl {
         write(reply, out);
     }
 
-    void write(const Reply& reply, httplib::Response& out) const {
+    std::optional<std::pair<Fault, std::string>> faultFor(const Request& request) const {
+        std::lock_guard lock(mutex);
+        for (const auto& key : {request.command, std::string("*")}) {
+            if (auto it = faults.find(key); it != faults.end())
+                return it->second;
+        }
+        return std::nullopt;
+    }
+
+    void write(const Reply& reply, httplib::Response& out) {
         out.status = reply.status;
         for (const auto& [name, value] : reply.headers)
             out.set_header(name, value);
@@ -315,7 +378,38 @@ struct Server::Impl {
             const auto& target = *reply.redirectTo;
             out.set_header("Location", target.starts_with("/") ? root() + target : target);
         }
-        out.set_content(reply.body, reply.contentType);
+        if (reply.dripInterval.count() > 0) {
+            writeDripping(reply, out);
+        } else if (reply.compressed || reply.body.empty()) {
+            out.set_content(reply.body, reply.contentType);
+        } else {
+            // A body given through a provider of known length goes uncompressed.
+            auto body = std::make_shared<std::string>(reply.body);
+            out.set_content_provider(
+                body->size(), reply.contentType,
+                [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    return sink.write(body->data() + offset, length);
+                });
+        }
+    }
+
+    void writeDripping(const Reply& reply, httplib::Response& out) {
+        auto body = std::make_shared<std::string>(reply.body);
+        const auto interval = reply.dripInterval;
+        out.set_content_provider(
+            body->size(), reply.contentType,
+            [this, body, interval](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                wait(interval);
+                if (isStopping())
+                    return false;
+                ++dripped;
+                return sink.write(body->data() + offset, 1);
+            });
+    }
+
+    bool isStopping() {
+        std::lock_guard lock(stopMutex);
+        return stopping;
     }
 };
 
@@ -411,6 +505,18 @@ void Server::onPath(const std::string& path, Handler handler) {
 void Server::remove(const std::string& command) {
     std::lock_guard lock(impl_->mutex);
     impl_->commands.erase(command);
+}
+
+void Server::setFault(const std::string& command, Fault fault, const std::string& elsewhere) {
+    std::lock_guard lock(impl_->mutex);
+    if (fault == Fault::None)
+        impl_->faults.erase(command);
+    else
+        impl_->faults[command] = {fault, elsewhere};
+}
+
+std::size_t Server::drippedBytes() const {
+    return impl_->dripped;
 }
 
 std::vector<Request> Server::requests() const {

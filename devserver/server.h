@@ -57,6 +57,13 @@ struct Reply {
     std::chrono::milliseconds delay{0};
     // Closes the connection without any HTTP reply.
     bool dropConnection = false;
+    // Resets the connection (RST) without any HTTP reply.
+    bool resetConnection = false;
+    // Sends the body one byte at a time, this long (real time) between bytes; 0: at once.
+    std::chrono::milliseconds dripInterval{0};
+    // The body is compressed when the client accepts it (text and JSON types); by default
+    // every body goes as it is.
+    bool compressed = false;
 
     static Reply json(int status, const Json& body);
     // The usual envelope: {"status": status, "data": data, "message": ..., "errors": null}.
@@ -65,12 +72,18 @@ struct Reply {
     static Reply bytes(std::string data, std::string contentType);
     static Reply redirect(std::string location, int status = 302);
     static Reply dropped();
+    static Reply reset();
+    static Reply drip(std::string body, std::chrono::milliseconds interval,
+                      std::string contentType = "application/json");
 
     // Copies with one thing changed.
     Reply withStatus(int newStatus) const;
     Reply withHeader(std::string name, std::string value) const;
     Reply withDelay(std::chrono::milliseconds wait) const;
+    Reply withCompression() const;
 };
+
+enum class Fault;
 
 // Runs on one of the server's threads, possibly several at once: a handler guards what it
 // shares with the test.
@@ -103,6 +116,13 @@ class Server {
     void onPath(const std::string& path, Handler handler);
     // Forgets the route of a command.
     void remove(const std::string& command);
+
+    // Answers command ("*": every command and path) with the fault made of its normal reply
+    // (see faults.h) until cleared with Fault::None. elsewhere is the root address a
+    // redirect to another origin points at.
+    void setFault(const std::string& command, Fault fault, const std::string& elsewhere = {});
+    // Bytes of dripping replies written so far (tests wait for a drip to progress).
+    std::size_t drippedBytes() const;
 
     std::vector<Request> requests() const;
     std::vector<Request> requestsFor(const std::string& command) const;

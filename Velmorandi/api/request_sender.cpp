@@ -52,6 +52,7 @@ void addBearer(Json& parameters) {
 void send(Method method, const std::string& url, HeaderSet headers, const Json& parameters,
           Success success, Failure failure, const std::optional<std::string>& token) {
     net::JsonSession session;
+    session.setCredentialOrigin(baseAddress());
     if (sendsContentType(headers))
         session.setHeader("Content-Type", kJsonContentType);
     if (sendsAuthorization(headers))

@@ -82,6 +82,7 @@ AppDelegate::~AppDelegate() {
 }
 
 bool AppDelegate::didFinishLaunching() {
+    api::reconcileStoredState();
     window->makeKeyAndVisible();
     auto& prompt = media::AppUpdatePrompt::shared();
     prompt.setPresentingViewController(window->rootViewController());

@@ -1,6 +1,7 @@
 #include "platform/foundation/app_home.h"
 
 #include "platform/foundation/keychain.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 
 #include <QStandardPaths>
@@ -32,11 +33,27 @@ std::string dataFolder() {
 // The standard stores reopen from the new folder at once, so references taken earlier
 // follow it.
 void setDataFolder(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::create_directories(path, ignored);
     chosenFolder() = path;
+    prepareDataFolder();
     UserDefaults::standard();
     Keychain::standard();
+}
+
+bool prepareDataFolder() {
+    const std::filesystem::path folder = dataFolder();
+    if (folder.empty()) {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    // Set, not masked: the folder holds the keychain and the user record.
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, error);
+    if (error) {
+        log("The data folder could not be made private");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vlm::foundation

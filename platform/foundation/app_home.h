@@ -10,4 +10,8 @@ namespace vlm::foundation {
 std::string dataFolder();
 void setDataFolder(const std::string& path);
 
+// Creates the data folder when missing and sets it to mode 0700 (owner only), whatever the
+// umask and even when it already existed with a wider mode. Returns false when it could not.
+bool prepareDataFolder();
+
 }  // namespace vlm::foundation

@@ -75,4 +75,18 @@ std::string Keychain::path() const {
     return path_;
 }
 
+void Keychain::removeLeftoverTemporaryFiles() {
+    const std::filesystem::path store(path_);
+    // The names writeFileAtomically gives its temporary files.
+    const std::string prefix = store.filename().string() + ".tmp-";
+    std::error_code error;
+    const auto folder = store.has_parent_path() ? store.parent_path() : ".";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            std::error_code ignored;
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+}
+
 }  // namespace vlm::foundation

@@ -1,28 +1,30 @@
 #include "platform/net/http_client.h"
 
-#include <QHostAddress>
+#include <QCoreApplication>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/net/redirect_p.h"
 
 namespace vlm::net {
 
 namespace {
-
-constexpr int kMaxRedirects = 10;
 
 // Transfers alive (from send until their completion has run or been dropped); only touched
 // on the main thread.
 std::size_t openRequests = 0;
 // The platform's default: a transfer without progress for this long fails.
 constexpr foundation::Duration kStallTimeout = std::chrono::seconds(60);
+// A whole send, redirects included, fails after this long even while bytes trickle in.
+constexpr foundation::Duration kRequestDeadline = std::chrono::seconds(180);
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -35,40 +37,19 @@ QUrl strictUrl(const std::string& text) {
     return QUrl(QString::fromStdString(text), QUrl::StrictMode);
 }
 
-// The address for the log and error texts: no query, no fragment, no user info.
-std::string addressWithoutQuery(const QUrl& url) {
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-        .toString()
-        .toStdString();
+std::string textOf(const QUrl& url) {
+    return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
-bool isLoopbackHost(const QString& host) {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    QHostAddress address;
-    return address.setAddress(host) && address.isLoopback();
-}
-
-bool isLoadable(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const auto scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    return scheme == QLatin1String("http") && isLoopbackHost(url.host());
-}
-
-bool sameOrigin(const QUrl& a, const QUrl& b) {
-    auto defaultPort = [](const QUrl& url) { return url.scheme().toLower() == "https" ? 443 : 80; };
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           a.port(defaultPort(a)) == b.port(defaultPort(b));
-}
-
-// RFC 3986 unreserved characters, independent of the process's locale.
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
+// The one network manager of the process (connections are reused between sends). It lives
+// with the application object; redirects, cookies and the cache are handled per request.
+QNetworkAccessManager& sharedManager() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (manager.isNull()) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    return *manager;
 }
 
 bool isRedirect(int status) {
@@ -83,22 +64,40 @@ void removeHeader(Headers& headers, std::string_view name) {
 // and the platform's own text only when it does not repeat the query.
 std::string errorText(const std::string& method, const QUrl& url, QNetworkReply& reply) {
     const auto name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply.error());
-    auto text = method + " " + addressWithoutQuery(url) + ": " + (name ? name : "error");
+    auto text = method + " " + loggableAddress(textOf(url)) + ": " + (name ? name : "error");
     const auto detail = reply.errorString();
     const auto query = url.query(QUrl::FullyEncoded);
     const auto decodedQuery = url.query(QUrl::FullyDecoded);
-    bool carriesQuery =
+    const bool carriesQuery =
         !query.isEmpty() && (detail.contains(query) || detail.contains(decodedQuery));
-    if (!detail.isEmpty() && !carriesQuery)
+    const bool carriesUser = !url.userInfo().isEmpty() && detail.contains(url.userInfo());
+    if (!detail.isEmpty() && !carriesQuery && !carriesUser)
         text += " (" + detail.toStdString() + ")";
     return text;
 }
 
 HttpResponse failure(const QUrl& url, std::string text) {
     HttpResponse response;
-    response.url = url.toString().toStdString();
+    response.url = textOf(url);
     response.transportError = std::move(text);
     return response;
+}
+
+// Why a transfer was cut short by us rather than by the network.
+enum class Cut { None, Stalled, Deadline, TooLarge };
+
+const char* textOf(Cut cut) {
+    switch (cut) {
+        case Cut::Stalled:
+            return "timed out without progress";
+        case Cut::Deadline:
+            return "did not finish in time";
+        case Cut::TooLarge:
+            return "reply over the size limit";
+        case Cut::None:
+            break;
+    }
+    return "";
 }
 
 // One send: the chain of requests it takes (redirects included) up to one completion.
@@ -108,25 +107,45 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
         : request_(std::move(request)),
           completion_(std::move(completion)),
           url_(strictUrl(request_.url)),
-          manager_(std::make_unique<QNetworkAccessManager>()) {
+          credentialOrigin_(request_.credentialOrigin.empty() ? request_.url
+                                                              : request_.credentialOrigin) {
         ++openRequests;
-        manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        manager_->setCookieJar(nullptr);
     }
-    ~Transfer() { --openRequests; }
+    ~Transfer() {
+        releaseReplies();
+        --openRequests;
+    }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
     void start() {
-        if (!isLoadable(url_)) {
-            finish(failure(
-                url_, request_.method + " " + addressWithoutQuery(url_) + ": address refused"));
+        if (!isLoadableAddress(request_.url)) {
+            finish(refusal("address refused"));
             return;
         }
+        std::weak_ptr<Transfer> weak = weak_from_this();
+        deadlineTimer_ = foundation::RunLoop::main().schedule(kRequestDeadline, [weak] {
+            if (auto self = weak.lock()) {
+                self->deadlineTimer_ = 0;
+                self->cut(Cut::Deadline);
+            }
+        });
         sendCurrent();
     }
 
   private:
+    HttpResponse refusal(const std::string& why) const {
+        return failure(url_, request_.method + " " + loggableAddress(textOf(url_)) + ": " + why);
+    }
+
+    // The headers of this hop: "Authorization" only to the credential origin.
+    Headers headersForThisHop() const {
+        Headers headers = request_.headers;
+        if (!detail::sameOrigin(textOf(url_), credentialOrigin_))
+            removeHeader(headers, "Authorization");
+        return headers;
+    }
+
     void sendCurrent() {
         QNetworkRequest qrequest(url_);
         qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -136,21 +155,47 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
         qrequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                               QNetworkRequest::AlwaysNetwork);
         qrequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        for (const auto& [name, value] : request_.headers)
+        for (const auto& [name, value] : headersForThisHop())
             qrequest.setRawHeader(QByteArray::fromStdString(name),
                                   QByteArray::fromStdString(value));
         const auto body = QByteArray::fromStdString(request_.body);
         const auto verb = QByteArray::fromStdString(request_.method);
+        auto& manager = sharedManager();
         reply_ = request_.method == "GET" && body.isEmpty()
-                     ? manager_->get(qrequest)
-                     : manager_->sendCustomRequest(qrequest, verb, body);
+                     ? manager.get(qrequest)
+                     : manager.sendCustomRequest(qrequest, verb, body);
+        body_.clear();
         auto self = shared_from_this();
         QObject::connect(reply_, &QNetworkReply::finished, reply_, [self] { self->onFinished(); });
+        QObject::connect(reply_, &QNetworkReply::metaDataChanged, reply_,
+                         [self] { self->checkAnnouncedLength(); });
+        QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [self] { self->readBody(); });
         QObject::connect(reply_, &QNetworkReply::downloadProgress, reply_,
                          [self](qint64, qint64) { self->armStallTimer(); });
         QObject::connect(reply_, &QNetworkReply::uploadProgress, reply_,
                          [self](qint64, qint64) { self->armStallTimer(); });
         armStallTimer();
+    }
+
+    void checkAnnouncedLength() {
+        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toULongLong() > request_.maxBodyBytes)
+            cut(Cut::TooLarge);
+    }
+
+    // The body is collected as it arrives so that an oversized one is refused before it is
+    // all in memory.
+    void readBody() {
+        if (reply_ == nullptr || cut_ != Cut::None)
+            return;
+        const QByteArray chunk = reply_->readAll();
+        if (!chunk.isEmpty())
+            armStallTimer();
+        if (body_.size() + static_cast<std::size_t>(chunk.size()) > request_.maxBodyBytes) {
+            cut(Cut::TooLarge);
+            return;
+        }
+        body_.append(chunk.constData(), static_cast<std::size_t>(chunk.size()));
     }
 
     void armStallTimer() {
@@ -159,54 +204,63 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
             loop.cancel(stallTimer_);
         std::weak_ptr<Transfer> weak = weak_from_this();
         stallTimer_ = loop.schedule(kStallTimeout, [weak] {
-            if (auto self = weak.lock())
-                self->onStalled();
+            if (auto self = weak.lock()) {
+                self->stallTimer_ = 0;
+                self->cut(Cut::Stalled);
+            }
         });
     }
 
-    void cancelStallTimer() {
-        if (stallTimer_ != 0)
-            foundation::RunLoop::main().cancel(stallTimer_);
-        stallTimer_ = 0;
+    void cancelTimers() {
+        auto& loop = foundation::RunLoop::main();
+        for (auto* timer : {&stallTimer_, &deadlineTimer_}) {
+            if (*timer != 0)
+                loop.cancel(*timer);
+            *timer = 0;
+        }
     }
 
-    void onStalled() {
-        stallTimer_ = 0;
-        if (reply_ == nullptr || reply_->isFinished())
+    // Ends the transfer on our side; the aborted reply reports finished.
+    void cut(Cut why) {
+        if (finished_ || cut_ != Cut::None || reply_ == nullptr || reply_->isFinished())
             return;
-        stalled_ = true;
-        reply_->abort();  // emits finished
+        cut_ = why;
+        reply_->abort();
     }
 
     void onFinished() {
         if (finished_)
             return;
-        cancelStallTimer();
+        if (cut_ != Cut::None) {
+            finish(refusal(textOf(cut_)));
+            return;
+        }
+        readBody();
+        if (cut_ != Cut::None) {
+            finish(refusal(textOf(cut_)));
+            return;
+        }
         auto& reply = *reply_;
         const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (stalled_) {
-            finish(failure(url_, request_.method + " " + addressWithoutQuery(url_) +
-                                     ": timed out without progress"));
-        } else if (isRedirect(status) && reply.hasRawHeader("Location")) {
+        if (isRedirect(status) && reply.hasRawHeader("Location"))
             followRedirect(status, reply);
-        } else {
+        else
             finish(responseOf(status, reply));
-        }
     }
 
-    HttpResponse responseOf(int status, QNetworkReply& reply) const {
+    HttpResponse responseOf(int status, QNetworkReply& reply) {
         HttpResponse response;
         response.status = status;
-        response.url = url_.toString().toStdString();
+        response.url = textOf(url_);
         for (const auto& [name, value] : reply.rawHeaderPairs())
             response.headers.emplace_back(name.toStdString(), value.toStdString());
-        response.body = reply.readAll().toStdString();
+        response.body = std::move(body_);
         // HTTP error statuses are replies, not transport failures.
         const auto error = reply.error();
-        bool httpError = error >= QNetworkReply::ContentAccessDenied &&
-                         error <= QNetworkReply::UnknownContentError;
-        bool serverError = error >= QNetworkReply::InternalServerError &&
-                           error <= QNetworkReply::UnknownServerError;
+        const bool httpError = error >= QNetworkReply::ContentAccessDenied &&
+                               error <= QNetworkReply::UnknownContentError;
+        const bool serverError = error >= QNetworkReply::InternalServerError &&
+                                 error <= QNetworkReply::UnknownServerError;
         if (error != QNetworkReply::NoError && !(status > 0 && (httpError || serverError)))
             response.transportError = errorText(request_.method, url_, reply);
         return response;
@@ -214,24 +268,21 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
 
     void followRedirect(int status, QNetworkReply& reply) {
         const QUrl target = url_.resolved(QUrl::fromEncoded(reply.rawHeader("Location")));
-        const auto refuse = [&](const char* why) {
-            finish(failure(url_, request_.method + " " + addressWithoutQuery(url_) + ": " + why));
-        };
-        if (++redirects_ > kMaxRedirects)
-            return refuse("too many redirects");
-        if (url_.scheme().toLower() == "https" && target.scheme().toLower() == "http")
-            return refuse("redirect from https to http refused");
-        if (!isLoadable(target))
-            return refuse("redirect target refused");
-        const bool keepsOrigin = sameOrigin(url_, target);
+        const auto decision =
+            detail::decideRedirect(textOf(url_), textOf(target), credentialOrigin_, redirects_);
+        if (!decision.follow) {
+            finish(refusal(decision.refusal));
+            return;
+        }
+        ++redirects_;
         if (request_.redirectPolicy == RedirectPolicy::Hook)
             prepareHookedFollowUp();
         else
             prepareFollowUp(status);
-        if (!keepsOrigin)
-            removeHeader(request_.headers, "Authorization");
+        retired_.push_back(reply_);
+        reply_ = nullptr;
         url_ = target;
-        request_.url = target.toString().toStdString();
+        request_.url = textOf(target);
         sendCurrent();
     }
 
@@ -242,7 +293,7 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
     }
 
     void prepareFollowUp(int status) {
-        bool becomesGet =
+        const bool becomesGet =
             status == 303 || ((status == 301 || status == 302) && request_.method == "POST");
         if (!becomesGet || request_.method == "HEAD")
             return;
@@ -252,15 +303,29 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
         removeHeader(request_.headers, "Content-Length");
     }
 
+    // Deletes the replies of this transfer (and with them their connections); called outside
+    // their signals.
+    void releaseReplies() {
+        if (reply_ != nullptr)
+            retired_.push_back(reply_);
+        reply_ = nullptr;
+        for (auto& reply : retired_)
+            delete reply.data();
+        retired_.clear();
+    }
+
     // Delivers the response on a later turn; the network objects are released there, outside
     // their own signal.
     void finish(HttpResponse response) {
         finished_ = true;
-        cancelStallTimer();
+        cancelTimers();
+        if (reply_ != nullptr && !reply_->isFinished()) {
+            cut_ = Cut::Deadline;  // any later finished signal is ours and ignored
+            reply_->abort();
+        }
         auto self = shared_from_this();
         foundation::RunLoop::main().post([self, response = std::move(response)] {
-            self->manager_.reset();
-            self->reply_ = nullptr;
+            self->releaseReplies();
             auto completion = std::move(self->completion_);
             if (completion)
                 completion(response);
@@ -270,11 +335,14 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
     HttpRequest request_;
     HttpClient::Completion completion_;
     QUrl url_;
-    std::unique_ptr<QNetworkAccessManager> manager_;
-    QNetworkReply* reply_ = nullptr;  // owned by manager_
+    std::string credentialOrigin_;
+    QPointer<QNetworkReply> reply_;                 // the current hop's reply
+    std::vector<QPointer<QNetworkReply>> retired_;  // replies of earlier hops
+    std::string body_;
     std::uint64_t stallTimer_ = 0;
+    std::uint64_t deadlineTimer_ = 0;
     int redirects_ = 0;
-    bool stalled_ = false;
+    Cut cut_ = Cut::None;
     bool finished_ = false;
 };
 
@@ -294,32 +362,6 @@ void HttpClient::send(HttpRequest request, Completion completion) {
 
 std::size_t HttpClient::openRequestCount() {
     return openRequests;
-}
-
-bool isLoadableAddress(const std::string& url) {
-    return isLoadable(strictUrl(url));
-}
-
-bool formsAddress(const std::string& text, bool absolute) {
-    const QUrl url = strictUrl(text);
-    if (text.empty() || !url.isValid() || url.scheme().isEmpty())
-        return false;
-    return !absolute || !url.host().isEmpty();
-}
-
-std::string percentEncode(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (isUnreserved(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
-    }
-    return out;
 }
 
 }  // namespace vlm::net

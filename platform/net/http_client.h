@@ -12,16 +12,19 @@ namespace vlm::net {
 using Header = std::pair<std::string, std::string>;
 using Headers = std::vector<Header>;
 
+// The largest body of an API reply: a JSON reply is small, so anything bigger is refused
+// as it streams in (the transfer is aborted and fails as a transport failure).
+inline constexpr std::size_t kMaxReplyBytes = 8 * 1024 * 1024;
+
 // What happens when the server redirects.
-//  - Follow: the platform's default. The follow-up keeps the request's headers (without
-//    "Authorization" when it leaves the origin); a POST answered with 301, 302 or 303
-//    becomes a GET without body.
+//  - Follow: the platform's default. The follow-up keeps the request's headers; a POST
+//    answered with 301, 302 or 303 becomes a GET without body.
 //  - Hook: the follow-up is a new GET to the target, without body, carrying only the
-//    headers that redirectHeaders() gives at that moment. "Authorization" among them is
-//    kept only when the target has the same scheme, host and port as the request it
-//    follows.
-// In both, a redirect from https to http fails, and a target that does not pass the
-// address gate fails.
+//    headers that redirectHeaders() gives at that moment.
+// In both, "Authorization" goes only to an address with the credential origin (scheme, host
+// and port of HttpRequest::credentialOrigin), checked at every hop, the first included; a
+// redirect from https to http fails, a target that does not pass the address gate fails,
+// and a chain stops after 5 hops.
 enum class RedirectPolicy { Follow, Hook };
 
 struct HttpRequest {
@@ -31,6 +34,11 @@ struct HttpRequest {
     std::string body;
     RedirectPolicy redirectPolicy = RedirectPolicy::Follow;
     std::function<Headers()> redirectHeaders;  // for RedirectPolicy::Hook
+    // The address whose origin alone receives "Authorization"; empty: the request's own url.
+    std::string credentialOrigin;
+    // A body over this many bytes is refused as it streams in. Documents and media set their
+    // own bound; API replies keep kMaxReplyBytes.
+    std::size_t maxBodyBytes = kMaxReplyBytes;
 };
 
 struct HttpResponse {
@@ -45,10 +53,11 @@ struct HttpResponse {
     std::optional<std::string> header(const std::string& name) const;  // case-insensitive
 };
 
-// The HTTP client. Each send is independent (no shared cookies, cache or queue). The
-// completion runs exactly once on the main loop, never inside send(). A stalled transfer
-// fails after 60 s without progress, measured on the main run loop's clock (so a test moves
-// it with advance()); there is no other time-out and no retry.
+// The HTTP client. One network manager serves every send, so connections are reused; each
+// send keeps its own life and completion, and no cookies or cache are shared between sends.
+// The completion runs exactly once on the main loop, never inside send(). A transfer fails
+// after 60 s without progress, and a whole send (redirects included) after 180 s, both on
+// the main run loop's clock (so a test moves them with advance()); there is no retry.
 class HttpClient {
   public:
     using Completion = std::function<void(const HttpResponse&)>;
@@ -57,9 +66,15 @@ class HttpClient {
     static std::size_t openRequestCount();
 };
 
-// The address gate: https, or http to a loopback host. Everything else (file:, data:,
-// qrc:, other schemes, http to another host) is refused before anything loads it.
+// The address gate, passed by every address before anything loads it: https to a public
+// host. The loopback host (http or https) only while the API base is itself loopback http
+// (the demo API and tests). Refused: loopback otherwise, private-range and link-local hosts
+// (literal addresses in any form; names other than localhost are not resolved), plain http
+// elsewhere, file:, data:, qrc: and every other scheme.
 bool isLoadableAddress(const std::string& url);
+
+// The address as it may be logged: no user information, query or fragment.
+std::string loggableAddress(const std::string& url);
 
 // "Forms an address": the text parses strictly as a URL with a scheme; absolute also asks
 // for a host.

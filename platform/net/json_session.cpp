@@ -21,11 +21,6 @@ bool hasHeader(const Headers& headers, std::string_view name) {
     });
 }
 
-// The address for the log: the query may carry the token, so it is left out.
-std::string loggedAddress(const std::string& url) {
-    return url.substr(0, url.find('?'));
-}
-
 // Query pairs of one value under key; lists as key[]=v, objects as key[member]=v.
 void appendPairs(const std::string& key, const Json& value,
                  std::vector<std::pair<std::string, std::string>>& pairs) {
@@ -84,6 +79,10 @@ void JsonSession::setHeader(const std::string& name, const std::string& value) {
 
 void JsonSession::setRedirectHook(std::function<Headers()> headersForRedirect) {
     redirectHook_ = std::move(headersForRedirect);
+}
+
+void JsonSession::setCredentialOrigin(const std::string& address) {
+    credentialOrigin_ = address;
 }
 
 std::string JsonSession::encodeQuery(const Json& parameters) {
@@ -147,7 +146,9 @@ void JsonSession::send(HttpRequest request, Success success, Failure failure) co
         request.redirectPolicy = RedirectPolicy::Hook;
         request.redirectHeaders = redirectHook_;
     }
-    const std::string what = request.method + " " + loggedAddress(request.url);
+    request.credentialOrigin = credentialOrigin_;
+    // The query may carry the token and the address user information: neither is logged.
+    const std::string what = request.method + " " + loggableAddress(request.url);
     foundation::log(what);
     HttpClient::send(std::move(request), [what, success = std::move(success),
                                           failure = std::move(failure)](const HttpResponse& reply) {

@@ -14,6 +14,20 @@ namespace {
 constexpr double kCardWidth = 270;
 constexpr double kButtonHeight = 44;
 constexpr double kTextMargin = 16;
+// An alert shows at most this many characters of its message: a message may come from a
+// server's reply, and a huge one would freeze the layout of the card.
+constexpr std::size_t kMaxMessageCharacters = 2000;
+
+// text cut to at most limit characters, on a character (UTF-8 sequence) boundary.
+std::string boundedText(const std::string& text, std::size_t limit) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (startsCharacter && ++characters > limit)
+            return text.substr(0, i);
+    }
+    return text;
+}
 
 std::shared_ptr<Label> makeText(const std::string& text, Font font, double y) {
     auto label = Label::make({kTextMargin, y, kCardWidth - 2 * kTextMargin, 0});
@@ -33,7 +47,7 @@ std::shared_ptr<AlertController> AlertController::make(const std::string& title,
                                                        const std::string& message, Style style) {
     auto alert = std::shared_ptr<AlertController>(new AlertController());
     alert->title_ = title;
-    alert->message_ = message;
+    alert->message_ = boundedText(message, kMaxMessageCharacters);
     alert->style_ = style;
     // An alert shows over its presenter, which stays on screen underneath.
     alert->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;

@@ -21,7 +21,8 @@ void ApiTest::TearDown() {
 }
 
 void ApiTest::storeToken(const std::string& token) {
-    ASSERT_TRUE(foundation::Keychain::standard().setString(api::kTokenItem, token));
+    // A token is used only together with a user record, as after a sign-in.
+    ASSERT_TRUE(api::signIn({{"type", "farmer"}, {"token", token}}, nullptr));
 }
 
 std::shared_ptr<Outcome> ApiTest::sendAndWait(

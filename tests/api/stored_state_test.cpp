@@ -1,8 +1,16 @@
 #include "Velmorandi/api/stored_state.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "Velmorandi/api/ws_request.h"
+#include "platform/foundation/atomic_file_p.h"
 
 #include "platform/foundation/keychain.h"
 #include "platform/foundation/keyed_archiver.h"
@@ -162,6 +170,106 @@ TEST_F(StoredStateTest, StoreUserInfoReplacesWholeRecordWithoutToken) {
     api::storeUserInfo({{"type", "dealer"}, {"token", kFakeToken}});
     EXPECT_EQ(api::storedUserInfo()->dump(), R"({"type":"dealer"})");
     EXPECT_EQ(api::storedUserType(), "dealer");
+}
+
+TEST_F(StoredStateTest, SignInBoundsEveryTextOfTheRecordOnACharacterBoundary) {
+    api::Json record = farmerRecord();
+    record["name"] = std::string(50 * 1024 * 1024, 'a');
+    std::string turkish;
+    for (int i = 0; i < 1500; ++i)
+        turkish += "ş";
+    record["location"]["county"]["name"] = turkish;
+    ASSERT_TRUE(api::signIn(record, this));
+
+    const auto stored = api::storedUserInfo();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["name"].get<std::string>(), std::string(api::kMaxStoredTextLength, 'a'));
+    const auto county = (*stored)["location"]["county"]["name"].get<std::string>();
+    EXPECT_EQ(county.size(), api::kMaxStoredTextLength * std::string("ş").size());
+    EXPECT_TRUE(turkish.starts_with(county));
+    EXPECT_EQ((*stored)["type"], "farmer");
+    EXPECT_LT(std::filesystem::file_size(UserDefaults::standard().path()),
+              api::kMaxUserRecordBytes * 2);
+}
+
+TEST_F(StoredStateTest, SignInWithARecordOverTheSizeBoundStoresNothing) {
+    api::Json record = farmerRecord();
+    for (int i = 0; i < 2000; ++i)
+        record["field" + std::to_string(i)] = std::string(500, 'x');
+    EXPECT_FALSE(api::signIn(record, this));
+    EXPECT_FALSE(api::isSignedIn());
+    EXPECT_FALSE(foundation::Keychain::standard().stringForName(api::kTokenItem));
+    EXPECT_EQ(menuListPosts(), 0);
+}
+
+// A process ended between removing the user record and deleting the token.
+TEST_F(StoredStateTest, TokenWithoutAUserRecordIsNeverUsedAndReconcileDeletesIt) {
+    ASSERT_TRUE(foundation::Keychain::standard().setString(api::kTokenItem, kFakeToken));
+
+    EXPECT_FALSE(api::storedToken());
+    EXPECT_EQ(api::authorizationValue(), "Bearer (null)");
+    api::reconcileStoredState();
+    EXPECT_FALSE(foundation::Keychain::standard().stringForName(api::kTokenItem));
+}
+
+TEST_F(StoredStateTest, ReconcileRemovesKeychainFilesLeftByAnInterruptedWrite) {
+    const auto& keychain = foundation::Keychain::standard();
+    ASSERT_TRUE(foundation::Keychain::standard().setString("other", "kept"));
+    ASSERT_FALSE(foundation::detail::writeFileAtomically(
+        keychain.path(), std::string(R"({"token":")") + kFakeToken + "\"}", true));
+    auto leftovers = [&] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dataFolder()))
+            count += entry.path().filename().string().starts_with("Keychain.json.tmp-");
+        return count;
+    };
+    ASSERT_EQ(leftovers(), 1);
+
+    api::reconcileStoredState();
+
+    EXPECT_EQ(leftovers(), 0);
+    EXPECT_EQ(foundation::Keychain::standard().stringForName("other"), "kept");
+}
+
+// Marks path immutable (or clears the mark): even root cannot then replace it, so the
+// keychain's writes fail while its reads work. False when the file system refuses.
+bool setImmutable(const std::string& path, bool immutable) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+TEST_F(StoredStateTest, KeychainDeleteFailureAtSignOutNeverSendsTheTokenAgain) {
+    ASSERT_TRUE(api::signIn(farmerRecord(), this));
+    const auto keychainPath = foundation::Keychain::standard().path();
+    if (!setImmutable(keychainPath, true))
+        GTEST_SKIP() << "the file system cannot make the keychain unwritable";
+    struct Unlock {
+        std::string path;
+        ~Unlock() { setImmutable(path, false); }
+    } unlock{keychainPath};
+
+    EXPECT_TRUE(api::signOut() == std::string(kFakeToken));
+    ASSERT_TRUE(foundation::Keychain::standard().stringForName(api::kTokenItem))
+        << "the keychain was expected to refuse the delete";
+
+    EXPECT_FALSE(api::storedToken());
+    api::reconcileStoredState();  // the next launch
+    EXPECT_FALSE(api::storedToken());
+    stub().on("popup", devserver::Reply::envelope({{"popup", nullptr}}));
+    api::WSRequest request;
+    request.doParam = "popup";
+    sendAndWait(
+        [&](api::Success success, api::Failure failure) { request.requestData(success, failure); });
+    EXPECT_EQ(onlyRequestAsText().find("<token>"), std::string::npos) << onlyRequestAsText();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/bundle.h"
 #include "platform/net/http_client.h"
 #include "tests/support/platform_test.h"
 
@@ -13,6 +14,7 @@ class ServerTest : public testing::PlatformTest {
     void SetUp() override {
         PlatformTest::SetUp();
         server_.start();
+        foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey, server_.baseAddress());
     }
 
     net::HttpResponse fetch(std::string method, const std::string& pathAndQuery,

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "devserver/server.h"
+#include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/net/redirect_p.h"
 #include "tests/support/platform_test.h"
 
 namespace vlm::net {
@@ -18,6 +20,8 @@ class HttpClientTest : public testing::PlatformTest {
     void SetUp() override {
         PlatformTest::SetUp();
         server_.start();
+        // Loopback addresses load only while the API base is itself on loopback.
+        foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey, server_.baseAddress());
     }
 
     // Sends and waits for the completion, which must come exactly once.
@@ -54,7 +58,8 @@ class HttpClientTest : public testing::PlatformTest {
 
 struct AddressCase {
     const char* url;
-    bool loadable;
+    bool loadable;            // with the API base on the public internet (https)
+    bool loadableOnLoopback;  // with the API base on loopback http (demo API, tests)
 };
 
 void PrintTo(const AddressCase& c, std::ostream* os) {
@@ -64,22 +69,48 @@ void PrintTo(const AddressCase& c, std::ostream* os) {
 class HttpClientAddressGateTest : public testing::PlatformTest,
                                   public ::testing::WithParamInterface<AddressCase> {};
 
-TEST_P(HttpClientAddressGateTest, LoadsOnlyHttpsAndLoopbackHttp) {
+TEST_P(HttpClientAddressGateTest, LoadsHttpsToPublicHostsAndLoopbackOnlyForALoopbackApi) {
+    auto& bundle = foundation::Bundle::main();
+    bundle.setInfoValue(foundation::kApiBaseKey, "https://api.example.com/api");
     EXPECT_EQ(isLoadableAddress(GetParam().url), GetParam().loadable) << GetParam().url;
+    bundle.setInfoValue(foundation::kApiBaseKey, "http://127.0.0.1:8080/api");
+    EXPECT_EQ(isLoadableAddress(GetParam().url), GetParam().loadableOnLoopback) << GetParam().url;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HttpClientAddressGateTest,
-    ::testing::Values(
-        AddressCase{"https://api.example.com/api?do=x", true},
-        AddressCase{"HTTPS://Example.com/", true}, AddressCase{"http://127.0.0.1:8080/api", true},
-        AddressCase{"http://127.4.5.6/", true}, AddressCase{"http://localhost/", true},
-        AddressCase{"http://[::1]:9000/x", true}, AddressCase{"http://example.com/", false},
-        AddressCase{"http://10.0.0.1/", false}, AddressCase{"http://127.0.0.1.example.com/", false},
-        AddressCase{"file:///etc/passwd", false}, AddressCase{"data:text/html,<b>x</b>", false},
-        AddressCase{"qrc:/images/logo.png", false}, AddressCase{"ftp://example.com/a", false},
-        AddressCase{"javascript:alert(1)", false}, AddressCase{"", false},
-        AddressCase{"https://", false}, AddressCase{"/api/?do=x", false}));
+    ::testing::Values(AddressCase{"https://api.example.com/api?do=x", true, true},
+                      AddressCase{"HTTPS://Example.com/", true, true},
+                      AddressCase{"https://172.32.0.1/", true, true},
+                      AddressCase{"http://127.0.0.1:8080/api", false, true},
+                      AddressCase{"https://127.0.0.1/", false, true},
+                      AddressCase{"http://127.4.5.6/", false, true},
+                      AddressCase{"http://localhost/", false, true},
+                      AddressCase{"http://LOCALHOST./", false, true},
+                      AddressCase{"http://[::1]:9000/x", false, true},
+                      AddressCase{"http://2130706433/", false, true},
+                      AddressCase{"http://user:secret@127.0.0.1/api", false, true},
+                      AddressCase{"http://example.com/", false, false},
+                      AddressCase{"http://10.0.0.1/", false, false},
+                      AddressCase{"https://10.0.0.1/", false, false},
+                      AddressCase{"https://167772161/", false, false},
+                      AddressCase{"https://172.16.5.4/", false, false},
+                      AddressCase{"https://172.31.255.255/", false, false},
+                      AddressCase{"https://192.168.1.1/", false, false},
+                      AddressCase{"https://169.254.169.254/latest", false, false},
+                      AddressCase{"https://0.0.0.0/", false, false},
+                      AddressCase{"https://[fc00::1]/", false, false},
+                      AddressCase{"https://[fd12:3456::1]/", false, false},
+                      AddressCase{"https://[fe80::1]/", false, false},
+                      AddressCase{"https://[::ffff:192.168.0.1]/", false, false},
+                      AddressCase{"http://127.0.0.1.example.com/", false, false},
+                      AddressCase{"file:///etc/passwd", false, false},
+                      AddressCase{"data:text/html,<b>x</b>", false, false},
+                      AddressCase{"qrc:/images/logo.png", false, false},
+                      AddressCase{"ftp://example.com/a", false, false},
+                      AddressCase{"javascript:alert(1)", false, false},
+                      AddressCase{"", false, false}, AddressCase{"https://", false, false},
+                      AddressCase{"/api/?do=x", false, false}));
 
 struct FormsCase {
     const char* text;
@@ -207,12 +238,85 @@ TEST_F(HttpClientTest, RedirectToARefusedAddressFailsWithoutFollowing) {
     EXPECT_EQ(server_.requests().size(), 3u);
 }
 
-TEST_F(HttpClientTest, EndlessRedirectsStopAfterTen) {
+TEST_F(HttpClientTest, EndlessRedirectsStopAfterFive) {
     server_.on("/loop", Reply::redirect("/loop"));
     auto response = fetch(request("GET", address("/loop")));
     EXPECT_TRUE(response.transportError);
-    EXPECT_EQ(server_.requests().size(), 11u);
+    EXPECT_EQ(server_.requests().size(), 6u);
 }
+
+// The credential origin is where the request began, never the hop it follows: a chain that
+// leaves it and then stays on the foreign host carries no "Authorization" there, and gets it
+// back only on returning.
+TEST_F(HttpClientTest, AuthorizationNeverReachesAForeignHostOnLaterHops) {
+    devserver::Server other;
+    other.start();
+    other.on("/hop1", Reply::redirect("/hop2", 307));
+    other.on("/hop2", Reply::redirect(address("/home"), 307));
+    server_.on("/old", Reply::redirect(other.rootAddress() + "/hop1"));
+    server_.on("/home", Reply::json(200, devserver::Json::object()));
+    for (auto policy : {RedirectPolicy::Follow, RedirectPolicy::Hook}) {
+        auto r = request("GET", address("/old"), {{"Authorization", "Bearer t1"}});
+        r.redirectPolicy = policy;
+        r.redirectHeaders = [] { return Headers{{"Authorization", "Bearer t1"}}; };
+        EXPECT_EQ(fetch(std::move(r)).status, 200);
+    }
+    ASSERT_EQ(other.requests().size(), 4u);
+    for (const auto& arrived : other.requests())
+        EXPECT_FALSE(arrived.header("Authorization")) << arrived.path;
+    const auto home = server_.requestsFor("/home");
+    ASSERT_EQ(home.size(), 2u);
+    for (const auto& arrived : home)
+        EXPECT_EQ(arrived.header("Authorization"), "Bearer t1");
+}
+
+TEST_F(HttpClientTest, AuthorizationGoesOnlyToTheCredentialOrigin) {
+    devserver::Server other;
+    other.start();
+    other.on("/x", Reply::json(200, devserver::Json::object()));
+    auto r = request("GET", other.rootAddress() + "/x", {{"Authorization", "Bearer t1"}});
+    r.credentialOrigin = server_.baseAddress();
+    EXPECT_EQ(fetch(std::move(r)).status, 200);
+    ASSERT_EQ(other.requests().size(), 1u);
+    EXPECT_FALSE(other.requests()[0].header("Authorization"));
+}
+
+struct RedirectCase {
+    const char* from;
+    const char* target;
+    int hopsSoFar;
+    bool follows;
+    bool sendsCredentials;
+};
+
+void PrintTo(const RedirectCase& c, std::ostream* os) {
+    *os << c.from << " -> " << c.target << " after " << c.hopsSoFar;
+}
+
+class HttpClientRedirectDecisionTest : public testing::PlatformTest,
+                                       public ::testing::WithParamInterface<RedirectCase> {};
+
+TEST_P(HttpClientRedirectDecisionTest, FollowsOnlySafeHopsAndCredentialsOnlyToTheApiOrigin) {
+    const auto decision = detail::decideRedirect(
+        GetParam().from, GetParam().target, "https://api.example.com/api", GetParam().hopsSoFar);
+    EXPECT_EQ(decision.follow, GetParam().follows);
+    EXPECT_EQ(decision.sendsCredentials, GetParam().sendsCredentials);
+    EXPECT_EQ(decision.refusal.empty(), GetParam().follows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HttpClientRedirectDecisionTest,
+    ::testing::Values(
+        RedirectCase{"https://api.example.com/a", "https://api.example.com/b", 0, true, true},
+        RedirectCase{"https://api.example.com/a", "https://API.example.com:443/b", 4, true, true},
+        RedirectCase{"https://api.example.com/a", "https://api.example.com:8443/b", 0, true, false},
+        RedirectCase{"https://api.example.com/a", "https://cdn.example.net/b", 0, true, false},
+        RedirectCase{"https://cdn.example.net/b", "https://api.example.com/c", 1, true, true},
+        RedirectCase{"https://api.example.com/a", "http://api.example.com/b", 0, false, false},
+        RedirectCase{"https://cdn.example.net/a", "http://cdn.example.net/b", 1, false, false},
+        RedirectCase{"https://api.example.com/a", "https://api.example.com/b", 5, false, false},
+        RedirectCase{"https://api.example.com/a", "https://10.1.2.3/b", 0, false, false},
+        RedirectCase{"https://api.example.com/a", "file:///etc/passwd", 0, false, false}));
 
 TEST_F(HttpClientTest, TransportErrorTextsCarryNoQueryNorHeader) {
     const int port = server_.port();
@@ -251,6 +355,93 @@ TEST_F(HttpClientTest, StalledTransferFailsAfterSixtySecondsWithoutProgress) {
     ASSERT_TRUE(runUntil([&] { return done; }));
     EXPECT_EQ(response.status, 0);
     EXPECT_TRUE(response.transportError);
+}
+
+struct OversizeCase {
+    const char* name;
+    devserver::Reply reply;
+};
+
+void PrintTo(const OversizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HttpClientOversizeTest : public HttpClientTest,
+                               public ::testing::WithParamInterface<OversizeCase> {};
+
+// Announced or not (a compressed body is small on the wire), a body over the limit is
+// refused as it streams in and reaches the completion as a transport failure.
+TEST_P(HttpClientOversizeTest, BodyOverTheLimitIsATransportFailure) {
+    server_.onPath("/big", GetParam().reply);
+    auto response = fetch(request("GET", address("/big")));
+    EXPECT_EQ(response.status, 0);
+    ASSERT_TRUE(response.transportError);
+    EXPECT_NE(response.transportError->find("size limit"), std::string::npos);
+    EXPECT_TRUE(response.body.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HttpClientOversizeTest,
+    ::testing::Values(
+        OversizeCase{"Announced", Reply::bytes(std::string(kMaxReplyBytes + 1, 'x'), "text/plain")},
+        OversizeCase{
+            "Compressed",
+            Reply::bytes(std::string(kMaxReplyBytes + 1, 'x'), "text/plain").withCompression()}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(HttpClientTest, DocumentWithItsOwnLimitArrivesWhole) {
+    server_.onPath("/document.pdf",
+                   Reply::bytes(std::string(kMaxReplyBytes + 10, 'd'), "application/pdf"));
+    auto r = request("GET", address("/document.pdf"));
+    r.maxBodyBytes = 2 * kMaxReplyBytes;
+    auto response = fetch(std::move(r));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_FALSE(response.transportError);
+    EXPECT_EQ(response.body.size(), kMaxReplyBytes + 10);
+}
+
+// Bytes keep trickling in, so the time-out without progress never fires; the deadline of
+// the whole request does.
+TEST_F(HttpClientTest, DrippingReplyFailsAtTheRequestDeadline) {
+    server_.onPath("/drip", Reply::drip(std::string(100000, ' ') + "{}", 5ms));
+    bool done = false;
+    HttpResponse response;
+    HttpClient::send(request("GET", address("/drip")), [&](const HttpResponse& r) {
+        done = true;
+        response = r;
+    });
+    for (int step = 0; step < 3; ++step) {
+        const auto before = server_.drippedBytes();
+        ASSERT_TRUE(runUntil([&] { return server_.drippedBytes() > before + 2; }));
+        advance(50s);
+        runPending();
+        ASSERT_FALSE(done) << "ended after " << (step + 1) * 50
+                           << " s: " << response.transportError.value_or("");
+    }
+    const auto before = server_.drippedBytes();
+    ASSERT_TRUE(runUntil([&] { return server_.drippedBytes() > before + 2; }));
+    advance(31s);  // 181 s since the send
+    ASSERT_TRUE(runUntil([&] { return done; }));
+    EXPECT_EQ(response.status, 0);
+    ASSERT_TRUE(response.transportError);
+    EXPECT_NE(response.transportError->find("in time"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, JsonRepliesTravelUncompressedUnlessAsked) {
+    server_.onPath("/plain", Reply::json(200, {{"text", std::string(4000, 'a')}}));
+    server_.onPath("/packed",
+                   Reply::json(200, {{"text", std::string(4000, 'a')}}).withCompression());
+    const Headers accepts{{"Accept-Encoding", "gzip, deflate, br"}};
+    auto plain = fetch(request("GET", address("/plain"), accepts));
+    auto packed = fetch(request("GET", address("/packed"), accepts));
+    EXPECT_FALSE(plain.header("Content-Encoding"));
+    EXPECT_TRUE(packed.header("Content-Encoding"));
+}
+
+TEST(HttpClientLoggableAddressTest, LeavesOutUserInformationQueryAndFragment) {
+    EXPECT_EQ(loggableAddress("http://user:secret@host.example/api/?do=x&bearer=t#f"),
+              "http://host.example/api/");
+    EXPECT_EQ(loggableAddress("https://host.example:8443/a"), "https://host.example:8443/a");
 }
 
 }  // namespace

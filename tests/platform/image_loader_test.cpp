@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/foundation/bundle.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
 #include "platform/ui/image_view.h"
@@ -27,6 +28,8 @@ class ImageLoaderTest : public testing::PlatformTest {
   protected:
     void SetUp() override {
         PlatformTest::SetUp();
+        // Loopback pictures load only while the API base is on loopback.
+        foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey, stub.baseAddress());
         ImageLoader::shared().reset();
         stub->onPath("/img/red.png", devserver::Reply::bytes(fixture("red-6x4.png"), "image/png"));
         stub->onPath("/img/sun.svg", devserver::Reply::bytes(fixture("sun.svg"), "image/svg+xml"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
@@ -21,6 +22,11 @@ struct Outcome {
 
 class JsonSessionTest : public testing::PlatformTest {
   protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey, stub_.baseAddress());
+    }
+
     enum class Method { Get, Post };
 
     Outcome send(const JsonSession& session, Method method, const std::string& url,
@@ -213,6 +219,41 @@ TEST_F(JsonSessionTest, LogHoldsNoQueryNorBody) {
     ASSERT_FALSE(lines.empty());
     for (const auto& line : lines)
         EXPECT_EQ(line.find("gizli"), std::string::npos) << line;
+}
+
+TEST_F(JsonSessionTest, LogHoldsNoUserInformationOfTheAddress) {
+    stub_.on("popup", Reply::envelope({{"popup", nullptr}}));
+    const auto withUser = "http://kullanici:gizli-parola@" +
+                          stub_.rootAddress().substr(std::string("http://").size()) + "/api";
+    foundation::clearLoggedLines();
+    auto outcome = send(JsonSession(), Method::Get, withUser, {{"do", "popup"}});
+    EXPECT_EQ(outcome.successes, 1);
+    stub_->stop();
+    send(JsonSession(), Method::Get, withUser, {{"do", "popup"}});
+    const auto lines = foundation::loggedLines();
+    ASSERT_GE(lines.size(), 3u);
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find("gizli"), std::string::npos) << line;
+        EXPECT_EQ(line.find("kullanici"), std::string::npos) << line;
+    }
+}
+
+TEST_F(JsonSessionTest, AuthorizationGoesOnlyToTheCredentialOriginAtEveryHop) {
+    devserver::Server other;
+    other.start();
+    other.on("/first", Reply::redirect("/second"));
+    other.on("/second", Reply::json(200, Json::object()));
+    stub_.on("popup", Reply::redirect(other.rootAddress() + "/first"));
+    JsonSession session;
+    session.setCredentialOrigin(stub_.baseAddress());
+    session.setHeader("Authorization", "Bearer jeton");
+    session.setRedirectHook([] { return Headers{{"Authorization", "Bearer jeton"}}; });
+    EXPECT_EQ(send(session, Method::Get, command("popup")).successes, 1);
+    EXPECT_EQ(send(session, Method::Get, other.rootAddress() + "/second").successes, 1);
+    ASSERT_EQ(other.requests().size(), 3u);
+    for (const auto& arrived : other.requests())
+        EXPECT_FALSE(arrived.header("Authorization")) << arrived.path;
+    EXPECT_EQ(stub_.lastRequestFor("popup")->header("Authorization"), "Bearer jeton");
 }
 
 TEST_F(JsonSessionTest, MultipartCarriesFieldsThenFiles) {

@@ -1,0 +1,205 @@
+#include "devserver/faults.h"
+
+#include <cctype>
+#include <utility>
+
+namespace vlm::devserver {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kDripPadding = 64 * 1024;
+constexpr auto kDripInterval = 10ms;
+constexpr std::size_t kDeepNesting = 100000;
+constexpr std::size_t kManyKeys = 20000;
+constexpr std::size_t kHugeBytes = 9 * 1024 * 1024;
+constexpr auto kStallFor = 10min;
+
+std::string deeplyNested() {
+    std::string body = R"({"status":200,"data":)";
+    body.append(kDeepNesting, '[');
+    body.append(kDeepNesting, ']');
+    body += "}";
+    return body;
+}
+
+std::string manyKeys() {
+    std::string body = R"({"status":200,"data":{)";
+    for (std::size_t i = 0; i < kManyKeys; ++i) {
+        if (i > 0)
+            body += ',';
+        body += "\"k" + std::to_string(i) + "\":" + std::to_string(i);
+    }
+    body += "}}";
+    return body;
+}
+
+// The normal body with two bytes that are not UTF-8 at the start of its first text, or a
+// text of them when it has none.
+std::string withInvalidUtf8(const std::string& body) {
+    static const std::string kInvalid = "\xC3\x28\xFF";
+    const auto quote = body.find('"');
+    if (quote == std::string::npos)
+        return "{\"status\":200,\"data\":\"" + kInvalid + "\"}";
+    std::string out = body;
+    out.insert(quote + 1, kInvalid);
+    return out;
+}
+
+Reply nullified(const Reply& normal) {
+    auto parsed = Json::parse(normal.body, nullptr, false);
+    Reply reply = normal;
+    reply.body = parsed.is_discarded() ? "null" : nullEverywhere(parsed).dump();
+    return reply;
+}
+
+std::string encoded(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+// The request's own path and query, for a redirect that reaches the same command again: a
+// command sent in a body joins the query, as the follow-up is a GET without body.
+std::string targetOf(const Request& request) {
+    Pairs query = request.query;
+    if (!request.queryValue("do") && request.command != request.path)
+        query.emplace_back("do", request.command);
+    std::string target = request.path;
+    for (std::size_t i = 0; i < query.size(); ++i) {
+        target += (i == 0 ? '?' : '&');
+        target += encoded(query[i].first) + '=' + encoded(query[i].second);
+    }
+    return target;
+}
+
+}  // namespace
+
+std::vector<Fault> allFaults() {
+    std::vector<Fault> faults;
+    for (int i = static_cast<int>(Fault::Reset); i <= static_cast<int>(Fault::Unauthorized); ++i)
+        faults.push_back(static_cast<Fault>(i));
+    return faults;
+}
+
+const char* faultName(Fault fault) {
+    switch (fault) {
+        case Fault::None:
+            return "None";
+        case Fault::Reset:
+            return "Reset";
+        case Fault::Close:
+            return "Close";
+        case Fault::Stall:
+            return "Stall";
+        case Fault::Drip:
+            return "Drip";
+        case Fault::Html500:
+            return "Html500";
+        case Fault::Html200:
+            return "Html200";
+        case Fault::TruncatedJson:
+            return "TruncatedJson";
+        case Fault::ArrayShape:
+            return "ArrayShape";
+        case Fault::NumberShape:
+            return "NumberShape";
+        case Fault::StringShape:
+            return "StringShape";
+        case Fault::NullEverywhere:
+            return "NullEverywhere";
+        case Fault::DeepNesting:
+            return "DeepNesting";
+        case Fault::ManyKeys:
+            return "ManyKeys";
+        case Fault::InvalidUtf8:
+            return "InvalidUtf8";
+        case Fault::Huge:
+            return "Huge";
+        case Fault::RedirectElsewhere:
+            return "RedirectElsewhere";
+        case Fault::RedirectLoop:
+            return "RedirectLoop";
+        case Fault::Unauthorized:
+            return "Unauthorized";
+    }
+    return "?";
+}
+
+Json nullEverywhere(const Json& value) {
+    if (value.is_object()) {
+        Json out = Json::object();
+        for (const auto& [key, member] : value.items())
+            out[key] = nullEverywhere(member);
+        return out;
+    }
+    if (value.is_array()) {
+        Json out = Json::array();
+        for (const auto& item : value)
+            out.push_back(nullEverywhere(item));
+        return out;
+    }
+    return nullptr;
+}
+
+Reply faultyReply(Fault fault, const Reply& normal, const Request& request,
+                  const std::string& elsewhere) {
+    switch (fault) {
+        case Fault::None:
+            return normal;
+        case Fault::Reset:
+            return Reply::reset();
+        case Fault::Close:
+            return Reply::dropped();
+        case Fault::Stall:
+            return normal.withDelay(kStallFor);
+        case Fault::Drip:
+            return Reply::drip(std::string(kDripPadding, ' ') + normal.body, kDripInterval);
+        case Fault::Html500:
+            return Reply::html(500, "<html><body><h1>500 Internal Server Error</h1></body></html>");
+        case Fault::Html200:
+            return Reply::html(200, "<html><body><p>Bakımdayız</p></body></html>");
+        case Fault::TruncatedJson: {
+            Reply reply = normal;
+            reply.body = normal.body.substr(0, normal.body.size() / 2);
+            return reply;
+        }
+        case Fault::ArrayShape:
+            return Reply::json(200, Json::array());
+        case Fault::NumberShape:
+            return Reply::json(200, 42);
+        case Fault::StringShape:
+            return Reply::json(200, "text");
+        case Fault::NullEverywhere:
+            return nullified(normal);
+        case Fault::DeepNesting:
+            return Reply::bytes(deeplyNested(), "application/json");
+        case Fault::ManyKeys:
+            return Reply::bytes(manyKeys(), "application/json");
+        case Fault::InvalidUtf8:
+            return Reply::bytes(withInvalidUtf8(normal.body), "application/json");
+        case Fault::Huge:
+            return Reply::bytes(
+                "{\"status\":200,\"data\":\"" + std::string(kHugeBytes, 'x') + "\"}",
+                "application/json");
+        case Fault::RedirectElsewhere:
+            return Reply::redirect(elsewhere + targetOf(request));
+        case Fault::RedirectLoop:
+            return Reply::redirect(targetOf(request));
+        case Fault::Unauthorized:
+            return Reply::json(401, {{"status", 401}, {"message", "Unauthorized"}});
+    }
+    return normal;
+}
+
+}  // namespace vlm::devserver
