@@ -6,6 +6,7 @@
 #include "platform/foundation/log.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
+#include "platform/ui/navigation_controller.h"
 
 namespace vlm::catalogue {
 namespace {

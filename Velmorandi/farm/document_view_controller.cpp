@@ -3,6 +3,8 @@
 #include "platform/foundation/log.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
+#include "platform/ui/label.h"
+#include "platform/ui/navigation_controller.h"
 
 namespace vlm::farm {
 namespace {

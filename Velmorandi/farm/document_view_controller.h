@@ -7,6 +7,7 @@
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/web_view.h"
+#include "platform/ui/label.h"
 
 namespace vlm::farm {
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "platform/ui/view_controller.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/navigation_controller.h"
 
 namespace vlm::ui {
 

@@ -6,6 +6,7 @@
 
 #include "platform/ui/bar_button_item.h"
 #include "platform/ui/view.h"
+#include "platform/ui/navigation_controller.h"
 
 namespace vlm::ui {
 

@@ -10,6 +10,9 @@
 #include "platform/ui/application.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/storyboard.h"
+#include "platform/ui/label.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/window.h"
 #include "tests/catalogue/catalogue_test.h"
 
 namespace vlm::catalogue {

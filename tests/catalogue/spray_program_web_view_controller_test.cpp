@@ -10,6 +10,8 @@
 #include "Velmorandi/resources/main_storyboard.h"
 #include "platform/ui/application.h"
 #include "platform/ui/storyboard.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/window.h"
 #include "tests/catalogue/catalogue_test.h"
 
 namespace vlm::catalogue {

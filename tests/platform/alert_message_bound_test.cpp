@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/alert_controller.h"
 #include "platform/ui/view_controller.h"
 #include "tests/support/platform_test.h"
 
