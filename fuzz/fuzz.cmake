@@ -21,15 +21,9 @@ target_compile_options(vlm_fuzz_platform
   PUBLIC -fsanitize=fuzzer-no-link,${VLM_FUZZ_SANITIZERS} -fno-omit-frame-pointer
          -fno-sanitize-recover=undefined)
 target_link_libraries(vlm_fuzz_platform PUBLIC nlohmann_json::nlohmann_json PRIVATE Qt6::Core Qt6::Network)
-target_compile_definitions(vlm_fuzz_platform PRIVATE
-  VLM_API_BASE="${VLM_API_BASE}"
-  VLM_MAKER_SITE="${VLM_MAKER_SITE}"
-  VLM_LOYALTY_SITE="${VLM_LOYALTY_SITE}"
-  VLM_VIDEO_HOST="${VLM_VIDEO_HOST}"
-  VLM_WEATHER_SCRIPT="${VLM_WEATHER_SCRIPT}"
-  VLM_INFO_PAGE="${VLM_INFO_PAGE}"
-  VLM_STORE_VERSION="${VLM_STORE_VERSION}"
-  VLM_APP_VERSION="${VLM_APP_VERSION}")
+# The same build settings as the platform library.
+get_target_property(VLM_PLATFORM_DEFINITIONS vlm_platform COMPILE_DEFINITIONS)
+target_compile_definitions(vlm_fuzz_platform PRIVATE ${VLM_PLATFORM_DEFINITIONS})
 
 add_custom_target(vlm_fuzz)
 file(GLOB VLM_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 
@@ -277,7 +278,7 @@ class LogBuffer {
         kept_.push_back(std::move(line));
         if (kept_.size() > kKeptLogLines)
             kept_.pop_front();
-        if (pendingLines_ >= kFlushLines || pending_.size() >= kFlushBytes) {
+        if (writeThrough_ || pendingLines_ >= kFlushLines || pending_.size() >= kFlushBytes) {
             writePending();
         } else if (!flushArmed_) {
             flushArmed_ = true;
@@ -288,6 +289,13 @@ class LogBuffer {
 
     void flush() {
         std::lock_guard lock(mutex_);
+        writePending();
+    }
+
+    // At exit: writes what waits, and every later line at once.
+    void writeThrough() {
+        std::lock_guard lock(mutex_);
+        writeThrough_ = true;
         writePending();
     }
 
@@ -327,13 +335,19 @@ class LogBuffer {
     std::string pending_;
     std::size_t pendingLines_ = 0;
     bool flushArmed_ = false;
+    bool writeThrough_ = false;
     std::deque<std::string> kept_;
 };
 
 LogBuffer& logBuffer() {
-    // Destroyed at exit, which writes what is still buffered.
-    static LogBuffer buffer;
-    return buffer;
+    // Never destroyed, so that lines logged by other objects' destructors at exit still
+    // land; the exit handler writes what is buffered and switches to writing at once.
+    static LogBuffer* const buffer = [] {
+        auto* created = new LogBuffer;
+        std::atexit([] { logBuffer().writeThrough(); });
+        return created;
+    }();
+    return *buffer;
 }
 
 }  // namespace

@@ -56,8 +56,11 @@ TEST_P(JsonDepthTest, NestingDeeperThanTheLimitIsRefusedWithoutCrashing) {
     EXPECT_EQ((*deepest)["after"], 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(ArraysAndObjects, JsonDepthTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Objects" : "Arrays"; });
+std::string nestingName(const ::testing::TestParamInfo<bool>& nesting) {
+    return nesting.param ? "Objects" : "Arrays";
+}
+
+INSTANTIATE_TEST_SUITE_P(ArraysAndObjects, JsonDepthTest, ::testing::Bool(), nestingName);
 
 TEST_F(JsonTest, NestingCharactersInsideTextsDoNotCount) {
     const std::string brackets(kMaxJsonDepth * 2, '[');

@@ -96,9 +96,9 @@ TEST_F(LogTest, LongLineIsCutToTheBoundOnACharacterBoundary) {
 TEST_F(LogTest, SecretCutOffByTheBoundIsMaskedToTheEnd) {
     for (const char* form : {"?token=", R"("code": ")", "Bearer "}) {
         const std::string prefix = std::string(kMaxLogLineBytes - 20, '.') + form;
-        log(prefix + std::string(100, 'k') + "&tail=1");
+        log(prefix + std::string(100, 'Z') + "&tail=1");
         const auto line = loggedLines().back();
-        EXPECT_EQ(line.find('k'), std::string::npos) << form;
+        EXPECT_EQ(line.find('Z'), std::string::npos) << form;
         EXPECT_EQ(line.substr(0, prefix.size()), prefix) << form;
     }
 }
