@@ -47,8 +47,9 @@ class OrderedObject {
 
         Iterator() = default;
         explicit Iterator(Base base) : base_(base) {}
+        // Implicit, as from iterator to const_iterator of a standard container.
         template <bool OtherConst, class = std::enable_if_t<IsConst && !OtherConst>>
-        Iterator(const Iterator<OtherConst>& other) : base_(other.base()) {}  // NOLINT
+        Iterator(const Iterator<OtherConst>& other) : base_(other.base()) {}
 
         reference operator*() const { return const_cast<reference>(*base_); }
         pointer operator->() const { return &**this; }
