@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace vlm::json {
 
@@ -31,9 +32,56 @@ bool isPlainIntegral(double value, double limit) {
     return std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < limit;
 }
 
+// Marks an open array among the member counts of open objects.
+constexpr std::size_t kOpenArray = static_cast<std::size_t>(-1);
+
 }  // namespace
 
+bool withinLimits(std::string_view text) {
+    // One entry per open array or object: the members an object has so far.
+    std::vector<std::size_t> open;
+    open.reserve(kMaxJsonDepth);
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+            case '"':
+                inString = true;
+                break;
+            case '{':
+            case '[':
+                if (open.size() == kMaxJsonDepth)
+                    return false;
+                open.push_back(c == '{' ? 0 : kOpenArray);
+                break;
+            case '}':
+            case ']':
+                if (!open.empty())
+                    open.pop_back();
+                break;
+            case ':':
+                if (!open.empty() && open.back() != kOpenArray && ++open.back() > kMaxObjectMembers)
+                    return false;
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
 std::optional<Json> parse(std::string_view text) {
+    // The scan runs first so that neither the parser nor the destruction of a partly built
+    // value ever meets nesting deeper than the limit.
+    if (!withinLimits(text))
+        return std::nullopt;
     auto parsed = Json::parse(text, nullptr, false);
     if (parsed.is_discarded())
         return std::nullopt;

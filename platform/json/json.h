@@ -5,13 +5,25 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/ordered_object.h"
+
 namespace vlm::json {
 
 // Object order is the reply's order everywhere ("the first value of errors" is the first
-// in the reply).
-using Json = nlohmann::ordered_json;
+// in the reply); members are indexed, so building and reading objects stays linear.
+using Json = nlohmann::basic_json<detail::OrderedObject>;
 
-// Parses text as JSON; none when it is not JSON. Never throws.
+// What a text may hold before it is parsed: deeper nesting or bigger objects are refused
+// (no real reply comes near these; a hostile one would exhaust the stack or the time).
+inline constexpr std::size_t kMaxJsonDepth = 256;
+inline constexpr std::size_t kMaxObjectMembers = 10'000;
+
+// Whether text stays within kMaxJsonDepth and kMaxObjectMembers, checked by one linear
+// scan without recursion. Says nothing about whether the text is JSON.
+bool withinLimits(std::string_view text);
+
+// Parses text as JSON; none when it is not JSON or exceeds the limits above. Never throws.
+// Every reply, stored record and test text is parsed through here.
 std::optional<Json> parse(std::string_view text);
 
 // Text of a number the way the phone writes a number object: 3.0 as "3", 12.5 as "12.5",

@@ -91,5 +91,16 @@ TEST_F(JsonDictionaryTest, FirstValueFollowsTheReplyOrder) {
     EXPECT_EQ(dict::firstValue(nullptr), nullptr);
 }
 
+TEST_F(JsonDictionaryTest, FirstValueFollowsTheOrderAfterMembersChange) {
+    auto errors = Json::parse(R"({"phone":"Telefon hatalı","name":"Ad gerekli","mail":"x"})");
+    errors.erase("phone");
+    errors["phone"] = "Telefon yine hatalı";
+    ASSERT_NE(dict::firstValue(&errors), nullptr);
+    EXPECT_EQ(*dict::firstValue(&errors), "Ad gerekli");
+    EXPECT_EQ(dict::description(dict::find(errors, "phone")), "Telefon yine hatalı");
+    EXPECT_EQ(dict::integerValue(dict::path(errors, {"name"})), 0);
+    EXPECT_EQ(errors.dump(), R"({"name":"Ad gerekli","mail":"x","phone":"Telefon yine hatalı"})");
+}
+
 }  // namespace
 }  // namespace vlm::json

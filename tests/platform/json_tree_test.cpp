@@ -78,5 +78,30 @@ TEST_F(JsonTreeTest, TextThatIsNotJsonGivesAnAbsentTree) {
     EXPECT_EQ(Tree::parse("[1,2,3]").root().count(), 3u);
 }
 
+TEST_F(JsonTreeTest, ReplyOverTheLimitsGivesAnAbsentTree) {
+    std::string deep =
+        R"({"data":)" + std::string(100'000, '[') + std::string(100'000, ']') + R"(,"status":200})";
+    EXPECT_TRUE(Tree::parse(deep).isNull());
+
+    std::string wide = R"({"data":{)";
+    for (std::size_t i = 0; i <= kMaxObjectMembers; ++i)
+        wide += (i ? ",\"m" : "\"m") + std::to_string(i) + "\":1";
+    auto tree = Tree::parse(wide + "}}");
+    EXPECT_TRUE(tree.isNull());
+    EXPECT_FALSE(tree["data"].exists());
+}
+
+TEST_F(JsonTreeTest, MembersOfAWideObjectAreFoundInTheReplyOrder) {
+    std::string wide = "{";
+    for (std::size_t i = 0; i < kMaxObjectMembers; ++i)
+        wide += (i ? ",\"m" : "\"m") + std::to_string(kMaxObjectMembers - i) +
+                "\":" + std::to_string(i);
+    auto tree = Tree::parse(wide + "}");
+    EXPECT_EQ(tree.root().count(), kMaxObjectMembers);
+    EXPECT_EQ(tree["m1"].integer(), static_cast<long long>(kMaxObjectMembers) - 1);
+    EXPECT_EQ(tree["m" + std::to_string(kMaxObjectMembers)].integer(), 0);
+    EXPECT_EQ(tree.value()->begin().key(), "m" + std::to_string(kMaxObjectMembers));
+}
+
 }  // namespace
 }  // namespace vlm::json
