@@ -6,7 +6,7 @@
 #include "devserver/server.h"
 
 // Demo replies of the sign-in: four demo users by their numbers, one demo code, the
-// registration lists, the terms texts and the notifications.
+// registration lists and commands, the terms texts and the notifications.
 namespace vlm::devserver {
 namespace {
 
@@ -116,6 +116,30 @@ Reply smsCheck(const Request& request) {
     return Reply::envelope(nullptr);
 }
 
+// A farmer's registration signs the new farmer in: the demo farmer's record under the
+// names and e-mail typed in the wizard.
+Reply farmerRegister(const Request& request) {
+    Json record = userRecord(demoUsers().front());
+    const Json body = request.jsonBody().value_or(Json::object());
+    for (const char* key : {"firstName", "lastName", "email"}) {
+        if (body.contains(key) && body[key].is_string() && !body[key].get<std::string>().empty())
+            record[key] = body[key];
+    }
+    record["fullname"] =
+        record["firstName"].get<std::string>() + " " + record["lastName"].get<std::string>();
+    return Reply::envelope(record);
+}
+
+// The demo's one invalid tax number, for trying the refusal of the dealer data.
+constexpr const char* kInvalidTaxNumber = "1111111111";
+
+Reply dealerCheck(const Request& request) {
+    const Json body = request.jsonBody().value_or(Json::object());
+    if (body.contains("taxNumber") && body["taxNumber"] == kInvalidTaxNumber)
+        return refused(nullptr, {{"taxNumber", "Vergi numarası geçersiz."}});
+    return Reply::envelope(nullptr);
+}
+
 Json cities() {
     return Json::array({{{"id", 1}, {"name", "Adana"}},
                         {{"id", 6}, {"name", "Ankara"}},
@@ -219,6 +243,10 @@ void installSignInDemo(Server& server) {
     server.on("produce/aps", Reply::envelope({{"aps", aps()}}));
     server.on("page/detail", Handler(pageDetail));
     server.on("notifications", Handler(notifications));
+    server.on("farmer/register", Handler(farmerRegister));
+    server.on("dealer/check-information-field", Handler(dealerCheck));
+    // A registered dealer waits for activation: the reply carries nothing.
+    server.on("dealer/register", Reply::envelope(nullptr));
 }
 
 }  // namespace vlm::devserver
