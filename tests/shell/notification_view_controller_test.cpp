@@ -2,11 +2,15 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/progress_hud.h"
+#include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
 
 namespace vlm::testing {
 namespace {
+
+using vlm::testing::CaseName;
+using vlm::testing::PrintTo;
 
 using devserver::Reply;
 using shell::NotificationViewController;
@@ -81,10 +85,6 @@ struct EmptyCase {
     bool infoShown;
 };
 
-void PrintTo(const EmptyCase& tested, std::ostream* out) {
-    *out << tested.name;
-}
-
 class NotificationViewControllerEmptyTest : public NotificationViewControllerTest,
                                             public ::testing::WithParamInterface<EmptyCase> {};
 
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
             true},
         EmptyCase{"NoData", Reply::json(200, {{"status", 200}}), true},
         EmptyCase{"FailedRequest", Reply::html(500, "<html>hata</html>"), false}),
-    [](const auto& tested) { return tested.param.name; });
+    CaseName{});
 
 TEST_F(NotificationViewControllerTest, BarSitsAtTopAndCloseDismisses) {
     stub->on("notifications", Reply::envelope({{"notifications", json::Json::array()}}));

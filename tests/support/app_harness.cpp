@@ -3,12 +3,11 @@
 #include <filesystem>
 
 #include "Velmorandi/api/stored_state.h"
+#include "Velmorandi/resources/main_storyboard.h"
 #include "platform/foundation/user_defaults.h"
-#include "platform/media/app_update_prompt.h"
-#include "platform/media/image_loader.h"
-#include "platform/media/push_service.h"
-#include "platform/ui/attributed_string.h"
 #include "platform/ui/side_menu.h"
+#include "platform/ui/storyboard.h"
+#include "tests/support/screen_text.h"
 
 namespace vlm::testing {
 
@@ -18,22 +17,19 @@ void AppHarness::SetUp() {
     PlatformTest::SetUp();
     api_ = std::make_unique<StubApi>();
     installDefaultReplies();
-    ui::Application::shared().reset();
     ui::Application::shared().setOpensExternally(false);
     ui::Application::shared().setExitHook([this](int code) { exitCode_ = code; });
-    media::PushService::shared().reset();
-    media::AppUpdatePrompt::shared().reset();
-    media::ImageLoader::shared().clearCache();
-    ui::NavigationBarAppearance::shared() = ui::NavigationBarAppearance{};
 }
 
 void AppHarness::TearDown() {
+    // The replies still on their way come from this case's stand-in, which is still up:
+    // they arrive now, not in the next case.
+    settle();
     if (launched_.window) {
         launched_.window->setHidden(true);
     }
     launched_ = {};
     ui::Application::shared().reset();
-    ui::Screen::main().setSize({375, 667});
     api_.reset();
     PlatformTest::TearDown();
 }
@@ -65,20 +61,14 @@ void AppHarness::launch() {
     settle();
 }
 
-void AppHarness::settle() {
-    // Replies travel over loopback: keep processing real events until no new request has
-    // reached the stand-in for a moment (a reply's callback may send the next request).
+void AppHarness::showContainer() {
+    resources::registerMainStoryboard();
+    auto window = ui::Window::make(ui::Screen::main().bounds());
+    window->setRootViewController(
+        ui::Storyboard::named("Main")->instantiateInitialViewController());
+    window->makeKeyAndVisible();
+    launched_ = {nullptr, window};
     runPending();
-    std::size_t seen = api_->requests().size();
-    for (int round = 0; round < 20; ++round) {
-        foundation::RunLoop::main().runFor(std::chrono::milliseconds(100));
-        runPending();
-        const std::size_t now = api_->requests().size();
-        if (now == seen && round > 0) {
-            break;
-        }
-        seen = now;
-    }
 }
 
 std::shared_ptr<shell::RootViewController> AppHarness::root() const {
@@ -131,15 +121,7 @@ std::shared_ptr<ui::AlertController> AppHarness::presentedAlert() const {
 }
 
 std::string AppHarness::alertAsText() const {
-    auto alert = presentedAlert();
-    if (!alert) {
-        return "";
-    }
-    std::string text = alert->alertTitle() + "|" + alert->message() + "|";
-    for (std::size_t i = 0; i < alert->actions().size(); ++i) {
-        text += (i > 0 ? "," : "") + alert->actions()[i].title;
-    }
-    return text;
+    return testing::alertAsText(presentedAlert().get());
 }
 
 bool AppHarness::tapAlertButton(const std::string& title) {
@@ -149,18 +131,7 @@ bool AppHarness::tapAlertButton(const std::string& title) {
 
 std::string AppHarness::menuRowsAsText() {
     auto leftMenu = menu();
-    if (!leftMenu || !leftMenu->tableView) {
-        return "";
-    }
-    auto& table = *leftMenu->tableView;
-    std::string text;
-    for (int row = 0; row < table.numberOfRows(0); ++row) {
-        auto cell = table.cellForRow({0, row});
-        auto label = cell->textLabel();
-        const ui::AttributedString* attributed = label->attributedText();
-        text += (row > 0 ? "\n" : "") + (attributed ? attributed->string() : label->text());
-    }
-    return text;
+    return leftMenu && leftMenu->tableView ? rowsAsText(*leftMenu->tableView) : "";
 }
 
 void AppHarness::chooseMenuRow(int row) {

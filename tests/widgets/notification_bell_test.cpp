@@ -5,11 +5,15 @@
 #include "Velmorandi/shell/notification_view_controller.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/application.h"
+#include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
 
 namespace vlm::testing {
 namespace {
+
+using vlm::testing::CaseName;
+using vlm::testing::PrintTo;
 
 using devserver::Reply;
 using widgets::NotificationBell;
@@ -38,8 +42,8 @@ class NotificationBellTest : public PlatformTest {
         if (window)
             window->setHidden(true);
         window.reset();
-        ui::Application::shared().reset();
         navigation.reset();
+        settle();
         stub.reset();
         PlatformTest::TearDown();
     }
@@ -67,9 +71,6 @@ class NotificationBellTest : public PlatformTest {
         return runUntil([&] { return stub->requestsFor("notifications").size() >= count; });
     }
 
-    // Lets a reply in flight arrive when nothing shows that it did.
-    void settleReplies() { foundation::RunLoop::main().runFor(std::chrono::milliseconds(300)); }
-
     // Waits until the badge shows something other than before.
     bool waitForBadgeChange(const BellScreen& screen, const std::string& before) {
         return runUntil([&] { return screen.bell->item()->badgeValue() != before; });
@@ -85,10 +86,6 @@ struct BadgeCase {
     json::Json reply;
     std::string badge;
 };
-
-void PrintTo(const BadgeCase& tested, std::ostream* out) {
-    *out << tested.name;
-}
 
 class NotificationBellBadgeTest : public ::testing::TestWithParam<BadgeCase> {};
 
@@ -111,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadgeCase{"RefusedStatusStillCounts",
                                 {{"status", 400}, {"data", {{"unreadCount", 2}}}},
                                 "2"}),
-    [](const auto& tested) { return tested.param.name; });
+    CaseName{});
 
 TEST_F(NotificationBellTest, AppearingAsksForUnreadCountAndShowsIt) {
     auto screens = showBellScreens(1);
@@ -143,7 +140,7 @@ TEST_F(NotificationBellTest, FailedRefreshKeepsLastBadge) {
     stub->on("notifications", Reply::html(500, "<html>down</html>"));
     screens[0]->bell->setNotifBadge();
     ASSERT_TRUE(waitForRequests(2));
-    settleReplies();
+    settle();
     EXPECT_EQ(screens[0]->bell->item()->badgeValue(), "4");
 }
 
