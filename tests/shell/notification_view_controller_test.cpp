@@ -4,6 +4,7 @@
 #include "platform/ui/progress_hud.h"
 #include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/stub_api.h"
 
 namespace vlm::testing {
@@ -45,17 +46,6 @@ class NotificationViewControllerTest : public PlatformTest {
         return list;
     }
 
-    static std::string rowsAsText(NotificationViewController& list) {
-        std::string text;
-        auto& table = *list.tblNotification;
-        for (int row = 0; row < table.numberOfRows(0); ++row) {
-            auto cell = std::dynamic_pointer_cast<shell::NotificationTableViewCell>(
-                table.cellForRow({0, row}));
-            text += cell->lblDate->text() + " | " + cell->lblNotification->text() + "\n";
-        }
-        return text;
-    }
-
     std::unique_ptr<StubApi> stub;
     std::shared_ptr<ui::Window> window;
 };
@@ -67,7 +57,8 @@ TEST_F(NotificationViewControllerTest, RowsFollowReplyOrderWithDatesAsSent) {
                                {{{"message", "Don uyarısı"}, {"date", "2026-12-14 08:30:00"}},
                                 {{"message", "Sorunuz yanıtlandı"}, {"date", "dün"}}}}}));
     auto list = presentList();
-    EXPECT_EQ(rowsAsText(*list), "2026-12-14 08:30:00 | Don uyarısı\ndün | Sorunuz yanıtlandı\n");
+    EXPECT_EQ(rowsAsText(*list->tblNotification),
+              "Don uyarısı | 2026-12-14 08:30:00\nSorunuz yanıtlandı | dün");
     EXPECT_TRUE(list->lblInfo->isHidden());
     const auto request = stub->lastRequestFor("notifications");
     ASSERT_TRUE(request);

@@ -4,6 +4,7 @@
 
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/resources/main_storyboard.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/side_menu.h"
 #include "platform/ui/storyboard.h"
@@ -32,6 +33,13 @@ void AppHarness::TearDown() {
     ui::Application::shared().reset();
     api_.reset();
     PlatformTest::TearDown();
+    // The notification centre outlives the cases: a screen still registered now is one the
+    // application leaked, and it would hear the next case's notifications.
+    for (const char* name : {api::kCheckNotifBadge, api::kCheckUnreadMessages,
+                             api::kRefreshMessages, api::kCheckMenuList, api::kGoToLoyalty}) {
+        EXPECT_EQ(foundation::NotificationCenter::defaultCenter().observerCount(name), 0u)
+            << "an observer of " << name << " outlived the application";
+    }
 }
 
 void AppHarness::installDefaultReplies() {
