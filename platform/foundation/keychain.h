@@ -8,7 +8,7 @@ namespace vlm::foundation {
 // The secure credential store: a file in the data folder readable only by its owner
 // (mode 0600), written atomically. Items are texts under a name.
 class Keychain {
-public:
+  public:
     static Keychain& standard();
 
     // Returns false when the item could not be stored; the previous value then stays.
@@ -21,7 +21,7 @@ public:
 
     explicit Keychain(std::string path);
 
-private:
+  private:
     std::string path_;
 };
 

@@ -16,7 +16,7 @@ using Data = std::vector<std::uint8_t>;
 // (temporary file, then rename) after every change. Values are texts, numbers, booleans,
 // data, arrays and dictionaries, as on the phone.
 class UserDefaults {
-public:
+  public:
     // The store of the current data folder (see setDataFolder in app_home.h).
     static UserDefaults& standard();
 
@@ -53,7 +53,7 @@ public:
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -49,42 +49,52 @@ T value(const Json& node, std::string_view context) {
         throw DecodeError(std::string(context) + ": expected " + expected);
     };
     if constexpr (std::is_same_v<T, std::string>) {
-        if (!node.is_string()) fail("a text");
+        if (!node.is_string())
+            fail("a text");
         return node.get<std::string>();
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (!node.is_boolean()) fail("a boolean");
+        if (!node.is_boolean())
+            fail("a boolean");
         return node.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
-        if (!node.is_number_integer()) fail("an integer");
+        if (!node.is_number_integer())
+            fail("an integer");
         return node.get<T>();
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!node.is_number()) fail("a number");
+        if (!node.is_number())
+            fail("a number");
         return node.get<T>();
     } else if constexpr (detail::IsVector<T>::value) {
-        if (!node.is_array()) fail("an array");
+        if (!node.is_array())
+            fail("an array");
         T out;
         for (const auto& element : node)
             out.push_back(value<typename T::value_type>(element, context));
         return out;
     } else {
-        if (!node.is_object()) fail("an object");
+        if (!node.is_object())
+            fail("an object");
         return T::decode(node);
     }
 }
 
 template <class T>
 T required(const Json& object, std::string_view key) {
-    if (!object.is_object()) throw DecodeError(std::string(key) + ": parent is not an object");
+    if (!object.is_object())
+        throw DecodeError(std::string(key) + ": parent is not an object");
     auto it = object.find(key);
-    if (it == object.end()) throw DecodeError(std::string(key) + ": missing");
+    if (it == object.end())
+        throw DecodeError(std::string(key) + ": missing");
     return value<T>(*it, key);
 }
 
 template <class T>
 std::optional<T> optional(const Json& object, std::string_view key) {
-    if (!object.is_object()) throw DecodeError(std::string(key) + ": parent is not an object");
+    if (!object.is_object())
+        throw DecodeError(std::string(key) + ": parent is not an object");
     auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return std::nullopt;
+    if (it == object.end() || it->is_null())
+        return std::nullopt;
     return value<T>(*it, key);
 }
 

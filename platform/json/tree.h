@@ -12,7 +12,7 @@ namespace vlm::json {
 // an index past the end or a member of another kind reads as an absent node (no text, a
 // count of 0). A node refers into the tree it came from; keep the tree alive.
 class Tree {
-public:
+  public:
     Tree() = default;  // an absent (null) tree
     explicit Tree(Json value);
 
@@ -20,7 +20,7 @@ public:
     static Tree parse(std::string_view text);
 
     class Node {
-    public:
+      public:
         Node operator[](std::string_view key) const;
         Node operator[](std::size_t index) const;
 
@@ -38,7 +38,7 @@ public:
         std::optional<bool> boolean() const;
         const Json* raw() const { return value_; }
 
-    private:
+      private:
         friend class Tree;
         explicit Node(const Json* value) : value_(value) {}
         const Json* value_ = nullptr;
@@ -49,7 +49,7 @@ public:
     bool isNull() const { return !value_.has_value() || value_->is_null(); }
     const std::optional<Json>& value() const { return value_; }
 
-private:
+  private:
     std::optional<Json> value_;
 };
 

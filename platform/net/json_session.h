@@ -22,7 +22,7 @@ namespace vlm::net {
 //    failure, with the reply's body parsed as JSON when there is one that parses, else none.
 // Exactly one callback runs, once, on the main loop, on a later turn than the send call.
 class JsonSession {
-public:
+  public:
     using Success = std::function<void(const json::Json& reply)>;
     using Failure = std::function<void(const std::optional<json::Json>& errorBody)>;
 
@@ -50,8 +50,7 @@ public:
     // Multipart form POST: every parameter as a text field (numbers as numberText), then
     // the file parts; the form sets its own content type.
     void postMultipart(const std::string& url, const json::Json& parameters,
-                       const std::vector<FilePart>& parts, Success success,
-                       Failure failure) const;
+                       const std::vector<FilePart>& parts, Success success, Failure failure) const;
 
     // Query text of parameters: key=value pairs in the object's order, percent-encoded,
     // values written as "%@" writes them (numbers as numberText, booleans as 1 / 0).
@@ -59,7 +58,7 @@ public:
 
     const Headers& headers() const { return headers_; }
 
-private:
+  private:
     void send(HttpRequest request, Success success, Failure failure) const;
 
     Headers headers_;

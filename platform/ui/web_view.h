@@ -22,7 +22,7 @@ struct NavigationAction {
 enum class NavigationActionPolicy { Cancel, Allow };
 
 class WebViewNavigationDelegate {
-public:
+  public:
     virtual ~WebViewNavigationDelegate() = default;
     virtual void webViewDidFinishNavigation(WebView& webView) { (void)webView; }
     virtual void webViewDidFailNavigation(WebView& webView, const std::string& error) {
@@ -43,7 +43,7 @@ public:
 // sign-out (clearAllCookies()). Addresses pass the address gate before loading. Page
 // console messages go through the masking device log.
 class WebView : public View {
-public:
+  public:
     static std::shared_ptr<WebView> make(Rect frame = {});
 
     // Loads an address (refused, with a failed navigation, when it does not pass the gate).
@@ -74,7 +74,7 @@ public:
     // Forgets every cookie of the application's web profile (sign-out).
     static void clearAllCookies();
 
-protected:
+  protected:
     WebView();
 };
 
