@@ -18,7 +18,7 @@ inline constexpr const char* kShortVersionKey = "CFBundleShortVersionString";
 // The main bundle's info: the build settings and the version, as compiled in; the
 // executable (and tests) may replace a value at start.
 class Bundle {
-public:
+  public:
     static Bundle& main();
 
     std::string infoValue(const std::string& key) const;  // empty when unknown
@@ -26,7 +26,7 @@ public:
     // Back to the compiled-in values.
     void reset();
 
-private:
+  private:
     Bundle();
 };
 

@@ -11,13 +11,13 @@ namespace vlm::foundation {
 // Gregorian calendar. Patterns use the platform's letters: "yyyy-MM-dd HH:mm:ss",
 // "yyyy-MM-dd", "dd.MM.yyyy" and the like.
 class DateFormatter {
-public:
+  public:
     explicit DateFormatter(std::string pattern);
 
     std::string stringFromDate(WallTime date) const;
     std::optional<WallTime> dateFromString(const std::string& text) const;
 
-private:
+  private:
     std::string pattern_;
 };
 

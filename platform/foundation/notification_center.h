@@ -14,7 +14,7 @@ struct Notification {
 // Ends its registration when destroyed. A screen keeps its tokens as members, so its
 // observers go with it.
 class ObserverToken {
-public:
+  public:
     ObserverToken() = default;
     explicit ObserverToken(std::function<void()> unregister) : unregister_(std::move(unregister)) {}
     ObserverToken(ObserverToken&& other) noexcept : unregister_(std::move(other.unregister_)) {
@@ -26,13 +26,13 @@ public:
     ~ObserverToken() { reset(); }
     void reset();
 
-private:
+  private:
     std::function<void()> unregister_;
 };
 
 // Delivers synchronously, once per registration, in registration order.
 class NotificationCenter {
-public:
+  public:
     using Handler = std::function<void(const Notification&)>;
 
     static NotificationCenter& defaultCenter();
@@ -45,7 +45,7 @@ public:
     NotificationCenter();
     ~NotificationCenter();
 
-private:
+  private:
     struct Impl;
     std::shared_ptr<Impl> impl_;
 };

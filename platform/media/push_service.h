@@ -11,7 +11,7 @@ namespace vlm::media {
 // turn to the application delegate; tests may set the token, make registration fail, or
 // deliver a push notification.
 class PushService {
-public:
+  public:
     static PushService& shared();
 
     void setDeviceToken(std::vector<std::uint8_t> token);
@@ -26,7 +26,7 @@ public:
 
     void reset();
 
-private:
+  private:
     PushService();
     std::vector<std::uint8_t> token_;
     bool fails_ = false;

@@ -18,7 +18,7 @@ inline constexpr unsigned kOrientationMaskAll = 30;
 
 // The application delegate's callbacks (all optional).
 class ApplicationDelegate {
-public:
+  public:
     virtual ~ApplicationDelegate() = default;
     virtual bool didFinishLaunching() { return true; }
     virtual unsigned supportedInterfaceOrientations() { return kOrientationMaskAll; }
@@ -26,9 +26,7 @@ public:
     virtual void didRegisterForRemoteNotifications(const std::vector<std::uint8_t>& token) {
         (void)token;
     }
-    virtual void didFailToRegisterForRemoteNotifications(const std::string& error) {
-        (void)error;
-    }
+    virtual void didFailToRegisterForRemoteNotifications(const std::string& error) { (void)error; }
     virtual void didReceiveRemoteNotification(const std::string& payload) { (void)payload; }
     virtual void willResignActive() {}
     virtual void didEnterBackground() {}
@@ -40,7 +38,7 @@ public:
 // The shared application: window, delegate, icon badge, URL hand-off, push registration,
 // lifecycle events and process exit.
 class Application {
-public:
+  public:
     static Application& shared();
 
     void setDelegate(std::shared_ptr<ApplicationDelegate> delegate);
@@ -83,7 +81,7 @@ public:
     // Resets everything to a fresh state (tests).
     void reset();
 
-private:
+  private:
     Application();
     struct Impl;
     std::unique_ptr<Impl> impl_;
@@ -91,34 +89,34 @@ private:
 
 // The main screen's size in points: 375 x 667 unless set otherwise (tests).
 class Screen {
-public:
+  public:
     static Screen& main();
     Rect bounds() const { return {0, 0, size_.width, size_.height}; }
     void setSize(Size size) { size_ = size; }
 
-private:
+  private:
     Size size_{375, 667};
 };
 
 // The device: its orientation value (set through key-value coding by the screens).
 class Device {
-public:
+  public:
     static Device& current();
     int orientation() const { return orientation_; }
     void setOrientation(int orientation) { orientation_ = orientation; }
 
-private:
+  private:
     int orientation_ = 1;
 };
 
 // Turns the keyboard manager on or off (it moves fields above the keyboard).
 class KeyboardManager {
-public:
+  public:
     static KeyboardManager& shared();
     void setEnable(bool enable) { enabled_ = enable; }
     bool isEnabled() const { return enabled_; }
 
-private:
+  private:
     bool enabled_ = false;
 };
 

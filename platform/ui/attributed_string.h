@@ -10,7 +10,7 @@ namespace vlm::ui {
 
 // Text with attributes over ranges. Ranges count UTF-16 code units, as the platform's do.
 class AttributedString {
-public:
+  public:
     struct Attributes {
         std::optional<Color> foregroundColor;
         std::optional<Color> backgroundColor;
@@ -34,7 +34,7 @@ public:
     // The attributes in effect at a UTF-16 position (later runs override earlier ones).
     Attributes attributesAt(std::size_t location) const;
 
-private:
+  private:
     std::string text_;
     std::vector<Run> runs_;
 };

@@ -9,7 +9,7 @@ namespace vlm::ui {
 
 // The progress overlay (a spinner over a view), and the wait overlay with a text.
 class ProgressHUD : public View {
-public:
+  public:
     static std::shared_ptr<ProgressHUD> showHUDAddedTo(const std::shared_ptr<View>& view,
                                                        bool animated);
     // Hides the topmost overlay of view; returns whether there was one.
@@ -24,7 +24,7 @@ public:
     void hide(bool animated);
     void hideAfterDelay(bool animated, foundation::Duration delay);
 
-protected:
+  protected:
     ProgressHUD();
 };
 

@@ -14,7 +14,7 @@ namespace vlm::ui {
 // in code. Instantiating an unknown identifier is a programming error: it aborts with a
 // message that names the identifier.
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<ViewController>()>;
     enum class SegueKind { Show, Push, Present, PresentModally };
 
@@ -30,13 +30,13 @@ public:
     std::shared_ptr<ViewController> instantiateInitialViewController();
 
     // Performs a segue from source (used by ViewController::performSegue).
-    void performSegue(const std::shared_ptr<ViewController>& source,
-                      const std::string& identifier, const void* sender);
+    void performSegue(const std::shared_ptr<ViewController>& source, const std::string& identifier,
+                      const void* sender);
 
     const std::string& name() const { return name_; }
     explicit Storyboard(std::string name) : name_(std::move(name)) {}
 
-private:
+  private:
     struct Segue {
         std::string destination;
         SegueKind kind;
@@ -52,8 +52,10 @@ private:
 // Typed instantiation: aborts with a message when the scene is of another class.
 template <class T>
 std::shared_ptr<T> instantiate(Storyboard& storyboard, const std::string& identifier) {
-    auto controller = std::dynamic_pointer_cast<T>(storyboard.instantiateViewController(identifier));
-    if (!controller) storyboardTypeMismatch(identifier);
+    auto controller =
+        std::dynamic_pointer_cast<T>(storyboard.instantiateViewController(identifier));
+    if (!controller)
+        storyboardTypeMismatch(identifier);
     return controller;
 }
 

@@ -40,13 +40,33 @@ TEST_F(ProgressHUDTest, WaitOverlayShowsItsText) {
     EXPECT_TRUE(screen->grabToFile(std::string(VLM_BUILD_DIR) + "/progress_hud_text.png"));
 }
 
-TEST_F(ProgressHUDTest, HidingAnOverlayWhoseViewIsGoneIsHarmless) {
+TEST_F(ProgressHUDTest, DelayedHideKeepsNeitherOverlayNorViewAlive) {
     auto hud = ProgressHUD::showHUDAddedTo(screen, true);
     hud->hideAfterDelay(true, std::chrono::milliseconds(100));
+    const std::weak_ptr<View> weakScreen = screen;
+    const std::weak_ptr<ProgressHUD> weakHud = hud;
     screen.reset();
     hud.reset();
+    EXPECT_TRUE(weakScreen.expired());
+    EXPECT_TRUE(weakHud.expired()) << "the pending hide must not hold the overlay";
+    EXPECT_EQ(foundation::RunLoop::main().pendingTimedCount(), 1u);
     advance(std::chrono::milliseconds(200));
-    SUCCEED();
+    EXPECT_EQ(foundation::RunLoop::main().pendingTimedCount(), 0u);
+}
+
+TEST_F(ProgressHUDTest, OverlayOutlivingItsViewIsDetachedAndHidesWithoutIt) {
+    auto hud = ProgressHUD::showHUDAddedTo(screen, true);
+    hud->setText("Yükleniyor...");
+    hud->hideAfterDelay(true, std::chrono::milliseconds(100));
+    screen.reset();
+    EXPECT_EQ(hud->superview(), nullptr);
+    advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(hud->superview(), nullptr);
+    EXPECT_EQ(hud->text(), "Yükleniyor...") << "the overlay is still a usable view";
+
+    auto next = View::make({0, 0, 375, 603});
+    next->addSubview(hud);
+    EXPECT_EQ(ProgressHUD::HUDForView(next), hud);
 }
 
 }  // namespace

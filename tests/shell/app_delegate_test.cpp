@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/shell/popup_view_controller.h"
@@ -11,9 +12,14 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/media/push_service.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/case_name.h"
+#include "tests/support/screen_text.h"
 
 namespace vlm::shell {
 namespace {
+
+using vlm::testing::CaseName;
+using vlm::testing::PrintTo;
 
 using namespace std::chrono_literals;
 using devserver::Reply;
@@ -193,7 +199,6 @@ TEST_F(AppDelegateTest, RotationLockDecidesSupportedOrientations) {
 // The announcement poll's replies.
 struct PopupReply {
     const char* name;
-    friend void PrintTo(const PopupReply& c, std::ostream* os) { *os << c.name; }
     json::Json reply;
     bool presents;
 };
@@ -235,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         PopupReply{"PopupNull", {{"status", 200}, {"data", {{"popup", nullptr}}}}, false},
         PopupReply{"PopupMissing", {{"status", 200}, {"data", json::Json::object()}}, false},
         PopupReply{"DataMissing", {{"status", 200}}, false}),
-    [](const auto& p) { return std::string(p.param.name); });
+    CaseName{});
 
 TEST_F(AppDelegateTest, PollDropsCardWhileAnotherIsShown) {
     api().on("popup", Reply::envelope({{"popup", {{"header", "Duyuru"}, {"pest_id", nullptr}}}}));
@@ -254,7 +259,6 @@ TEST_F(AppDelegateTest, PollDropsCardWhileAnotherIsShown) {
 // The two maintenance checks: what each reply shows and the exit status of its "Tamam".
 struct MaintenanceCase {
     const char* name;
-    friend void PrintTo(const MaintenanceCase& c, std::ostream* os) { *os << c.name; }
     json::Json checkReply;        // "/check", HTTP 200
     json::Json maintenanceReply;  // "maintenance", HTTP 200
     std::string alert;            // alertAsText() after both checks, "" for none
@@ -321,7 +325,38 @@ INSTANTIATE_TEST_SUITE_P(
                          {"message", {{"type", "warning"}, {"text", "Bakım çalışması var."}}}},
                         "Bilgilendirme|Bakım çalışması var.|Tamam",
                         0}),
-    [](const auto& p) { return std::string(p.param.name); });
+    CaseName{});
+
+// Disabled until the notice is presented over whatever is shown: today the delegate
+// presents it on the root, which is already presenting the card, so it is dropped and the
+// application goes on running against a service that is down.
+TEST_F(AppDelegateTest, DISABLED_MaintenanceNoticeArrivingOverCardIsShownAndEndsApp) {
+    // The service check's reply is held back until the announcement card is up.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    api().on("/check", [released](const devserver::Request&) {
+        released.wait_for(30s);
+        return Reply::json(200, {{"status", false}, {"message", "Sistem bakımda."}});
+    });
+    api().on("popup", Reply::envelope({{"popup", {{"header", "Duyuru"}, {"pest_id", nullptr}}}}));
+    storeSignedInUser(userRecord("farmer", {0}));
+    launch();
+    advance(2s);
+    ASSERT_TRUE(runUntil([&] { return count("/check") == 1; }));
+    advance(8s);
+    const bool cardShown = runUntil([&] { return presented() != nullptr; });
+    release.set_value();
+    ASSERT_TRUE(cardShown);
+    ASSERT_NE(std::dynamic_pointer_cast<PopupViewController>(presented()), nullptr);
+
+    settle();
+    auto notice =
+        std::dynamic_pointer_cast<ui::AlertController>(window()->topPresentedViewController());
+    ASSERT_NE(notice, nullptr) << "the maintenance notice was not shown over the card";
+    EXPECT_EQ(testing::alertAsText(notice.get()), "Bilgilendirme|Sistem bakımda.|Tamam");
+    EXPECT_TRUE(notice->tapAction("Tamam"));
+    EXPECT_EQ(exitCode(), 2);
+}
 
 // The service check's reply: only an object whose status is false shows the notice; any
 // other shape is ignored, so a malformed reply never locks the user out.

@@ -12,9 +12,13 @@
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/case_name.h"
 
 namespace vlm::shell {
 namespace {
+
+using vlm::testing::CaseName;
+using vlm::testing::PrintTo;
 
 using namespace std::chrono_literals;
 using devserver::Reply;
@@ -38,7 +42,6 @@ class LeftMenuViewControllerTest : public testing::AppHarness {
 
 struct MenuRowsCase {
     const char* name;
-    friend void PrintTo(const MenuRowsCase& c, std::ostream* os) { *os << c.name; }
     json::Json record;
     std::string rows;
 };
@@ -70,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    testing::AppHarness::userRecord("farmer", json::Json::array()),
                                    ""},
                       MenuRowsCase{"NoMenu", farmerWithoutMenu(), ""}),
-    [](const auto& p) { return std::string(p.param.name); });
+    CaseName{});
 
 TEST_F(LeftMenuViewControllerTest, RowsStayEmptyUntilMenuListIsAskedFor) {
     launch();  // signed out: nothing posts checkMenuList with a record
@@ -144,9 +147,12 @@ INSTANTIATE_TEST_SUITE_P(Widths, LeftMenuRowHeightTest,
 class LeftMenuRouteTest : public LeftMenuViewControllerTest,
                           public ::testing::WithParamInterface<int> {};
 
+// The route needs the container and the menu only, not a launched application.
 TEST_P(LeftMenuRouteTest, ChoosingEntryShowsItsTargetAsOnlyContent) {
     const MenuRoute& route = menuRouteTable().at(static_cast<std::size_t>(GetParam()));
-    launchSignedIn({GetParam()});
+    storeSignedInUser(userRecord("farmer", {GetParam()}));
+    showContainer();
+    ASSERT_EQ(menu()->tableView->numberOfRows(0), 1);
     root()->presentLeftMenuViewController();
 
     chooseMenuRow(0);
@@ -176,7 +182,8 @@ class LeftMenuSeedCatalogueTest
 
 TEST_P(LeftMenuSeedCatalogueTest, SeedEntryStoresCatalogueBeforeTargetIsMade) {
     const auto& [id, target, catalogue] = GetParam();
-    launchSignedIn({id});
+    storeSignedInUser(userRecord("farmer", {id}));
+    showContainer();
     foundation::UserDefaults::standard().setString(api::kMaizeCanolaKey, "none");
     std::optional<std::string> seenWhenMade;
     ui::Storyboard::named("Main")->registerScene(target, [&seenWhenMade] {

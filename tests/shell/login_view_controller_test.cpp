@@ -1,10 +1,12 @@
 #include "Velmorandi/shell/login_view_controller.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "Velmorandi/api/stored_state.h"
+#include "Velmorandi/resources/main_storyboard.h"
 #include "Velmorandi/shell/notification_view_controller.h"
 #include "Velmorandi/shell/show_as_content.h"
 #include "devserver/demo.h"
@@ -15,10 +17,14 @@
 #include "platform/ui/button.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/storyboard.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/case_name.h"
 
 namespace vlm::testing {
 namespace {
+
+using vlm::testing::PrintTo;
 
 using devserver::Reply;
 using shell::LoginViewController;
@@ -110,10 +116,6 @@ struct SignInCase {
     std::vector<std::string> menuIds;
 };
 
-void PrintTo(const SignInCase& tested, std::ostream* out) {
-    *out << tested.name;
-}
-
 class LoginViewControllerSignInTest : public LoginViewControllerTest,
                                       public ::testing::WithParamInterface<SignInCase> {};
 
@@ -162,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         SignInCase{"Loyalty", "05550000003", "firstViewController", "demo-token-loyalty",
                    kFarmerMenu},
         SignInCase{"AdminUser", "05550000004", "messageVC", "demo-token-adminUser", kDealerMenu}),
-    [](const auto& tested) { return tested.param.name; });
+    CaseName{});
 
 struct CheckCase {
     std::string name;
@@ -170,10 +172,6 @@ struct CheckCase {
     json::Json reply;
     std::string state;
 };
-
-void PrintTo(const CheckCase& tested, std::ostream* out) {
-    *out << tested.name;
-}
 
 class LoginViewControllerCheckTest : public LoginViewControllerTest,
                                      public ::testing::WithParamInterface<CheckCase> {};
@@ -214,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"OtherAction", "login", refused({{"action", "blocked"}}), "code step"},
         CheckCase{"NoAction", "login", refused(json::Json::object()), "code step"},
         CheckCase{"OtherStatus", "login", {{"status", 500}, {"data", nullptr}}, "code step"}),
-    [](const auto& tested) { return tested.param.name; });
+    CaseName{});
 
 TEST_F(LoginViewControllerTest, BellOfFirstScreenOpensNotificationList) {
     launchToLogin();
@@ -337,10 +335,6 @@ struct ActionCase {
     std::string command;
 };
 
-void PrintTo(const ActionCase& tested, std::ostream* out) {
-    *out << tested.name;
-}
-
 class LoginViewControllerActionTest : public LoginViewControllerTest,
                                       public ::testing::WithParamInterface<ActionCase> {};
 
@@ -370,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoginViewControllerActionTest,
                          ::testing::Values(ActionCase{"Login", "login", "farmer/login"},
                                            ActionCase{"CapitalisedLogin", "Login", "sms/check"},
                                            ActionCase{"Register", "register", "sms/check"}),
-                         [](const auto& tested) { return tested.param.name; });
+                         CaseName{});
 
 TEST_F(LoginViewControllerTest, DeviceIdIsThePushTokenAndLeftOutWithoutOne) {
     launchToLogin();
@@ -401,15 +395,30 @@ struct PhoneRuleCase {
     std::size_t length;
 };
 
-void PrintTo(const PhoneRuleCase& tested, std::ostream* out) {
-    *out << tested.name;
-}
+// The rule needs the screen only: it is made from the storyboard and its view loaded,
+// without launching the application (its loading requests go to a stand-in).
+class LoginViewControllerPhoneRuleTest : public PlatformTest,
+                                         public ::testing::WithParamInterface<PhoneRuleCase> {
+  protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        api = std::make_unique<StubApi>();
+        resources::registerMainStoryboard();
+        screen = ui::instantiate<LoginViewController>(*ui::Storyboard::named("Main"), "loginVC");
+        screen->view();
+    }
+    void TearDown() override {
+        screen.reset();
+        settle();
+        api.reset();
+        PlatformTest::TearDown();
+    }
 
-class LoginViewControllerPhoneRuleTest : public LoginViewControllerTest,
-                                         public ::testing::WithParamInterface<PhoneRuleCase> {};
+    std::unique_ptr<StubApi> api;
+    std::shared_ptr<LoginViewController> screen;
+};
 
 TEST_P(LoginViewControllerPhoneRuleTest, PhoneFieldsStopAtElevenCharacters) {
-    launchToLogin();
     ui::TextField& field = *((*screen).*(GetParam().field));
     field.setText(GetParam().initial);
     EXPECT_EQ(GetParam().edit(field), GetParam().accepted);
@@ -441,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true, 12},
         PhoneRuleCase{"NameFieldIsNotLimited", &LoginViewController::txtName, kEleven, typeOne,
                       true, 12}),
-    [](const auto& tested) { return tested.param.name; });
+    CaseName{});
 
 TEST_F(LoginViewControllerTest, LogoutPanelShowsOnlyOnFirstSignInScreenAfterSignOut) {
     launchToLogin();
@@ -481,7 +490,8 @@ TEST_F(LoginViewControllerTest, LoadingAsksForTermsCitiesAndEditorLists) {
     std::vector<std::string> slugs;
     for (const auto& request : api().requestsFor("page/detail"))
         slugs.push_back(request.queryValue("slug").value_or(""));
-    EXPECT_EQ(slugs, (std::vector<std::string>{"kvkk", "conditions-of-use"}));
+    std::sort(slugs.begin(), slugs.end());  // the two pages are asked for side by side
+    EXPECT_EQ(slugs, (std::vector<std::string>{"conditions-of-use", "kvkk"}));
     EXPECT_EQ(screen->arrCities.size(), 6u);
     EXPECT_EQ(screen->arrPlants.size(), 6u);
     ASSERT_EQ(screen->arrProducts.size(), 3u);

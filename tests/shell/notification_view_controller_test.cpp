@@ -3,11 +3,16 @@
 #include "platform/ui/application.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/window.h"
+#include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/stub_api.h"
 
 namespace vlm::testing {
 namespace {
+
+using vlm::testing::CaseName;
+using vlm::testing::PrintTo;
 
 using devserver::Reply;
 using shell::NotificationViewController;
@@ -42,17 +47,6 @@ class NotificationViewControllerTest : public PlatformTest {
         return list;
     }
 
-    static std::string rowsAsText(NotificationViewController& list) {
-        std::string text;
-        auto& table = *list.tblNotification;
-        for (int row = 0; row < table.numberOfRows(0); ++row) {
-            auto cell = std::dynamic_pointer_cast<shell::NotificationTableViewCell>(
-                table.cellForRow({0, row}));
-            text += cell->lblDate->text() + " | " + cell->lblNotification->text() + "\n";
-        }
-        return text;
-    }
-
     std::unique_ptr<StubApi> stub;
     std::shared_ptr<ui::Window> window;
 };
@@ -64,7 +58,8 @@ TEST_F(NotificationViewControllerTest, RowsFollowReplyOrderWithDatesAsSent) {
                                {{{"message", "Don uyarısı"}, {"date", "2026-12-14 08:30:00"}},
                                 {{"message", "Sorunuz yanıtlandı"}, {"date", "dün"}}}}}));
     auto list = presentList();
-    EXPECT_EQ(rowsAsText(*list), "2026-12-14 08:30:00 | Don uyarısı\ndün | Sorunuz yanıtlandı\n");
+    EXPECT_EQ(rowsAsText(*list->tblNotification),
+              "Don uyarısı | 2026-12-14 08:30:00\nSorunuz yanıtlandı | dün");
     EXPECT_TRUE(list->lblInfo->isHidden());
     const auto request = stub->lastRequestFor("notifications");
     ASSERT_TRUE(request);
@@ -81,10 +76,6 @@ struct EmptyCase {
     Reply reply;
     bool infoShown;
 };
-
-void PrintTo(const EmptyCase& tested, std::ostream* out) {
-    *out << tested.name;
-}
 
 class NotificationViewControllerEmptyTest : public NotificationViewControllerTest,
                                             public ::testing::WithParamInterface<EmptyCase> {};
@@ -106,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
             true},
         EmptyCase{"NoData", Reply::json(200, {{"status", 200}}), true},
         EmptyCase{"FailedRequest", Reply::html(500, "<html>hata</html>"), false}),
-    [](const auto& tested) { return tested.param.name; });
+    CaseName{});
 
 TEST_F(NotificationViewControllerTest, BarSitsAtTopAndCloseDismisses) {
     stub->on("notifications", Reply::envelope({{"notifications", json::Json::array()}}));

@@ -20,6 +20,21 @@ const unsigned char kTinyPng[] = {
     0x98, 0x70, 0x14, 0x3b, 0xa2, 0x9e, 0x04, 0x00, 0x3b, 0x7c, 0x2a, 0xa1, 0x79, 0xbe, 0x77,
     0x40, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
+// Hands the card's page navigation on to the card and counts the finished loads, so a
+// test waits for the page instead of a stretch of time.
+class PageFinishWatch : public ui::WebViewNavigationDelegate {
+  public:
+    explicit PageFinishWatch(std::shared_ptr<PopupViewController> card) : card_(std::move(card)) {}
+    void webViewDidFinishNavigation(ui::WebView& webView) override {
+        card_->webViewDidFinishNavigation(webView);
+        ++finished;
+    }
+    int finished = 0;
+
+  private:
+    std::shared_ptr<PopupViewController> card_;
+};
+
 class PopupViewControllerTest : public testing::AppHarness {
   protected:
     json::Json announcement() {
@@ -29,6 +44,13 @@ class PopupViewControllerTest : public testing::AppHarness {
                 {"pest_id", 12},
                 {"pest_file_path", api().rootAddress() + "/static/product.png"},
                 {"pest_name", "Talvicor<sup>&reg;</sup> "}};
+    }
+    // Call right after presentCard(): the page finishes on a later turn.
+    std::shared_ptr<PageFinishWatch> watchPageFinish(
+        const std::shared_ptr<PopupViewController>& card) {
+        auto watch = std::make_shared<PageFinishWatch>(card);
+        card->webViewContent->setNavigationDelegate(watch);
+        return watch;
     }
     std::shared_ptr<PopupViewController> presentCard(const json::Json& popup) {
         launch();
@@ -80,15 +102,14 @@ TEST_F(PopupViewControllerTest, NullBannerAddressMeansNoBanner) {
 
 TEST_F(PopupViewControllerTest, ContentLoadsThenOverlayHidesHalfSecondLater) {
     auto card = presentCard(announcement());
+    auto finish = watchPageFinish(card);
     EXPECT_NE(ui::ProgressHUD::HUDForView(card->view()), nullptr);
-    ASSERT_TRUE(runUntil(
-        [&] {
-            return !card->webViewContent->isLoading() &&
-                   card->webViewContent->contentSize().height > 0;
-        },
-        30s));
-    runUntil([] { return false; }, 200ms);
-    advance(500ms);
+    ASSERT_TRUE(runUntil([&] { return finish->finished > 0; }, 30s));
+    EXPECT_TRUE(runUntil([&] { return card->webViewContent->contentSize().height > 0; }, 30s))
+        << "the page is measured";
+    advance(499ms);
+    EXPECT_NE(ui::ProgressHUD::HUDForView(card->view()), nullptr);
+    advance(1ms);
     EXPECT_EQ(ui::ProgressHUD::HUDForView(card->view()), nullptr);
 }
 
@@ -115,14 +136,11 @@ TEST_F(PopupViewControllerTest, CardScreenshotShowsLayout) {
         Reply::bytes(std::string(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng),
                      "image/png"));
     auto card = presentCard(announcement());
-    runUntil([&] { return !card->imgProduce->image().isEmpty(); }, 10s);
-    runUntil(
-        [&] {
-            advance(100ms);
-            return ui::ProgressHUD::HUDForView(card->view()) == nullptr;
-        },
-        30s);
-    runUntil([] { return false; }, 500ms);  // lets the page paint
+    auto finish = watchPageFinish(card);
+    ASSERT_TRUE(runUntil([&] { return !card->imgProduce->image().isEmpty(); }, 10s));
+    ASSERT_TRUE(runUntil([&] { return finish->finished > 0; }, 30s));
+    advance(500ms);
+    EXPECT_EQ(ui::ProgressHUD::HUDForView(card->view()), nullptr);
     EXPECT_FALSE(screenshot("popup").empty());
 }
 

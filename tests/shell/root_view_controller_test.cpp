@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/app_harness.h"
+#include "tests/support/case_name.h"
 
 namespace vlm::shell {
 namespace {
+
+using vlm::testing::CaseName;
+using vlm::testing::PrintTo;
 
 class RootViewControllerTest : public testing::AppHarness {};
 
 struct FirstScreenCase {
     const char* name;
-    friend void PrintTo(const FirstScreenCase& c, std::ostream* os) { *os << c.name; }
     std::optional<std::string> storedType;  // none: no user record
     std::vector<std::string> stack;
 };
@@ -39,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstScreenCase{"AdminUser", "adminUser", {"messageVC"}},
                       FirstScreenCase{"Unknown", "unknown", {"firstViewController"}},
                       FirstScreenCase{"NoUser", std::nullopt, {"loginVC"}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    CaseName{});
 
 TEST_F(RootViewControllerTest, ContainerHasMenuShadowAndNoEdgeSwipe) {
     storeSignedInUser(userRecord("farmer", {0}));

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "Velmorandi/api/stored_state.h"
+#include "Velmorandi/resources/main_storyboard.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/media/app_update_prompt.h"
 #include "platform/media/image_loader.h"
@@ -11,6 +13,8 @@
 #include "platform/ui/attributed_string.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/side_menu.h"
+#include "platform/ui/storyboard.h"
+#include "tests/support/screen_text.h"
 
 namespace vlm::testing {
 
@@ -20,24 +24,28 @@ void AppHarness::SetUp() {
     PlatformTest::SetUp();
     api_ = std::make_unique<StubApi>();
     installDefaultReplies();
-    ui::Application::shared().reset();
     ui::Application::shared().setOpensExternally(false);
     ui::Application::shared().setExitHook([this](int code) { exitCode_ = code; });
-    media::PushService::shared().reset();
-    media::AppUpdatePrompt::shared().reset();
-    media::ImageLoader::shared().clearCache();
-    ui::NavigationBarAppearance::shared() = ui::NavigationBarAppearance{};
 }
 
 void AppHarness::TearDown() {
+    // The replies still on their way come from this case's stand-in, which is still up:
+    // they arrive now, not in the next case.
+    settle();
     if (launched_.window) {
         launched_.window->setHidden(true);
     }
     launched_ = {};
     ui::Application::shared().reset();
-    ui::Screen::main().setSize({375, 667});
     api_.reset();
     PlatformTest::TearDown();
+    // The notification centre outlives the cases: a screen still registered now is one the
+    // application leaked, and it would hear the next case's notifications.
+    for (const char* name : {api::kCheckNotifBadge, api::kCheckUnreadMessages,
+                             api::kRefreshMessages, api::kCheckMenuList, api::kGoToLoyalty}) {
+        EXPECT_EQ(foundation::NotificationCenter::defaultCenter().observerCount(name), 0u)
+            << "an observer of " << name << " outlived the application";
+    }
 }
 
 void AppHarness::installDefaultReplies() {
@@ -67,20 +75,14 @@ void AppHarness::launch() {
     settle();
 }
 
-void AppHarness::settle() {
-    // Replies travel over loopback: keep processing real events until no new request has
-    // reached the stand-in for a moment (a reply's callback may send the next request).
+void AppHarness::showContainer() {
+    resources::registerMainStoryboard();
+    auto window = ui::Window::make(ui::Screen::main().bounds());
+    window->setRootViewController(
+        ui::Storyboard::named("Main")->instantiateInitialViewController());
+    window->makeKeyAndVisible();
+    launched_ = {nullptr, window};
     runPending();
-    std::size_t seen = api_->requests().size();
-    for (int round = 0; round < 20; ++round) {
-        foundation::RunLoop::main().runFor(std::chrono::milliseconds(100));
-        runPending();
-        const std::size_t now = api_->requests().size();
-        if (now == seen && round > 0) {
-            break;
-        }
-        seen = now;
-    }
 }
 
 std::shared_ptr<shell::RootViewController> AppHarness::root() const {
@@ -133,15 +135,7 @@ std::shared_ptr<ui::AlertController> AppHarness::presentedAlert() const {
 }
 
 std::string AppHarness::alertAsText() const {
-    auto alert = presentedAlert();
-    if (!alert) {
-        return "";
-    }
-    std::string text = alert->alertTitle() + "|" + alert->message() + "|";
-    for (std::size_t i = 0; i < alert->actions().size(); ++i) {
-        text += (i > 0 ? "," : "") + alert->actions()[i].title;
-    }
-    return text;
+    return testing::alertAsText(presentedAlert().get());
 }
 
 bool AppHarness::tapAlertButton(const std::string& title) {
@@ -151,18 +145,7 @@ bool AppHarness::tapAlertButton(const std::string& title) {
 
 std::string AppHarness::menuRowsAsText() {
     auto leftMenu = menu();
-    if (!leftMenu || !leftMenu->tableView) {
-        return "";
-    }
-    auto& table = *leftMenu->tableView;
-    std::string text;
-    for (int row = 0; row < table.numberOfRows(0); ++row) {
-        auto cell = table.cellForRow({0, row});
-        auto label = cell->textLabel();
-        const ui::AttributedString* attributed = label->attributedText();
-        text += (row > 0 ? "\n" : "") + (attributed ? attributed->string() : label->text());
-    }
-    return text;
+    return leftMenu && leftMenu->tableView ? rowsAsText(*leftMenu->tableView) : "";
 }
 
 void AppHarness::chooseMenuRow(int row) {

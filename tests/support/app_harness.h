@@ -48,9 +48,12 @@ class AppHarness : public PlatformTest {
     // Launches the application (launch sequence and first becoming active), then runs what
     // the launch posted and the replies it asked for, without moving the clock.
     void launch();
-    // Lets replies and page loads in flight arrive (real events, the clock stays).
-    void settle();
+    // Shows the window with the root container as the launch does (menu, first content
+    // screen), without the launch sequence: no application delegate, no launch requests or
+    // timers. For rules of the container and the menu that need no running application.
+    void showContainer();
 
+    // The application delegate (nullptr after showContainer()).
     std::shared_ptr<shell::AppDelegate> appDelegate() const { return launched_.delegate; }
     std::shared_ptr<ui::Window> window() const { return launched_.window; }
     std::shared_ptr<shell::RootViewController> root() const;

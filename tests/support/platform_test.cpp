@@ -8,6 +8,12 @@
 #include "platform/foundation/app_home.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
+#include "platform/media/app_update_prompt.h"
+#include "platform/media/image_loader.h"
+#include "platform/media/push_service.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/application.h"
+#include "platform/ui/view_controller.h"
 
 namespace vlm::testing {
 
@@ -26,22 +32,66 @@ std::string makeCaseFolder() {
     return name.data();
 }
 
+// The platform's shared objects back to their first state: what one case set must not be
+// what the next one starts with.
+void resetSharedObjects() {
+    ui::Application::shared().reset();  // also the screen size, device and keyboard manager
+    ui::NavigationBarAppearance::shared() = ui::NavigationBarAppearance{};
+    media::PushService::shared().reset();
+    media::AppUpdatePrompt::shared().reset();
+    media::ImageLoader::shared().reset();
+    foundation::Bundle::main().reset();
+}
+
 }  // namespace
 
 void PlatformTest::SetUp() {
     foundation::RunLoop::main().resetForTesting();
+    ASSERT_EQ(net::HttpClient::openRequestCount(), 0u)
+        << "a transfer of an earlier case is still open";
+    resetSharedObjects();
     dataFolder_ = makeCaseFolder();
     foundation::setDataFolder(dataFolder_);
     foundation::RunLoop::main().useManualClock(defaultStart());
-    foundation::Bundle::main().reset();
     foundation::clearLoggedLines();
 }
 
 void PlatformTest::TearDown() {
+    finishTransfers();
+    resetSharedObjects();
     foundation::RunLoop::main().resetForTesting();
-    foundation::Bundle::main().reset();
     std::error_code ignored;
     std::filesystem::remove_all(dataFolder_, ignored);
+}
+
+bool PlatformTest::workInFlight() {
+    return net::HttpClient::openRequestCount() > 0 ||
+           foundation::RunLoop::main().pendingPostedCount() > 0;
+}
+
+void PlatformTest::finishTransfers() {
+    // A completion dropped with the posted tasks would never run: its transfer would stay
+    // open into the next case. Let every open transfer complete here, in its own case.
+    const bool finished = runUntil([] { return !workInFlight(); }, kSettleLimit);
+    EXPECT_TRUE(finished) << net::HttpClient::openRequestCount()
+                          << " transfer(s) still open at the end of the case";
+}
+
+bool PlatformTest::settle(foundation::Duration limit) {
+    // Posted tasks and completions are drained by runUntil; a completion that sends the
+    // next request keeps the count above zero, so one wait covers a chain of requests.
+    if (!runUntil([] { return !workInFlight(); }, limit)) {
+        ADD_FAILURE() << "work still in flight after " << limit.count()
+                      << " ms: " << net::HttpClient::openRequestCount() << " open transfer(s), "
+                      << foundation::RunLoop::main().pendingPostedCount() << " posted task(s)";
+        return false;
+    }
+    return true;
+}
+
+void PlatformTest::advanceAndSettle(foundation::Duration d) {
+    advance(d);
+    settle();
 }
 
 foundation::WallTime PlatformTest::localTime(int year, int month, int day, int hour, int minute,

@@ -14,8 +14,11 @@ namespace vlm::testing {
 //  - the run loop on the manual clock, starting at kDefaultStart (2026-03-01 10:00:00 in
 //    the device's time zone), so timers and delayed calls fire only through advance();
 //  - the bundle's compiled-in values and an empty captured device log.
-// TearDown drops every timer, delayed call and posted task still pending and returns the
-// run loop to the real clock, so nothing leaks into the next case.
+//  - the platform's shared objects (application, push service, update prompt, image loader,
+//    navigation-bar appearance, bundle) fresh, at SetUp and again at TearDown.
+// TearDown first lets the transfers still open complete (a case that leaves one open
+// fails), then drops every timer, delayed call and posted task still pending and returns
+// the run loop to the real clock, so nothing leaks into the next case.
 //
 // A derived fixture that overrides SetUp/TearDown must call PlatformTest::SetUp() first
 // and PlatformTest::TearDown() last.
@@ -41,10 +44,25 @@ class PlatformTest : public ::testing::Test {
     bool runUntil(const std::function<bool()>& condition,
                   foundation::Duration limit = std::chrono::seconds(10));
 
+    // Lets the work in flight finish: processes real events until no HTTP transfer is open
+    // and no posted task is pending (a completion that starts the next request is waited
+    // for too). Timers on the manual clock stay the test's to fire. Fails the case and
+    // returns false when work is still in flight after limit.
+    bool settle(foundation::Duration limit = kSettleLimit);
+    // advance(d), then settle(): fires what falls due in d and waits for what it started.
+    void advanceAndSettle(foundation::Duration d);
+    // Whether an HTTP transfer is open or a posted task pending.
+    static bool workInFlight();
+
+    // Generous: a loaded machine must not turn a slow reply into a failure.
+    static constexpr foundation::Duration kSettleLimit = std::chrono::seconds(60);
+
     // This case's data folder.
     const std::string& dataFolder() const { return dataFolder_; }
 
   private:
+    void finishTransfers();
+
     std::string dataFolder_;
 };
 

@@ -7,11 +7,15 @@
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/window.h"
+#include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
 
 namespace vlm::testing {
 namespace {
+
+using vlm::testing::CaseName;
+using vlm::testing::PrintTo;
 
 using devserver::Reply;
 using widgets::NotificationBell;
@@ -40,8 +44,8 @@ class NotificationBellTest : public PlatformTest {
         if (window)
             window->setHidden(true);
         window.reset();
-        ui::Application::shared().reset();
         navigation.reset();
+        settle();
         stub.reset();
         PlatformTest::TearDown();
     }
@@ -69,9 +73,6 @@ class NotificationBellTest : public PlatformTest {
         return runUntil([&] { return stub->requestsFor("notifications").size() >= count; });
     }
 
-    // Lets a reply in flight arrive when nothing shows that it did.
-    void settleReplies() { foundation::RunLoop::main().runFor(std::chrono::milliseconds(300)); }
-
     // Waits until the badge shows something other than before.
     bool waitForBadgeChange(const BellScreen& screen, const std::string& before) {
         return runUntil([&] { return screen.bell->item()->badgeValue() != before; });
@@ -87,10 +88,6 @@ struct BadgeCase {
     json::Json reply;
     std::string badge;
 };
-
-void PrintTo(const BadgeCase& tested, std::ostream* out) {
-    *out << tested.name;
-}
 
 class NotificationBellBadgeTest : public ::testing::TestWithParam<BadgeCase> {};
 
@@ -113,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadgeCase{"RefusedStatusStillCounts",
                                 {{"status", 400}, {"data", {{"unreadCount", 2}}}},
                                 "2"}),
-    [](const auto& tested) { return tested.param.name; });
+    CaseName{});
 
 TEST_F(NotificationBellTest, AppearingAsksForUnreadCountAndShowsIt) {
     auto screens = showBellScreens(1);
@@ -145,7 +142,7 @@ TEST_F(NotificationBellTest, FailedRefreshKeepsLastBadge) {
     stub->on("notifications", Reply::html(500, "<html>down</html>"));
     screens[0]->bell->setNotifBadge();
     ASSERT_TRUE(waitForRequests(2));
-    settleReplies();
+    settle();
     EXPECT_EQ(screens[0]->bell->item()->badgeValue(), "4");
 }
 

@@ -4,12 +4,16 @@
 
 #include <functional>
 
+#include "tests/support/case_name.h"
+
 namespace vlm::widgets {
 namespace {
 
+using vlm::testing::CaseName;
+using vlm::testing::PrintTo;
+
 struct NamedColour {
     const char* name;
-    friend void PrintTo(const NamedColour& c, std::ostream* os) { *os << c.name; }
     std::function<ui::Color()> make;
     double red, green, blue;
 };
@@ -33,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, PaletteTest,
                                                        230, 230},
                                            NamedColour{"black", vlm_blackColor, 51, 51, 51},
                                            NamedColour{"border", vlm_borderColor, 155, 155, 155}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         CaseName{});
 
 }  // namespace
 }  // namespace vlm::widgets

@@ -2,10 +2,14 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/view.h"
+#include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 
 namespace vlm::testing {
 namespace {
+
+using vlm::testing::CaseName;
+using vlm::testing::PrintTo;
 
 using widgets::PopList;
 
@@ -162,10 +166,6 @@ struct ImageCase {
     std::vector<bool> rowHasImage;
 };
 
-void PrintTo(const ImageCase& tested, std::ostream* out) {
-    *out << tested.name;
-}
-
 class PopListImageTest : public PopListTest, public ::testing::WithParamInterface<ImageCase> {};
 
 TEST_P(PopListImageTest, RowsTakeImagesByIndexWhileThereAreAny) {
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PopListImageTest,
                          ::testing::Values(ImageCase{"None", 0, {false, false, false}},
                                            ImageCase{"Fewer", 2, {true, true, false}},
                                            ImageCase{"More", 5, {true, true, true}}),
-                         [](const auto& tested) { return tested.param.name; });
+                         CaseName{});
 
 }  // namespace
 }  // namespace vlm::testing

@@ -2,18 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 namespace vlm::widgets {
 namespace {
+
+using vlm::testing::CaseName;
+using vlm::testing::PrintTo;
 
 struct Case {
     const char* name;
     const char* raw;
     const char* shown;
 };
-
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ProductNameTest : public ::testing::TestWithParam<Case> {};
 
@@ -27,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"TwoMarks", "A<sup>&reg;</sup>B<sup>&reg;</sup>", "A®B®"},
                       Case{"OtherSuperscript", "Dose m<sup>2</sup>", "Dose m2"},
                       Case{"OnlyMarks", "<sup></sup><sup>", ""}, Case{"Plain", "Çapa", "Çapa"}),
-    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+    CaseName{});
 
 }  // namespace
 }  // namespace vlm::widgets
