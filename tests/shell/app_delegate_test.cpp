@@ -11,6 +11,7 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/media/push_service.h"
+#include "platform/ui/alert_controller.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/case_name.h"
 #include "tests/support/screen_text.h"

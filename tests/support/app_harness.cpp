@@ -14,6 +14,7 @@
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/side_menu.h"
 #include "platform/ui/storyboard.h"
+#include "platform/ui/window.h"
 #include "tests/support/screen_text.h"
 
 namespace vlm::testing {

@@ -14,6 +14,7 @@
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
 #include "platform/ui/view_controller.h"
+#include "platform/ui/navigation_controller.h"
 
 namespace vlm::testing {
 

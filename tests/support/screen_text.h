@@ -6,6 +6,8 @@
 #include "platform/ui/table_view.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_controller.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/label.h"
 
 namespace vlm::testing {
 
