@@ -26,10 +26,10 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/platform_main.h"
 #include "platform/ui/startup_probe.h"
 #include "platform/ui/window.h"
-#include "platform/ui/navigation_controller.h"
 
 namespace {
 

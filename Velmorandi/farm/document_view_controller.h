@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/label.h"
 #include "platform/ui/navigation_bar.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/web_view.h"
-#include "platform/ui/label.h"
 
 namespace vlm::farm {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/view.h"
-#include "platform/ui/view_controller.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/view.h"
+#include "platform/ui/view_controller.h"
 
 // The layout the account screens (profile, dealer information) share: captioned fields one
 // under another and a button below them, on the sign-in screen's measures.

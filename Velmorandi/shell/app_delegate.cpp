@@ -250,16 +250,18 @@ void AppDelegate::checkMaintenance() {
         [](const std::optional<json::Json>&) {});
 }
 
-// A notice has one action, which ends the process with the check's own exit status.
+// A notice has one action, which ends the process with the check's own exit status. It goes
+// over whatever is shown (an announcement card included): a notice dropped because the root
+// is already presenting would leave the app running against a service that is down.
 void AppDelegate::presentNotice(const std::string& message, int exitCode) {
-    auto root = window ? window->rootViewController() : nullptr;
-    if (!root) {
+    auto top = window ? window->topPresentedViewController() : nullptr;
+    if (!top) {
         return;
     }
     auto alert = ui::AlertController::make("Bilgilendirme", message);
     alert->addAction({"Tamam", ui::AlertController::Action::Style::Default,
                       [exitCode] { ui::Application::shared().terminate(exitCode); }});
-    root->presentViewController(alert, true);
+    top->presentViewController(alert, true);
 }
 
 }  // namespace vlm::shell

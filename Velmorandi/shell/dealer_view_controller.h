@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "platform/json/json.h"
-#include "platform/ui/view.h"
-#include "platform/ui/view_controller.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/view.h"
+#include "platform/ui/view_controller.h"
 
 namespace vlm::shell {
 

@@ -142,6 +142,8 @@ void PopupViewController::buildCard() {
 
     webViewContent = ui::WebView::make();
     webViewContent->setName("webViewContent");
+    // The card shows the server's text as a document: its page script never runs.
+    webViewContent->setJavaScriptEnabled(false);
 
     viewProduct = ui::View::make();
     viewProduct->setName("viewProduct");

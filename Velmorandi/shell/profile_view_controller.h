@@ -6,10 +6,10 @@
 #include "Velmorandi/widgets/notification_bell.h"
 #include "Velmorandi/widgets/pop_list.h"
 #include "platform/json/json.h"
-#include "platform/ui/view.h"
-#include "platform/ui/view_controller.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/view.h"
+#include "platform/ui/view_controller.h"
 
 namespace vlm::shell {
 

@@ -4,8 +4,8 @@
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/view_factory.h"
-#include "platform/ui/weak_action.h"
 #include "platform/ui/button.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::shell {
 

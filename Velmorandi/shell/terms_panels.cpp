@@ -10,6 +10,8 @@ namespace {
 // A web view below the status bar, filling the panel.
 std::shared_ptr<ui::WebView> makePageView(const char* name, ui::Rect full) {
     auto page = ui::WebView::make({0, 20, full.width, full.height - 20});
+    // The terms are the server's text shown as a document: their page script never runs.
+    page->setJavaScriptEnabled(false);
     page->setName(name);
     return page;
 }

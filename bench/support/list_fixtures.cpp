@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/ui/view_p.h"
 #include "platform/ui/label.h"
+#include "platform/ui/view_p.h"
 
 namespace vlm::bench {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/ui/view_controller.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/view_controller.h"
 
 namespace vlm::ui {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/ui/bar_button_item.h"
-#include "platform/ui/view.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/view.h"
 
 namespace vlm::ui {
 

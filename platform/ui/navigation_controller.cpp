@@ -4,8 +4,8 @@
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "platform/ui/navigation_controller.h"
 #include "platform/ui/navigation_bar.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/view_controller_p.h"
 

@@ -1,10 +1,10 @@
 
-#include "platform/ui/label.h"
 #include "platform/ui/progress_hud.h"
-#include "platform/ui/view_p.h"
 #include <QPainter>
 #include <QPen>
 #include <cmath>
+#include "platform/ui/label.h"
+#include "platform/ui/view_p.h"
 
 namespace vlm::ui {
 

@@ -1,7 +1,7 @@
 
+#include "platform/ui/side_menu.h"
 #include "platform/ui/application.h"
 #include "platform/ui/image_view.h"
-#include "platform/ui/side_menu.h"
 #include "platform/ui/view_controller_p.h"
 
 namespace vlm::ui {

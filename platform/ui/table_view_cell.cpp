@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/table_view.h"
-#include "platform/ui/view_p.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/table_view.h"
+#include "platform/ui/view_p.h"
 
 namespace vlm::ui {
 namespace {

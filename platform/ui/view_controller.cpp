@@ -1,15 +1,15 @@
 
+#include "platform/ui/view_controller.h"
+#include <algorithm>
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/side_menu.h"
 #include "platform/ui/storyboard.h"
-#include "platform/ui/view_controller.h"
 #include "platform/ui/view_controller_p.h"
 #include "platform/ui/view_p.h"
 #include "platform/ui/window.h"
-#include <algorithm>
 
 namespace vlm::ui {
 

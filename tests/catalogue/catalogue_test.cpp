@@ -6,7 +6,6 @@
 #include "Velmorandi/api/module_state.h"
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/catalogue/catalogue_state.h"
-#include "platform/foundation/keychain.h"
 
 namespace vlm::testing {
 
@@ -14,7 +13,8 @@ void CatalogueTest::SetUp() {
     PlatformTest::SetUp();
     api::resetModuleStateForTesting();
     catalogue::resetCatalogueStateForTesting();
-    ASSERT_TRUE(foundation::Keychain::standard().setString(api::kTokenItem, kCatalogueToken));
+    // A token is used only together with a user record, as after a sign-in.
+    ASSERT_TRUE(api::signIn({{"type", "farmer"}, {"token", kCatalogueToken}}, nullptr));
 }
 
 void CatalogueTest::TearDown() {

@@ -9,8 +9,8 @@
 #include "Velmorandi/api/module_state.h"
 #include "Velmorandi/resources/main_storyboard.h"
 #include "platform/ui/application.h"
-#include "platform/ui/storyboard.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/storyboard.h"
 #include "platform/ui/window.h"
 #include "tests/catalogue/catalogue_test.h"
 

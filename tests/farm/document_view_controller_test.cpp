@@ -9,9 +9,9 @@
 
 #include "Velmorandi/resources/main_storyboard.h"
 #include "platform/ui/application.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/storyboard.h"
-#include "platform/ui/navigation_controller.h"
 #include "platform/ui/window.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/foundation/bundle.h"
+#include "platform/ui/image_view.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
-#include "platform/ui/image_view.h"
 
 namespace vlm::media {
 namespace {

@@ -1,11 +1,11 @@
 
+#include "platform/ui/side_menu.h"
+#include <gtest/gtest.h>
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/side_menu.h"
 #include "platform/ui/window.h"
 #include "tests/platform/lifecycle_recorder.h"
 #include "tests/support/platform_test.h"
-#include <gtest/gtest.h>
 
 namespace vlm::ui {
 namespace {

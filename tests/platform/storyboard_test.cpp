@@ -1,10 +1,10 @@
 
+#include "platform/ui/storyboard.h"
+#include <gtest/gtest.h>
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/storyboard.h"
 #include "platform/ui/window.h"
 #include "tests/support/platform_test.h"
-#include <gtest/gtest.h>
 
 namespace vlm::ui {
 namespace {

@@ -1,10 +1,10 @@
 
-#include "platform/ui/application.h"
 #include "platform/ui/view_controller.h"
+#include <gtest/gtest.h>
+#include "platform/ui/application.h"
 #include "platform/ui/window.h"
 #include "tests/platform/lifecycle_recorder.h"
 #include "tests/support/platform_test.h"
-#include <gtest/gtest.h>
 
 namespace vlm::ui {
 namespace {

@@ -1,13 +1,13 @@
 
+#include "platform/ui/view.h"
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
 #include "platform/ui/application.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
-#include "platform/ui/view.h"
 #include "platform/ui/window.h"
 #include "tests/support/platform_test.h"
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
 
 namespace vlm::ui {
 namespace {

@@ -1,14 +1,14 @@
 
-#include "platform/foundation/log.h"
-#include "platform/ui/application.h"
 #include "platform/ui/web_view.h"
-#include "platform/ui/window.h"
-#include "tests/support/platform_test.h"
-#include "tests/support/stub_api.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/foundation/log.h"
+#include "platform/ui/application.h"
+#include "platform/ui/window.h"
+#include "tests/support/platform_test.h"
+#include "tests/support/stub_api.h"
 
 namespace vlm::ui {
 namespace {

@@ -328,10 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
                         0}),
     CaseName{});
 
-// Disabled until the notice is presented over whatever is shown: today the delegate
-// presents it on the root, which is already presenting the card, so it is dropped and the
-// application goes on running against a service that is down.
-TEST_F(AppDelegateTest, DISABLED_MaintenanceNoticeArrivingOverCardIsShownAndEndsApp) {
+// The notice goes over whatever is shown: on the root, already presenting the card, it would
+// be dropped and the application would go on running against a service that is down.
+TEST_F(AppDelegateTest, MaintenanceNoticeArrivingOverCardIsShownAndEndsApp) {
     // The service check's reply is held back until the announcement card is up.
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();

@@ -3,8 +3,8 @@
 #include "Velmorandi/api/stored_state.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
-#include "platform/ui/progress_hud.h"
 #include "platform/ui/alert_controller.h"
+#include "platform/ui/progress_hud.h"
 #include "tests/support/app_harness.h"
 
 namespace vlm::testing {
@@ -27,6 +27,12 @@ Reply refused(const json::Json& errors) {
 // The dealer information screen opened from the side menu of a signed-in dealer.
 class DealerViewControllerTest : public AppHarness {
   protected:
+    // The screen goes before the application, as it would with the app's content.
+    void TearDown() override {
+        screen.reset();
+        AppHarness::TearDown();
+    }
+
     void SetUp() override {
         AppHarness::SetUp();
         api().on("dealer/information", Reply::envelope(dealer()));

@@ -253,6 +253,12 @@ TEST_F(LeftMenuViewControllerTest, SignOutShowsSignInBeforeServerAnswers) {
     runPending();
     EXPECT_EQ(contentStack(), std::vector<std::string>{"loginVC"});
     EXPECT_FALSE(api::isSignedIn());
+
+    // The server never answers: the request ends by the time-out without progress, and the
+    // sign-in screen stays.
+    advance(std::chrono::seconds(61));
+    settle();
+    EXPECT_EQ(contentStack(), std::vector<std::string>{"loginVC"});
 }
 
 TEST_F(LeftMenuViewControllerTest, LoyaltyAnnouncementShowsLoyaltyPage) {

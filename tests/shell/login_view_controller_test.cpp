@@ -16,8 +16,8 @@
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/button.h"
 #include "platform/ui/progress_hud.h"
-#include "platform/ui/text_field.h"
 #include "platform/ui/storyboard.h"
+#include "platform/ui/text_field.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/case_name.h"
 

@@ -10,8 +10,8 @@
 #include "devserver/demo.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
-#include "platform/ui/progress_hud.h"
 #include "platform/ui/button.h"
+#include "platform/ui/progress_hud.h"
 #include "tests/support/app_harness.h"
 
 namespace vlm::testing {
@@ -83,6 +83,12 @@ std::string join(const std::vector<std::string>& texts) {
 // The profile screen opened from the side menu of a signed-in farmer.
 class ProfileViewControllerTest : public AppHarness {
   protected:
+    // The screen goes before the application, as it would with the app's content.
+    void TearDown() override {
+        screen.reset();
+        AppHarness::TearDown();
+    }
+
     void SetUp() override {
         AppHarness::SetUp();
         api().on("region/cities", Reply::envelope({{"cities", cities()}}));

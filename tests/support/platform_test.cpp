@@ -13,8 +13,8 @@
 #include "platform/media/push_service.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
-#include "platform/ui/view_controller.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/view_controller.h"
 
 namespace vlm::testing {
 

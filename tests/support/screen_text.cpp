@@ -1,7 +1,7 @@
 #include "tests/support/screen_text.h"
 
-#include "platform/ui/attributed_string.h"
 #include "platform/ui/alert_controller.h"
+#include "platform/ui/attributed_string.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"

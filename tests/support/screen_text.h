@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/label.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_controller.h"
-#include "platform/ui/alert_controller.h"
-#include "platform/ui/label.h"
 
 namespace vlm::testing {
 
