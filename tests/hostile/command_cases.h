@@ -42,6 +42,8 @@ inline void PrintTo(const CommandCase& tested, std::ostream* out) {
 std::vector<CommandCase> shellCommands();
 std::vector<CommandCase> signInCommands();
 std::vector<CommandCase> requestObjectCommands();
+std::vector<CommandCase> accountCommands();
+std::vector<CommandCase> catalogueCommands();
 
 // The fixture the cases drive: the real app against the stand-in.
 class HostileAppTest : public AppHarness {

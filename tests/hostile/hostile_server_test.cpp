@@ -15,7 +15,8 @@ using devserver::Fault;
 
 std::vector<CommandCase> everyCommand() {
     std::vector<CommandCase> all;
-    for (auto area : {shellCommands, signInCommands, requestObjectCommands}) {
+    for (auto area : {shellCommands, signInCommands, requestObjectCommands, accountCommands,
+                      catalogueCommands}) {
         auto cases = area();
         all.insert(all.end(), cases.begin(), cases.end());
     }

@@ -1,0 +1,158 @@
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "Velmorandi/api/module_state.h"
+#include "Velmorandi/catalogue/catalogue_state.h"
+#include "Velmorandi/catalogue/get_filtered_product_request.h"
+#include "Velmorandi/catalogue/get_filters_request.h"
+#include "Velmorandi/catalogue/get_gps_search_request.h"
+#include "Velmorandi/catalogue/get_maize_all_product.h"
+#include "Velmorandi/catalogue/get_maize_product_detail.h"
+#include "Velmorandi/catalogue/get_produc_detail_request.h"
+#include "Velmorandi/catalogue/get_products_request.h"
+#include "Velmorandi/catalogue/get_programs_request.h"
+#include "tests/hostile/command_cases.h"
+
+// The catalogue fetchers: each send must reach its completion exactly once, a failure with
+// an error and the value the fetcher had before, and the next normal reply must decode.
+namespace vlm::testing::hostile {
+
+using devserver::Reply;
+using namespace catalogue;
+
+namespace {
+
+// What the completions of one case's sends reported.
+struct Completions {
+    int sends = 0;
+    int calls = 0;           // of the latest send
+    bool decoded = false;    // the latest call: a value and no error
+    bool consistent = true;  // every call: an error with the value as stored, or a value
+};
+
+// A fetcher's completion, reduced: whether it got a value, whether the fetcher's stored
+// value is there, and its error.
+using Report = std::function<void(bool hasValue, bool storedHasValue, const OptionalError&)>;
+using Fetch = std::function<void(Report)>;
+
+Reply fixtureReply(const std::string& name) {
+    std::ifstream file(std::string(VLM_TEST_FIXTURES) + "/catalogue/" + name, std::ios::binary);
+    EXPECT_TRUE(file.good()) << "no fixture " << name;
+    std::ostringstream text;
+    text << file.rdbuf();
+    Reply reply;
+    reply.body = text.str();
+    return reply;
+}
+
+// The catalogue's state lives for the process and takes the API base at first use: each
+// case starts afresh, against its own stand-in.
+void startFromThisStandIn(HostileAppTest&) {
+    api::resetModuleStateForTesting();
+    resetCatalogueStateForTesting();
+}
+
+CommandCase fetcherCase(std::string name, std::string command, Reply normal, Fetch fetch) {
+    auto seen = std::make_shared<Completions>();
+    return {std::move(name),
+            std::move(command),
+            std::move(normal),
+            true,
+            startFromThisStandIn,
+            [fetch, seen](HostileAppTest&) {
+                if (seen->sends++ > 0) {
+                    EXPECT_EQ(seen->calls, 1) << "the previous completion did not run exactly once";
+                }
+                seen->calls = 0;
+                fetch([seen](bool hasValue, bool storedHasValue, const OptionalError& error) {
+                    ++seen->calls;
+                    seen->decoded = hasValue && !error;
+                    if (error ? hasValue != storedHasValue : !hasValue)
+                        seen->consistent = false;
+                });
+            },
+            [seen](HostileAppTest&) {
+                EXPECT_TRUE(seen->consistent) << "a completion's value and error disagree";
+                return seen->calls == 1 && seen->decoded;
+            }};
+}
+
+template <class Record>
+RecordCompletion<Record> reportRecord(Report report,
+                                      std::optional<Record> CatalogueState::*stored) {
+    return [report, stored](const std::optional<Record>& value, const OptionalError& error) {
+        report(value.has_value(), (catalogueState().*stored).has_value(), error);
+    };
+}
+
+TreeCompletion reportTree(Report report, std::optional<json::Tree> CatalogueState::*stored) {
+    return [report, stored](const std::optional<json::Tree>& value, const OptionalError& error) {
+        report(value.has_value(), (catalogueState().*stored).has_value(), error);
+    };
+}
+
+}  // namespace
+
+std::vector<CommandCase> catalogueCommands() {
+    std::vector<CommandCase> cases;
+    cases.push_back(fetcherCase("CatalogueProducts", "productCatalog/products",
+                                fixtureReply("products-all.json"), [](Report report) {
+                                    GetProductsRequest().getProducts(
+                                        reportRecord(report, &CatalogueState::productsResponse));
+                                }));
+    cases.push_back(
+        fetcherCase("CatalogueFilters", "productCatalog/filters", fixtureReply("filters-all.json"),
+                    [](Report report) {
+                        GetFiltersRequest().getFilters(
+                            "/?do=productCatalog/filters&plant=11&catalog=product-catalog",
+                            reportRecord(report, &CatalogueState::filterResponse));
+                    }));
+    cases.push_back(
+        fetcherCase("CatalogueFilteredProducts", "productCatalog/products",
+                    fixtureReply("products-filtered.json"), [](Report report) {
+                        GetFilteredProductRequest().getFilteredProducts(
+                            "/?do=productCatalog/products&catalog=product-catalog&plant=11",
+                            reportRecord(report, &CatalogueState::filteredProductsResponse));
+                    }));
+    cases.push_back(
+        fetcherCase("CatalogueProductDetail", "productCatalog/product-detail",
+                    fixtureReply("product-detail-ok.json"), [](Report report) {
+                        GetProducDetailRequest().getProductDetail(
+                            "/?do=productCatalog/product-detail&catalog=product-catalog&id=1201",
+                            reportTree(report, &CatalogueState::productDetailJSON));
+                    }));
+    cases.push_back(
+        fetcherCase("CatalogueMaizeDetail", "productCatalog/product-detail",
+                    fixtureReply("product-detail-ok.json"), [](Report report) {
+                        GetMaizeProductDetail().getProductDetail(
+                            "/?do=productCatalog/product-detail&catalog=maize-catalog&id=2101",
+                            reportTree(report, &CatalogueState::maizeProductDetailJSON));
+                    }));
+    cases.push_back(
+        fetcherCase("CatalogueMaizeProducts", "productCatalog/products",
+                    fixtureReply("maize-products-ok.json"), [](Report report) {
+                        GetMaizeAllProduct().getMaizeProducts(
+                            "/?do=productCatalog/products&catalog=maize-catalog",
+                            reportRecord(report, &CatalogueState::maizeProductsResponse));
+                    }));
+    // A fresh fetcher per send: a failure leaves its tree null.
+    cases.push_back(fetcherCase("CatalogueRegionAttendant", "productCatalog/region-attendant",
+                                fixtureReply("region-attendant-success.json"), [](Report report) {
+                                    GetGpsSearchRequest().getRegionAttendant(
+                                        [report](const JsonTree& tree, const OptionalError& error) {
+                                            report(!tree.isNull(), false, error);
+                                        });
+                                }));
+    // A failure delivers a null tree.
+    cases.push_back(fetcherCase(
+        "CataloguePrograms", GetProgramsRequest::kPath, fixtureReply("spray-programs-ok.json"),
+        [](Report report) {
+            GetProgramsRequest().getPrograms(
+                [report](const std::vector<SprayElement>&, const json::Tree& tree,
+                         const OptionalError& error) { report(!tree.isNull(), false, error); });
+        }));
+    return cases;
+}
+
+}  // namespace vlm::testing::hostile
