@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "Velmorandi/api/module_state.h"
 #include "Velmorandi/api/stored_state.h"
+#include "Velmorandi/catalogue/catalogue_state.h"
 #include "Velmorandi/resources/main_storyboard.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
@@ -24,6 +26,10 @@ using devserver::Reply;
 void AppHarness::SetUp() {
     PlatformTest::SetUp();
     api_ = std::make_unique<StubApi>();
+    // The module-wide values (the base address among them) are taken from this case's
+    // stand-in at first use, not from an earlier case's.
+    api::resetModuleStateForTesting();
+    catalogue::resetCatalogueStateForTesting();
     installDefaultReplies();
     ui::Application::shared().setOpensExternally(false);
     ui::Application::shared().setExitHook([this](int code) { exitCode_ = code; });
