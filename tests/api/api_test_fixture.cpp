@@ -71,4 +71,16 @@ std::string ApiTest::onlyRequestAsText() {
     return requestAsText(requests.front());
 }
 
+void expectReachedItsCallback(const Outcome& outcome, const ReplyCase& tested) {
+    EXPECT_EQ(outcome.successCalls, tested.reachesSuccess ? 1 : 0);
+    EXPECT_EQ(outcome.failureCalls, tested.reachesSuccess ? 0 : 1);
+    const std::optional<api::Json> received =
+        tested.reachesSuccess ? std::optional<api::Json>(outcome.reply) : outcome.errorBody;
+    if (tested.passesBody) {
+        EXPECT_EQ(received, api::Json::parse(tested.reply.body));
+    } else {
+        EXPECT_EQ(received, std::nullopt);
+    }
+}
+
 }  // namespace vlm::testing

@@ -65,6 +65,22 @@ inline void PrintTo(const RequestCase& tested, std::ostream* out) {
     *out << tested.name;
 }
 
+// A named case of a reply table: what the server answers, and which callback it reaches.
+struct ReplyCase {
+    std::string name;
+    devserver::Reply reply;
+    bool reachesSuccess;
+    bool passesBody;  // the callback receives the reply's body parsed, else nothing
+};
+
+inline void PrintTo(const ReplyCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
+// The reply reached the callback of its kind once, and that callback received what the case
+// says.
+void expectReachedItsCallback(const Outcome& outcome, const ReplyCase& tested);
+
 // Names the cases of a table by their `name` member.
 template <class Case>
 std::string caseName(const ::testing::TestParamInfo<Case>& tested) {

@@ -78,31 +78,13 @@ TEST_F(CheckDealerRequestTest, RedirectRepeatsThePostWithItsOwnHeaders) {
         R"( | Authorization: Bearer (null) | {"do":"dealer/check-information-field","TCNo":"1"})");
 }
 
-struct ReplyCase {
-    std::string name;
-    Reply reply;
-    bool reachesSuccess;
-    bool passesBody;  // the callback receives the reply's body parsed, else nothing
-};
-
-void PrintTo(const ReplyCase& tested, std::ostream* out) {
-    *out << tested.name;
-}
-
 class CheckDealerRequestReplyTest : public ApiTest,
                                     public ::testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(CheckDealerRequestReplyTest, ReplyReachesTheCallbackOfItsKindOnce) {
     stub().on("dealer/check-information-field", GetParam().reply);
     auto outcome = sendAndWait(check(fillDealer));
-    EXPECT_EQ(outcome->successCalls, GetParam().reachesSuccess ? 1 : 0);
-    EXPECT_EQ(outcome->failureCalls, GetParam().reachesSuccess ? 0 : 1);
-    const std::optional<Json> received =
-        GetParam().reachesSuccess ? std::optional<Json>(outcome->reply) : outcome->errorBody;
-    if (GetParam().passesBody)
-        EXPECT_EQ(received, Json::parse(GetParam().reply.body));
-    else
-        EXPECT_EQ(received, std::nullopt);
+    expectReachedItsCallback(*outcome, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -94,31 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                     kRequestLine + R"( | {"term":"yes","deviceType":2})"}),
     caseName<RequestCase>);
 
-struct ReplyCase {
-    std::string name;
-    Reply reply;
-    bool reachesSuccess;
-    bool passesBody;  // the callback receives the reply's body parsed, else nothing
-};
-
-void PrintTo(const ReplyCase& tested, std::ostream* out) {
-    *out << tested.name;
-}
-
 class RegisterFarmerRequestReplyTest : public ApiTest,
                                        public ::testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(RegisterFarmerRequestReplyTest, ReplyReachesTheCallbackOfItsKindOnce) {
     stub().on("farmer/register", GetParam().reply);
     auto outcome = sendAndWait(registration([](auto& r) { r.firstName = "Ali"; }));
-    EXPECT_EQ(outcome->successCalls, GetParam().reachesSuccess ? 1 : 0);
-    EXPECT_EQ(outcome->failureCalls, GetParam().reachesSuccess ? 0 : 1);
-    const std::optional<Json> received =
-        GetParam().reachesSuccess ? std::optional<Json>(outcome->reply) : outcome->errorBody;
-    if (GetParam().passesBody)
-        EXPECT_EQ(received, Json::parse(GetParam().reply.body));
-    else
-        EXPECT_EQ(received, std::nullopt);
+    expectReachedItsCallback(*outcome, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
