@@ -163,7 +163,8 @@ TEST_F(WebViewTest, TelephoneLinkReachesDelegateAndIsNeverLoaded) {
         },
         30s));
     EXPECT_EQ(navigation->actions.back().type, NavigationAction::Type::LinkActivated);
-    runUntil([] { return false; }, 300ms);
+    // A script's round trip through the page comes after whatever the tap set going.
+    EXPECT_EQ(evaluate("document.URL").result, json::Json(before));
     EXPECT_EQ(webView->url(), before);
     EXPECT_EQ(navigation->finished, 1);
 }
@@ -193,7 +194,8 @@ TEST_F(WebViewTest, CancelledNavigationLoadsNothing) {
     webView->loadRequest(stub.rootAddress() + "/sayfa");
 
     ASSERT_TRUE(runUntil([&] { return !navigation->actions.empty(); }, 30s));
-    runUntil([] { return false; }, 300ms);
+    // A script's round trip through the page comes after the refused navigation.
+    evaluate("1");
     EXPECT_TRUE(stub.requests().empty());
     EXPECT_EQ(navigation->finished, 0);
 }
