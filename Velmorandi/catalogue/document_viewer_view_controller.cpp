@@ -6,20 +6,14 @@
 #include "platform/ui/application.h"
 
 namespace vlm::catalogue {
-namespace {
-
-constexpr unsigned kFlexibleWidth = 2;
-constexpr unsigned kFlexibleHeight = 16;
-
-}  // namespace
-
 void DocumentViewerViewController::loadView() {
     const ui::Rect screen = ui::Screen::main().bounds();
     setView(ui::View::make(screen));
     view()->setBackgroundColor(ui::Color::whiteColor());
     webView = ui::WebView::make(screen);
     webView->setName("webView");
-    webView->setAutoresizingMask(kFlexibleWidth | kFlexibleHeight);
+    webView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                 ui::Autoresizing::FlexibleHeight);
     view()->addSubview(webView);
 }
 
@@ -28,7 +22,7 @@ void DocumentViewerViewController::viewDidLoad() {
     const auto& state = api::moduleState();
     navigationItem().title = state.documentTitle;
     const std::string& address = state.pageTitleOrDocumentUrl;
-    if (!net::formsAddress(address) || !net::isLoadableAddress(address)) {
+    if (!net::isLoadableAddress(address)) {
         foundation::log("The document's address was refused");
         return;
     }

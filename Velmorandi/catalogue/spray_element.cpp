@@ -16,7 +16,7 @@ std::optional<std::string> makerSiteAddress(const std::string& path) {
     if (!path.starts_with('/') || path.starts_with("//") || path.starts_with("/\\"))
         return std::nullopt;
     std::string address = foundation::Bundle::main().infoValue(foundation::kMakerSiteKey) + path;
-    if (!net::formsAddress(address, true) || !net::isLoadableAddress(address))
+    if (!net::isLoadableAddress(address))
         return std::nullopt;
     return address;
 }

@@ -7,15 +7,9 @@
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::catalogue {
-namespace {
-
-constexpr unsigned kFlexibleWidth = 2;
-constexpr unsigned kFlexibleHeight = 16;
-
-}  // namespace
-
 void SprayProgramWebViewController::loadView() {
     const ui::Rect screen = ui::Screen::main().bounds();
     setView(ui::View::make(screen));
@@ -27,7 +21,8 @@ void SprayProgramWebViewController::loadView() {
     navBar->setName("navBar");
     webView = ui::WebView::make({0, pageTop, screen.width, screen.height - pageTop});
     webView->setName("webView");
-    webView->setAutoresizingMask(kFlexibleWidth | kFlexibleHeight);
+    webView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                 ui::Autoresizing::FlexibleHeight);
     view()->addSubview(webView);
     view()->addSubview(navBar);
 }
@@ -40,7 +35,7 @@ void SprayProgramWebViewController::viewDidLoad() {
     navBar->topItem().title = state.pageTitleOrDocumentUrl;
     navBar->itemsDidChange();
     const std::string& address = state.webPageUrl;
-    if (net::formsAddress(address, true) && net::isLoadableAddress(address))
+    if (net::isLoadableAddress(address))
         webView->loadRequest(address);
     else
         foundation::log("The spray programme's address was refused");
@@ -56,11 +51,8 @@ void SprayProgramWebViewController::buildBar() {
     style.barTintColor = widgets::vlm_ceruleanColor();
     style.tintColor = ui::Color::whiteColor();
     style.titleColor = ui::Color::whiteColor();
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    navBar->topItem().leftBarButtonItem = ui::BarButtonItem::withTitle("Kapat", [weakSelf] {
-        if (auto self = std::static_pointer_cast<SprayProgramWebViewController>(weakSelf.lock()))
-            self->closeButtonTapped();
-    });
+    navBar->topItem().leftBarButtonItem = ui::BarButtonItem::withTitle(
+        "Kapat", ui::weakAction(this, &SprayProgramWebViewController::closeButtonTapped));
 }
 
 void SprayProgramWebViewController::closeButtonTapped() {

@@ -5,20 +5,9 @@
 #include "platform/ui/application.h"
 #include "platform/ui/label.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::farm {
-namespace {
-
-constexpr unsigned kFlexibleWidth = 2;
-constexpr unsigned kFlexibleHeight = 16;
-
-// Addresses the viewer may load: they form an address and pass the address gate.
-bool isShowableAddress(const std::string& address) {
-    return net::formsAddress(address) && net::isLoadableAddress(address);
-}
-
-}  // namespace
-
 void DocumentViewController::loadView() {
     const ui::Rect screen = ui::Screen::main().bounds();
     setView(ui::View::make(screen));
@@ -29,7 +18,8 @@ void DocumentViewController::loadView() {
 
     webViewDocument = ui::WebView::make(page);
     webViewDocument->setName("webViewDocument");
-    webViewDocument->setAutoresizingMask(kFlexibleWidth | kFlexibleHeight);
+    webViewDocument->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                         ui::Autoresizing::FlexibleHeight);
 
     lblUnavailable = ui::Label::make({16, pageTop, screen.width - 32, 120});
     lblUnavailable->setName("lblUnavailable");
@@ -59,7 +49,7 @@ void DocumentViewController::viewDidLoad() {
     webViewDocument->setNavigationDelegate(
         std::static_pointer_cast<DocumentViewController>(shared_from_this()));
     webViewDocument->setScrollBounces(false);
-    if (!isShowableAddress(urlString)) {
+    if (!net::isLoadableAddress(urlString)) {
         foundation::log("The document's address was refused");
         showUnavailable();
         return;
@@ -69,12 +59,9 @@ void DocumentViewController::viewDidLoad() {
 
 void DocumentViewController::buildBar() {
     navBar->setDelegate(std::static_pointer_cast<DocumentViewController>(shared_from_this()));
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
     navBar->topItem().title = titleString;
-    navBar->topItem().leftBarButtonItem = ui::BarButtonItem::withTitle("Kapat", [weakSelf] {
-        if (auto self = std::static_pointer_cast<DocumentViewController>(weakSelf.lock()))
-            self->close();
-    });
+    navBar->topItem().leftBarButtonItem =
+        ui::BarButtonItem::withTitle("Kapat", ui::weakAction(this, &DocumentViewController::close));
     navBar->itemsDidChange();
 }
 

@@ -24,14 +24,4 @@ ui::Rect buttonFrameBelow(int rows);
 // Puts the button that opens the side menu on the screen's navigation item.
 void addMenuButton(ui::ViewController& screen);
 
-// Calls action on screen at every tap of button, as long as the screen lives.
-template <class Screen>
-void connect(const std::shared_ptr<ui::Button>& button, const std::shared_ptr<Screen>& screen,
-             void (Screen::*action)()) {
-    button->addAction([weakScreen = std::weak_ptr<Screen>(screen), action] {
-        if (auto target = weakScreen.lock())
-            ((*target).*action)();
-    });
-}
-
 }  // namespace vlm::shell::account_form

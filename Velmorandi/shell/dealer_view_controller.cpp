@@ -15,6 +15,7 @@
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::shell {
 namespace {
@@ -121,7 +122,7 @@ void DealerViewController::buildForm() {
     btnUpdate =
         widgets::makeButton("btnUpdate", buttonFrameBelow(3), "Güncelle", widgets::vlm_leafColor());
     root->addSubview(btnUpdate);
-    connect(btnUpdate, self(), &DealerViewController::updateProfile);
+    btnUpdate->addAction(ui::weakAction(this, &DealerViewController::updateProfile));
     for (const auto& field : {txtDealerName, txtDealerTaxNumber, txtDealerIdNumber})
         field->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(self()));
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::shell {
 namespace {
@@ -294,9 +295,9 @@ void ProfileViewController::buildForm() {
         widgets::makeButton("btnUpdate", buttonFrameBelow(4), "Güncelle", widgets::vlm_leafColor());
     root->addSubview(btnUpdate);
 
-    connect(btnCity, self(), &ProfileViewController::selectCity);
-    connect(btnCounty, self(), &ProfileViewController::selectCounty);
-    connect(btnUpdate, self(), &ProfileViewController::updateProfile);
+    btnCity->addAction(ui::weakAction(this, &ProfileViewController::selectCity));
+    btnCounty->addAction(ui::weakAction(this, &ProfileViewController::selectCounty));
+    btnUpdate->addAction(ui::weakAction(this, &ProfileViewController::updateProfile));
     for (const auto& field : {txtName, txtMail, txtCity, txtCounty})
         field->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(self()));
 }

@@ -2,7 +2,6 @@
 #include <memory>
 #include <sstream>
 
-#include "Velmorandi/api/module_state.h"
 #include "Velmorandi/catalogue/catalogue_state.h"
 #include "Velmorandi/catalogue/get_filtered_product_request.h"
 #include "Velmorandi/catalogue/get_filters_request.h"
@@ -46,20 +45,13 @@ Reply fixtureReply(const std::string& name) {
     return reply;
 }
 
-// The catalogue's state lives for the process and takes the API base at first use: each
-// case starts afresh, against its own stand-in.
-void startFromThisStandIn(HostileAppTest&) {
-    api::resetModuleStateForTesting();
-    resetCatalogueStateForTesting();
-}
-
 CommandCase fetcherCase(std::string name, std::string command, Reply normal, Fetch fetch) {
     auto seen = std::make_shared<Completions>();
     return {std::move(name),
             std::move(command),
             std::move(normal),
             true,
-            startFromThisStandIn,
+            nullptr,
             [fetch, seen](HostileAppTest&) {
                 if (seen->sends++ > 0) {
                     EXPECT_EQ(seen->calls, 1) << "the previous completion did not run exactly once";

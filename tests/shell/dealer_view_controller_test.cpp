@@ -41,7 +41,6 @@ class DealerViewControllerTest : public AppHarness {
 
     void openDealer() {
         launch();
-        openBefore_ = net::HttpClient::openRequestCount();
         chooseMenuRow(0);
         ASSERT_EQ(topScreen(), DealerViewController::kStoryboardIdentifier);
         screen = std::dynamic_pointer_cast<DealerViewController>(content()->topViewController());
@@ -49,14 +48,9 @@ class DealerViewControllerTest : public AppHarness {
         waitForReplies();
     }
 
-    // Until every request the screen sent has been answered and its callback has run. Sends
-    // an earlier case of the process left unfinished stay counted as open: only those made
-    // since the launch count.
+    // Until every request the screen sent has been answered and its callback has run.
     void waitForReplies() {
-        ASSERT_TRUE(runUntil([this] {
-            return net::HttpClient::openRequestCount() <= openBefore_ &&
-                   foundation::RunLoop::main().pendingPostedCount() == 0;
-        })) << "replies still outstanding";
+        settle();
         EXPECT_FALSE(ui::ProgressHUD::HUDForView(content()->view())) << "the overlay stays";
     }
 
@@ -73,7 +67,6 @@ class DealerViewControllerTest : public AppHarness {
     }
 
     std::shared_ptr<DealerViewController> screen;
-    std::size_t openBefore_ = 0;
 };
 
 TEST_F(DealerViewControllerTest, LoadFillsTheFieldsEvenFromARefusal) {

@@ -100,7 +100,6 @@ class ProfileViewControllerTest : public AppHarness {
     // Chooses "Profilim" in the menu; the screen's loads are still on their way.
     void openProfile() {
         launch();
-        openBefore_ = net::HttpClient::openRequestCount();
         chooseMenuRow(1);
         ASSERT_EQ(topScreen(), ProfileViewController::kStoryboardIdentifier);
         screen = std::dynamic_pointer_cast<ProfileViewController>(content()->topViewController());
@@ -112,15 +111,8 @@ class ProfileViewControllerTest : public AppHarness {
         waitForReplies();
     }
 
-    // Until every request the screen sent has been answered and its callback has run. Sends
-    // an earlier case of the process left unfinished stay counted as open: only those made
-    // since the launch count.
-    void waitForReplies() {
-        ASSERT_TRUE(runUntil([this] {
-            return net::HttpClient::openRequestCount() <= openBefore_ &&
-                   foundation::RunLoop::main().pendingPostedCount() == 0;
-        })) << "replies still outstanding";
-    }
+    // Until every request the screen sent has been answered and its callback has run.
+    void waitForReplies() { settle(); }
 
     // Opens the list of button and chooses the row titled title, as a person would.
     void choose(const std::shared_ptr<ui::Button>& button, const std::string& title) {
@@ -160,7 +152,6 @@ class ProfileViewControllerTest : public AppHarness {
     }
 
     std::shared_ptr<ProfileViewController> screen;
-    std::size_t openBefore_ = 0;
 };
 
 TEST_F(ProfileViewControllerTest, LoadShowsProfileAndAsksCountiesOfItsCityById) {
