@@ -8,6 +8,7 @@
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/api/ws_request.h"
 #include "Velmorandi/shell/login_form.h"
+#include "Velmorandi/shell/page_text.h"
 #include "Velmorandi/shell/show_as_content.h"
 #include "Velmorandi/widgets/product_name.h"
 #include "platform/foundation/log.h"
@@ -33,11 +34,6 @@ constexpr const char* kWaitingDealerText =
 constexpr const char* kUnknownErrorText = "İşleminiz gerçekleştirilemedi, lütfen tekrar deneyiniz.";
 
 constexpr std::size_t kPhoneLength = 11;
-
-std::string wrapPageText(const json::Json& reply) {
-    return "<html><head></head><body>" +
-           dict::description(dict::path(reply, {"data", "page", "text"})) + "</body></html>";
-}
 
 json::Json arrayAt(const json::Json& reply, std::initializer_list<std::string_view> keys) {
     const json::Json* value = dict::path(reply, keys);
@@ -131,7 +127,7 @@ void LoginViewController::getInfo() {
     auto screen = self();
     request.requestData(
         [screen, hud](const json::Json& reply) {
-            screen->webKVKK->loadHTMLString(wrapPageText(reply));
+            screen->webKVKK->loadHTMLString(pageTextHtml(reply));
             hud->hideAfterDelay(true, std::chrono::seconds(1));
         },
         [hud](const std::optional<json::Json>&) { hud->hide(true); });
@@ -145,7 +141,7 @@ void LoginViewController::loadWebviewETK() {
     auto screen = self();
     request.requestData(
         [screen](const json::Json& reply) {
-            screen->webviewETK->loadHTMLString(wrapPageText(reply));
+            screen->webviewETK->loadHTMLString(pageTextHtml(reply));
         },
         [](const std::optional<json::Json>&) { foundation::log("page/detail kvkk failed"); });
 }

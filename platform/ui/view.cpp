@@ -626,6 +626,16 @@ void View::animate(foundation::Duration duration, const std::function<void()>& c
                                   [completion = std::move(completion)] { completion(true); });
 }
 
+void View::transition(const std::shared_ptr<View>& view, foundation::Duration duration,
+                      TransitionOption option, const std::function<void()>& changes,
+                      std::function<void(bool finished)> completion) {
+    // Offscreen and on screen alike, the end state is what counts: the dissolve itself is
+    // drawn by no one, so the transition is an animation of the view's content.
+    (void)view;
+    (void)option;
+    animate(duration, changes, std::move(completion));
+}
+
 void View::bounce(foundation::Duration duration) {
     setTransform(Transform::scale(1.5, 1.5));
     std::weak_ptr<View> weak = weak_from_this();

@@ -152,6 +152,12 @@ class View : public std::enable_shared_from_this<View> {
     // the duration has passed on the run loop.
     static void animate(foundation::Duration duration, const std::function<void()>& changes,
                         std::function<void(bool finished)> completion = nullptr);
+    // A view transition (cross-dissolve of the view's content): changes() is applied at once;
+    // completion(true) runs when the duration has passed on the run loop.
+    enum class TransitionOption { None, CrossDissolve };
+    static void transition(const std::shared_ptr<View>& view, foundation::Duration duration,
+                           TransitionOption option, const std::function<void()>& changes,
+                           std::function<void(bool finished)> completion = nullptr);
     // A bounce of the view's scale (1.5 back to 1.0) for the given duration.
     void bounce(foundation::Duration duration = std::chrono::milliseconds(300));
 
