@@ -4,7 +4,7 @@
 #include <QAudioOutput>
 #include <QMediaDevices>
 #include <QUrl>
-#include <QVideoWidget>
+#include <QVideoSink>
 
 #include <utility>
 
@@ -79,8 +79,10 @@ void Player::Impl::fetch(const std::weak_ptr<Player>& self) {
 void Player::Impl::videoArrived(std::string bytes) {
     video.setData(QByteArray::fromStdString(bytes));
     video.open(QIODevice::ReadOnly);
-    // The address is only a name for the decoder's format guess; the bytes come from memory.
-    mediaPlayer->setSourceDevice(&video, QUrl(QString::fromStdString(address)));
+    // The address is only a name for the decoder's format guess (without its query, which
+    // may be signed); the bytes come from memory.
+    mediaPlayer->setSourceDevice(&video,
+                                 QUrl(QString::fromStdString(net::loggableAddress(address))));
 }
 
 void Player::Impl::mediaStatusChanged(QMediaPlayer::MediaStatus mediaStatus) {
@@ -128,7 +130,7 @@ void Player::Impl::startWhenWanted() {
 void Player::Impl::notify(PlayerEvent event) {
     // A listener may add another; iterate over what was registered when the event came.
     const auto current = listeners;
-    for (const auto& listener : current) {
+    for (const auto& [owner, listener] : current) {
         listener(event);
     }
     if (event == PlayerEvent::PlayedToEnd && didPlayToEnd) {
@@ -139,12 +141,18 @@ void Player::Impl::notify(PlayerEvent event) {
     }
 }
 
-void Player::Impl::setVideoOutput(QVideoWidget* widget) {
-    mediaPlayer->setVideoOutput(widget);
+void Player::Impl::setVideoSink(QVideoSink* sink) {
+    mediaPlayer->setVideoSink(sink);
 }
 
-void Player::Impl::addListener(std::function<void(PlayerEvent)> listener) {
-    listeners.push_back(std::move(listener));
+void Player::Impl::setListener(const void* owner, std::function<void(PlayerEvent)> listener) {
+    for (auto& [registered, kept] : listeners) {
+        if (registered == owner) {
+            kept = std::move(listener);
+            return;
+        }
+    }
+    listeners.emplace_back(owner, std::move(listener));
 }
 
 Player::Player() : impl_(std::make_unique<Impl>()) {}

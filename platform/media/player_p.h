@@ -9,11 +9,12 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/media/player.h"
 
-class QVideoWidget;
+class QVideoSink;
 
 namespace vlm::media {
 
@@ -37,10 +38,11 @@ struct Player::Impl {
     void startWhenWanted();
     void notify(PlayerEvent event);
 
-    // Shows the video in widget (one surface at a time; a later one replaces it).
-    void setVideoOutput(QVideoWidget* widget);
-    // Called after every change, in order of registration.
-    void addListener(std::function<void(PlayerEvent)> listener);
+    // Sends the video's frames to sink (one at a time; a later one replaces it, none stops).
+    void setVideoSink(QVideoSink* sink);
+    // Called after every change, in order of registration; one listener per owner (a later
+    // one of the same owner replaces the earlier).
+    void setListener(const void* owner, std::function<void(PlayerEvent)> listener);
 
     std::string address;
     Status status = Status::Loading;
@@ -48,7 +50,7 @@ struct Player::Impl {
     bool wantsToPlay = false;
     std::function<void()> didPlayToEnd;
     std::function<void(const std::string&)> failure;
-    std::vector<std::function<void(PlayerEvent)>> listeners;
+    std::vector<std::pair<const void*, std::function<void(PlayerEvent)>>> listeners;
     QPointer<QMediaPlayer> mediaPlayer;  // owned; made with the player
     QBuffer video;                       // the fetched bytes the media player reads
 };

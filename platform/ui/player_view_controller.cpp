@@ -1,6 +1,9 @@
 #include "platform/ui/player_view_controller.h"
 
-#include <QVideoWidget>
+#include <QImage>
+#include <QPainter>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include <initializer_list>
 #include <string>
@@ -34,21 +37,38 @@ std::shared_ptr<Button> makeControl(const std::string& name, const std::string& 
     return button;
 }
 
-// A view showing the video: the media widget inside a plain view.
+// A view showing the video: the current frame, scaled to fit and centred on black. Frames
+// are painted by the view itself, so the picture shows in any window system, off screen and
+// in a grabbed image alike.
 std::shared_ptr<View> makeVideoView(Rect frame) {
     media::selectMediaBackend();
     auto view = View::make(frame);
     view->setName("videoView");
     view->setBackgroundColor(Color::black());
     view->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
-    auto* surface = new QVideoWidget();
-    surface->setAttribute(Qt::WA_TransparentForMouseEvents);
-    view->impl().embed(surface);
+    View::Impl& impl = view->impl();
+    auto* sink = new QVideoSink(impl.widget());
+    auto current = std::make_shared<QImage>();
+    QObject::connect(sink, &QVideoSink::videoFrameChanged, impl.widget(),
+                     [current, &impl](const QVideoFrame& videoFrame) {
+                         *current = videoFrame.toImage();
+                         impl.update();
+                     });
+    impl.paintContent = [current](QPainter& painter, const QRectF& bounds) {
+        if (current->isNull()) {
+            return;
+        }
+        QSizeF size = current->size();
+        size.scale(bounds.size(), Qt::KeepAspectRatio);
+        const QRectF target(bounds.center() - QPointF(size.width(), size.height()) / 2, size);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, *current);
+    };
     return view;
 }
 
-QVideoWidget* surfaceOf(const View& view) {
-    return qobject_cast<QVideoWidget*>(view.impl().embedded());
+QVideoSink* sinkOf(const View& view) {
+    return view.impl().widget()->findChild<QVideoSink*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace
@@ -57,11 +77,21 @@ std::shared_ptr<PlayerViewController> PlayerViewController::make() {
     return std::shared_ptr<PlayerViewController>(new PlayerViewController());
 }
 
+PlayerViewController::~PlayerViewController() {
+    // The player may outlive this screen: it stops sending frames to the screen's view.
+    if (player_ && videoView) {
+        player_->impl().setVideoSink(nullptr);
+    }
+}
+
 std::shared_ptr<media::Player> PlayerViewController::player() const {
     return player_;
 }
 
 void PlayerViewController::setPlayer(std::shared_ptr<media::Player> player) {
+    if (player_ && player_ != player && videoView) {
+        player_->impl().setVideoSink(nullptr);
+    }
     player_ = std::move(player);
     if (isViewLoaded()) {
         attachPlayer();
@@ -133,18 +163,19 @@ void PlayerViewController::closeTapped() {
 
 void PlayerViewController::attachPlayer() {
     if (player_) {
-        player_->impl().setVideoOutput(surfaceOf(*videoView));
+        player_->impl().setVideoSink(sinkOf(*videoView));
         const media::Player* source = player_.get();
-        player_->impl().addListener([weak = weakOwner(this), source](media::PlayerEvent event) {
-            const auto self = weak.lock();
-            if (!self || self->player_.get() != source) {
-                return;  // the screen is gone or shows another player now
-            }
-            self->updateControls();
-            if (event == media::PlayerEvent::PlayedToEnd) {
-                self->tellDelegateDidPlayToEnd();
-            }
-        });
+        player_->impl().setListener(
+            this, [weak = weakOwner(this), source](media::PlayerEvent event) {
+                const auto self = weak.lock();
+                if (!self || self->player_.get() != source) {
+                    return;  // the screen is gone or shows another player now
+                }
+                self->updateControls();
+                if (event == media::PlayerEvent::PlayedToEnd) {
+                    self->tellDelegateDidPlayToEnd();
+                }
+            });
     }
     updateControls();
 }

@@ -33,6 +33,7 @@ class PlayerViewControllerDelegate {
 class PlayerViewController : public ViewController {
   public:
     static std::shared_ptr<PlayerViewController> make();
+    ~PlayerViewController() override;
 
     std::shared_ptr<media::Player> player() const;
     void setPlayer(std::shared_ptr<media::Player> player);

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "devserver/demo.h"
 #include "platform/foundation/bundle.h"
+#include "platform/foundation/log.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
 #include "platform/ui/player_view_controller.h"
@@ -78,6 +82,16 @@ class PlayerTest : public testing::PlatformTest {
         ASSERT_EQ(root->presentedViewController(), controller);
     }
 
+    // The video view's picture as PNG bytes (the file stays in the build folder).
+    std::string grabbedVideo(const std::string& moment) const {
+        const std::string path = std::string(VLM_BUILD_DIR) + "/player-video-" + moment + ".png";
+        EXPECT_TRUE(controller->videoView->grabToFile(path));
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+
     testing::StubApi stub;
     std::shared_ptr<ui::ViewController> root;
     std::shared_ptr<ui::Window> window;
@@ -91,6 +105,7 @@ TEST_F(PlayerTest, ServedVideoPlaysToEndAndTellsHandlerAndDelegate) {
     auto player = makePlayer(address(kVideoPath));
     EXPECT_EQ(player->status(), Player::Status::Loading);
     presentAndPlay(player);
+    const std::string blackVideo = grabbedVideo("before");
     EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(controller->playPauseButton->currentTitle(), "Duraklat");
 
@@ -103,6 +118,7 @@ TEST_F(PlayerTest, ServedVideoPlaysToEndAndTellsHandlerAndDelegate) {
     EXPECT_EQ(controller->playPauseButton->currentTitle(), "Oynat");
     EXPECT_TRUE(controller->errorLabel->isHidden());
     EXPECT_EQ(stub.requestsAsText(), std::string("GET ") + kVideoPath + "\n");
+    EXPECT_NE(grabbedVideo("after"), blackVideo) << "no frame reached the screen";
 }
 
 TEST_F(PlayerTest, PlayPauseButtonPausesAndResumesUntilTheEnd) {
@@ -131,7 +147,8 @@ class PlayerBrokenVideoTest : public PlayerTest,
 
 TEST_P(PlayerBrokenVideoTest, ReportsFailureOnceAndShowsErrorText) {
     stub->onPath("/video/broken.webm", GetParam().reply);
-    auto player = makePlayer(address("/video/broken.webm"));
+    // A signed address: its query must never reach the device log.
+    auto player = makePlayer(address("/video/broken.webm?token=gizli-imza"));
     presentAndPlay(player);
 
     ASSERT_TRUE(runUntil([&] { return failures == 1; }, kPlaybackLimit));
@@ -144,6 +161,13 @@ TEST_P(PlayerBrokenVideoTest, ReportsFailureOnceAndShowsErrorText) {
     EXPECT_TRUE(controller->playPauseButton->isHidden());
     ASSERT_TRUE(settle());
     EXPECT_EQ(failures, 1);
+    const auto lines = foundation::loggedLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("/video/broken.webm") != std::string::npos;
+    })) << "the failure is not logged";
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find("gizli-imza"), std::string::npos) << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
