@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QVideoSink>
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/foundation/log.h"
@@ -16,14 +18,18 @@
 namespace vlm::media {
 namespace {
 
-std::string httpFailure(const net::HttpResponse& response) {
+// Why a fetched reply holds no video; none when it does.
+std::optional<std::string> fetchFailure(const net::HttpResponse& response) {
     if (response.transportError) {
         return *response.transportError;
     }
     if (response.status < 200 || response.status > 299) {
         return "HTTP " + std::to_string(response.status);
     }
-    return "empty reply";
+    if (response.body.empty()) {
+        return "empty reply";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -42,7 +48,7 @@ Player::Impl::Impl() {
         mediaPlayer->setAudioOutput(new QAudioOutput(mediaPlayer));
     }
     QObject::connect(mediaPlayer, &QMediaPlayer::mediaStatusChanged,
-                     [this](QMediaPlayer::MediaStatus s) { mediaStatusChanged(s); });
+                     [this](QMediaPlayer::MediaStatus changed) { mediaStatusChanged(changed); });
     QObject::connect(mediaPlayer, &QMediaPlayer::errorOccurred,
                      [this](QMediaPlayer::Error, const QString& text) {
                          fail("cannot decode: " + text.toStdString());
@@ -66,12 +72,10 @@ void Player::Impl::fetch(const std::weak_ptr<Player>& self) {
         if (!player) {
             return;
         }
-        const bool ok = !response.transportError && response.status >= 200 &&
-                        response.status <= 299 && !response.body.empty();
-        if (ok) {
-            player->impl().videoArrived(response.body);
+        if (const auto why = fetchFailure(response)) {
+            player->impl().fail(*why);
         } else {
-            player->impl().fail(httpFailure(response));
+            player->impl().videoArrived(response.body);
         }
     });
 }
