@@ -1,0 +1,240 @@
+#include "platform/media/player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "devserver/demo.h"
+#include "platform/foundation/bundle.h"
+#include "platform/foundation/log.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/application.h"
+#include "platform/ui/player_view_controller.h"
+#include "platform/ui/window.h"
+#include "tests/support/case_name.h"
+#include "tests/support/platform_test.h"
+#include "tests/support/stub_api.h"
+
+namespace vlm::media {
+namespace {
+
+using namespace std::chrono_literals;
+using vlm::testing::PrintTo;
+
+constexpr const char* kVideoPath = "/static/demo/catalogue/video/tanitim.webm";
+// Longer than any presentation or dismissal animation.
+constexpr foundation::Duration kAnimation = 1s;
+// Playing the two-second demo video in real time, on a loaded machine.
+constexpr foundation::Duration kPlaybackLimit = 60s;
+
+class RecordingPlayerDelegate : public ui::PlayerViewControllerDelegate {
+  public:
+    int playedToEnd = 0;
+    int dismissed = 0;
+    void playerViewControllerDidPlayToEnd(ui::PlayerViewController&) override { ++playedToEnd; }
+    void playerViewControllerDidDismiss(ui::PlayerViewController&) override { ++dismissed; }
+};
+
+// A window with a root screen that presents the player screen, and the stand-in host
+// serving the demo video.
+class PlayerTest : public testing::PlatformTest {
+  protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        // Loopback videos load only while the API base is on loopback.
+        foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey, stub.baseAddress());
+        devserver::installMediaDemo(stub.server());
+        root = std::make_shared<ui::ViewController>();
+        window = ui::Window::make(ui::Screen::main().bounds());
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        window.reset();
+        ui::Application::shared().reset();
+        PlatformTest::TearDown();
+    }
+
+    std::string address(const std::string& path) const { return stub.rootAddress() + path; }
+
+    // Makes a player for path and follows what it reports.
+    std::shared_ptr<Player> makePlayer(const std::string& url) {
+        auto player = Player::make(url);
+        player->setDidPlayToEndHandler([this] { ++playedToEnd; });
+        player->setFailureHandler([this](const std::string&) { ++failures; });
+        return player;
+    }
+
+    // Presents the player screen for player, animated, and starts playback when the
+    // presentation has finished, as the product screen does.
+    void presentAndPlay(const std::shared_ptr<Player>& player) {
+        controller = ui::PlayerViewController::make();
+        controller->setPlayer(player);
+        controller->setDelegate(delegate);
+        root->presentViewController(controller, true, [player] { player->play(); });
+        EXPECT_FALSE(player->isPlaying()) << "played before the presentation finished";
+        advance(kAnimation);
+        ASSERT_EQ(root->presentedViewController(), controller);
+    }
+
+    // The video view's picture as PNG bytes (the file stays in the build folder).
+    std::string grabbedVideo(const std::string& moment) const {
+        const std::string path = std::string(VLM_BUILD_DIR) + "/player-video-" + moment + ".png";
+        EXPECT_TRUE(controller->videoView->grabToFile(path));
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+
+    testing::StubApi stub;
+    std::shared_ptr<ui::ViewController> root;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::PlayerViewController> controller;
+    std::shared_ptr<RecordingPlayerDelegate> delegate = std::make_shared<RecordingPlayerDelegate>();
+    int playedToEnd = 0;
+    int failures = 0;
+};
+
+TEST_F(PlayerTest, ServedVideoPlaysToEndAndTellsHandlerAndDelegate) {
+    auto player = makePlayer(address(kVideoPath));
+    EXPECT_EQ(player->status(), Player::Status::Loading);
+    presentAndPlay(player);
+    const std::string blackVideo = grabbedVideo("before");
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_EQ(controller->playPauseButton->currentTitle(), "Duraklat");
+
+    ASSERT_TRUE(runUntil([&] { return delegate->playedToEnd == 1; }, kPlaybackLimit))
+        << "status " << static_cast<int>(player->status()) << " error " << player->error();
+    EXPECT_EQ(playedToEnd, 1);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(player->status(), Player::Status::ReadyToPlay);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(controller->playPauseButton->currentTitle(), "Oynat");
+    EXPECT_TRUE(controller->errorLabel->isHidden());
+    EXPECT_EQ(stub.requestsAsText(), std::string("GET ") + kVideoPath + "\n");
+    EXPECT_NE(grabbedVideo("after"), blackVideo) << "no frame reached the screen";
+}
+
+TEST_F(PlayerTest, PlayPauseButtonPausesAndResumesUntilTheEnd) {
+    auto player = makePlayer(address(kVideoPath));
+    presentAndPlay(player);
+    controller->playPauseButton->tap();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(controller->playPauseButton->currentTitle(), "Oynat");
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(runUntil([&] { return player->status() == Player::Status::ReadyToPlay; }));
+    EXPECT_EQ(playedToEnd, 0) << "played while paused";
+
+    controller->playPauseButton->tap();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_EQ(controller->playPauseButton->currentTitle(), "Duraklat");
+    ASSERT_TRUE(runUntil([&] { return playedToEnd == 1; }, kPlaybackLimit));
+}
+
+struct BrokenVideoCase {
+    const char* name;
+    devserver::Reply reply;
+};
+
+class PlayerBrokenVideoTest : public PlayerTest,
+                              public ::testing::WithParamInterface<BrokenVideoCase> {};
+
+TEST_P(PlayerBrokenVideoTest, ReportsFailureOnceAndShowsErrorText) {
+    stub->onPath("/video/broken.webm", GetParam().reply);
+    // A signed address: its query must never reach the device log.
+    auto player = makePlayer(address("/video/broken.webm?token=gizli-imza"));
+    presentAndPlay(player);
+
+    ASSERT_TRUE(runUntil([&] { return failures == 1; }, kPlaybackLimit));
+    EXPECT_EQ(player->status(), Player::Status::Failed);
+    EXPECT_FALSE(player->error().empty());
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(playedToEnd, 0);
+    EXPECT_FALSE(controller->errorLabel->isHidden());
+    EXPECT_EQ(controller->errorLabel->text(), "Video oynatılamadı.");
+    EXPECT_TRUE(controller->playPauseButton->isHidden());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(failures, 1);
+    const auto lines = foundation::loggedLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("/video/broken.webm") != std::string::npos;
+    })) << "the failure is not logged";
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find("gizli-imza"), std::string::npos) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerBrokenVideoTest,
+    ::testing::Values(BrokenVideoCase{"MissingFile", devserver::Reply::html(404, "yok")},
+                      BrokenVideoCase{
+                          "NotAVideo",
+                          devserver::Reply::bytes(std::string(4000, '\x5a'), "video/webm")},
+                      BrokenVideoCase{"DroppedConnection", devserver::Reply::dropped()},
+                      BrokenVideoCase{"EmptyBody", devserver::Reply::bytes("", "video/webm")}),
+    testing::CaseName{});
+
+struct RefusedAddressCase {
+    const char* name;
+    // The API base the bundle names while the player is made (the loopback host is
+    // loadable only while the API base is itself loopback http).
+    bool apiBaseOnLoopback;
+    // The address; "{root}" stands for the stand-in host's root.
+    const char* address;
+};
+
+class PlayerRefusedAddressTest : public PlayerTest,
+                                 public ::testing::WithParamInterface<RefusedAddressCase> {};
+
+TEST_P(PlayerRefusedAddressTest, FailsAtOnceWithoutAnyRequest) {
+    if (!GetParam().apiBaseOnLoopback) {
+        foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey,
+                                                "https://api.velmorandi.invalid/api");
+    }
+    std::string url = GetParam().address;
+    if (const auto at = url.find("{root}"); at != std::string::npos) {
+        url.replace(at, 6, stub.rootAddress());
+    }
+    auto player = makePlayer(url);
+    EXPECT_EQ(player->status(), Player::Status::Failed);
+    EXPECT_EQ(net::HttpClient::openRequestCount(), 0u);
+    EXPECT_EQ(failures, 0) << "reported inside the call";
+    player->play();
+    EXPECT_FALSE(player->isPlaying());
+    runPending();
+    EXPECT_EQ(failures, 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(stub.requestsAsText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerRefusedAddressTest,
+    ::testing::Values(RefusedAddressCase{"LoopbackWhileApiIsRemote", false,
+                                         "{root}/static/demo/catalogue/video/tanitim.webm"},
+                      RefusedAddressCase{"LocalFile", true, "file:///etc/hostname"},
+                      RefusedAddressCase{"DataAddress", true, "data:video/webm;base64,GkXfow=="},
+                      RefusedAddressCase{"PrivateRangeHost", true, "https://10.0.0.7/tanitim.webm"},
+                      RefusedAddressCase{"PlainHttpElsewhere", false,
+                                         "http://video.velmorandi.invalid/v.webm"}),
+    testing::CaseName{});
+
+TEST_F(PlayerTest, CloseButtonPausesAndDismissesThenTellsDelegate) {
+    auto player = makePlayer(address(kVideoPath));
+    presentAndPlay(player);
+    controller->closeButton->tap();
+    EXPECT_FALSE(player->isPlaying());
+    advance(kAnimation);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(delegate->dismissed, 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(delegate->playedToEnd, 0);
+}
+
+}  // namespace
+}  // namespace vlm::media
