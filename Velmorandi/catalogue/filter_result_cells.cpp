@@ -3,15 +3,10 @@
 #include "Velmorandi/catalogue/maize_all_cells.h"
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/typography.h"
-#include "platform/net/http_client.h"
 
 namespace vlm::catalogue {
 namespace {
 
-constexpr double kMargin = 8;
-constexpr double kPictureSize = 72;
-constexpr double kTitleHeight = 22;
-constexpr double kGroupHeight = 18;
 constexpr double kChipPadding = 6;
 
 std::shared_ptr<ui::Label> makeCellLabel(const char* name, ui::Font font) {
@@ -23,11 +18,8 @@ std::shared_ptr<ui::Label> makeCellLabel(const char* name, ui::Font font) {
 
 }  // namespace
 
-SelectedProductCellValues selectedProductCellValues(const FilteredProductSubdata& product) {
-    SelectedProductCellValues values{product.title, product.group, std::nullopt};
-    if (net::formsAddress(product.image, true))
-        values.imageAddress = product.image;
-    return values;
+ProductCellValues selectedProductCellValues(const FilteredProductSubdata& product) {
+    return productCellValues(product.title, product.group, product.image);
 }
 
 // SelectedProductTableViewCell.
@@ -44,22 +36,14 @@ std::shared_ptr<SelectedProductTableViewCell> SelectedProductTableViewCell::make
 }
 
 void SelectedProductTableViewCell::buildOutlets() {
-    containerView = ui::View::make();
-    containerView->setName("containerView");
-    containerView->setBackgroundColor(ui::Color::whiteColor());
-    imgView = ui::ImageView::make();
-    imgView->setName("imgView");
-    imgView->setContentMode(ui::ImageView::ContentMode::AspectFit);
-    label1 = makeCellLabel("label1", widgets::mediumFont(16));
-    label2 = makeCellLabel("label2", widgets::bodyFont(13));
-    label2->setTextColor(widgets::secondaryTextColor());
-    containerView->addSubview(imgView);
-    containerView->addSubview(label1);
-    containerView->addSubview(label2);
+    imgView = makeProductPicture();
+    label1 = makeProductTitleLabel();
+    label2 = makeProductGroupLabel();
+    containerView = makeProductRowBox(imgView, label1, label2);
     contentView()->addSubview(containerView);
 }
 
-void SelectedProductTableViewCell::fill(const SelectedProductCellValues& values) {
+void SelectedProductTableViewCell::fill(const ProductCellValues& values) {
     setSelectionStyle(SelectionStyle::None);
     label1->setText(values.title);
     label2->setText(values.group);
@@ -72,24 +56,14 @@ void SelectedProductTableViewCell::setSelected(bool selected, bool animated) {
     ui::TableViewCell::setSelected(selected, animated);
     if (!containerView)
         return;  // the base may select before the outlets are made
-    containerView->layer().borderWidth = 0.4;
-    containerView->layer().borderColor = ui::Color::lightGray();
-    containerView->layerDidChange();
+    frameProductRowBox(*containerView);
 }
 
 void SelectedProductTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     if (!containerView)
         return;  // the base lays out before the outlets are made
-    const ui::Rect area = contentView()->bounds();
-    const ui::Rect box{kMargin, kMargin / 2, area.width - 2 * kMargin, area.height - kMargin};
-    containerView->setFrame(box);
-    imgView->setFrame({kMargin, (box.height - kPictureSize) / 2, kPictureSize, kPictureSize});
-    const double textX = 2 * kMargin + kPictureSize;
-    const double textWidth = box.width - textX - kMargin;
-    const double textTop = (box.height - kTitleHeight - kGroupHeight) / 2;
-    label1->setFrame({textX, textTop, textWidth, kTitleHeight});
-    label2->setFrame({textX, textTop + kTitleHeight, textWidth, kGroupHeight});
+    layoutProductRow(contentView()->bounds(), *containerView, *imgView, *label1, *label2);
 }
 
 // SelectedProductTopCollectionViewCell.

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "Velmorandi/catalogue/catalogue_records.h"
+#include "Velmorandi/catalogue/maize_all_cells.h"
 #include "platform/ui/collection_view.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
@@ -15,14 +15,7 @@
 namespace vlm::catalogue {
 
 // What a product row of the results shows.
-struct SelectedProductCellValues {
-    std::string title;                        // label1
-    std::string group;                        // label2
-    std::optional<std::string> imageAddress;  // none when `image` forms no address
-    bool operator==(const SelectedProductCellValues&) const = default;
-};
-
-SelectedProductCellValues selectedProductCellValues(const FilteredProductSubdata& product);
+ProductCellValues selectedProductCellValues(const FilteredProductSubdata& product);
 
 // The product row: picture, name and group in a box framed thinly in light grey, selected
 // or not; the row shows no highlight of its own.
@@ -38,7 +31,7 @@ class SelectedProductTableViewCell : public ui::TableViewCell {
     std::shared_ptr<ui::Label> label1;
     std::shared_ptr<ui::Label> label2;
 
-    void fill(const SelectedProductCellValues& values);
+    void fill(const ProductCellValues& values);
     void setSelected(bool selected, bool animated) override;
     void layoutSubviews() override;
 

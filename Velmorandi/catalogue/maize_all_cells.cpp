@@ -12,35 +12,70 @@ constexpr double kPictureSize = 72;
 constexpr double kTitleHeight = 22;
 constexpr double kGroupHeight = 18;
 
-std::shared_ptr<ui::Label> makeTitleLabel(const char* name) {
-    auto label = ui::Label::make();
-    label->setName(name);
-    label->setFont(widgets::mediumFont(16));
-    return label;
+}  // namespace
+
+ProductCellValues productCellValues(const std::string& title, const std::string& group,
+                                    const std::string& image) {
+    ProductCellValues values{title, group, std::nullopt};
+    if (net::formsAddress(image, true))
+        values.imageAddress = image;
+    return values;
 }
 
-std::shared_ptr<ui::Label> makeGroupLabel(const char* name) {
-    auto label = ui::Label::make();
-    label->setName(name);
-    label->setFont(widgets::bodyFont(13));
-    label->setTextColor(widgets::secondaryTextColor());
-    return label;
+ProductCellValues seedCellValues(const MaizeProductsSubData& product) {
+    return productCellValues(product.title, product.group, product.image);
 }
 
-std::shared_ptr<ui::ImageView> makePicture() {
+std::shared_ptr<ui::ImageView> makeProductPicture() {
     auto picture = ui::ImageView::make();
     picture->setName("imgView");
     picture->setContentMode(ui::ImageView::ContentMode::AspectFit);
     return picture;
 }
 
-}  // namespace
+std::shared_ptr<ui::Label> makeProductTitleLabel() {
+    auto label = ui::Label::make();
+    label->setName("label1");
+    label->setFont(widgets::mediumFont(16));
+    return label;
+}
 
-SeedCellValues seedCellValues(const MaizeProductsSubData& product) {
-    SeedCellValues values{product.title, product.group, std::nullopt};
-    if (net::formsAddress(product.image, true))
-        values.imageAddress = product.image;
-    return values;
+std::shared_ptr<ui::Label> makeProductGroupLabel() {
+    auto label = ui::Label::make();
+    label->setName("label2");
+    label->setFont(widgets::bodyFont(13));
+    label->setTextColor(widgets::secondaryTextColor());
+    return label;
+}
+
+std::shared_ptr<ui::View> makeProductRowBox(const std::shared_ptr<ui::ImageView>& picture,
+                                            const std::shared_ptr<ui::Label>& title,
+                                            const std::shared_ptr<ui::Label>& group) {
+    auto box = ui::View::make();
+    box->setName("containerView");
+    box->setBackgroundColor(ui::Color::whiteColor());
+    box->addSubview(picture);
+    box->addSubview(title);
+    box->addSubview(group);
+    return box;
+}
+
+void frameProductRowBox(ui::View& box) {
+    box.layer().borderWidth = 0.4;
+    box.layer().borderColor = ui::Color::lightGray();
+    box.layerDidChange();
+}
+
+void layoutProductRow(ui::Rect area, ui::View& box, ui::View& picture, ui::View& title,
+                      ui::View& group) {
+    const ui::Rect frame{kMargin, kMargin / 2, area.width - 2 * kMargin, area.height - kMargin};
+    box.setFrame(frame);
+    picture.setFrame({kMargin, (frame.height - kPictureSize) / 2, kPictureSize, kPictureSize});
+    const double textX = 2 * kMargin + kPictureSize;
+    const double textWidth = frame.width - textX - kMargin;
+    const double textTop = (frame.height - kTitleHeight - kGroupHeight) / 2;
+    title.setFrame({textX, textTop, textWidth, kTitleHeight});
+    group.setFrame({textX, textTop + kTitleHeight, textWidth, kGroupHeight});
 }
 
 void showProductPicture(const std::shared_ptr<ui::ImageView>& view,
@@ -69,25 +104,18 @@ std::shared_ptr<MaizeAllTableViewCell> MaizeAllTableViewCell::make(
 
 void MaizeAllTableViewCell::buildOutlets() {
     setSelectionStyle(SelectionStyle::None);
-    containerView = ui::View::make();
-    containerView->setName("containerView");
-    containerView->setBackgroundColor(ui::Color::whiteColor());
-    imgView = makePicture();
-    label1 = makeTitleLabel("label1");
-    label2 = makeGroupLabel("label2");
-    containerView->addSubview(imgView);
-    containerView->addSubview(label1);
-    containerView->addSubview(label2);
+    imgView = makeProductPicture();
+    label1 = makeProductTitleLabel();
+    label2 = makeProductGroupLabel();
+    containerView = makeProductRowBox(imgView, label1, label2);
     contentView()->addSubview(containerView);
 }
 
 void MaizeAllTableViewCell::awakeFromNib() {
-    containerView->layer().borderWidth = 0.4;
-    containerView->layer().borderColor = ui::Color::lightGray();
-    containerView->layerDidChange();
+    frameProductRowBox(*containerView);
 }
 
-void MaizeAllTableViewCell::fill(const SeedCellValues& values) {
+void MaizeAllTableViewCell::fill(const ProductCellValues& values) {
     label1->setText(values.title);
     label2->setText(values.group);
     showProductPicture(imgView, values.imageAddress);
@@ -97,16 +125,7 @@ void MaizeAllTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     if (!containerView)
         return;  // the base lays out before the outlets are made
-    const ui::Rect area = contentView()->bounds();
-    const ui::Rect box{kMargin, kMargin / 2, area.width - 2 * kMargin, area.height - kMargin};
-    containerView->setFrame(box);
-    const double pictureTop = (box.height - kPictureSize) / 2;
-    imgView->setFrame({kMargin, pictureTop, kPictureSize, kPictureSize});
-    const double textX = 2 * kMargin + kPictureSize;
-    const double textWidth = box.width - textX - kMargin;
-    const double textTop = (box.height - kTitleHeight - kGroupHeight) / 2;
-    label1->setFrame({textX, textTop, textWidth, kTitleHeight});
-    label2->setFrame({textX, textTop + kTitleHeight, textWidth, kGroupHeight});
+    layoutProductRow(contentView()->bounds(), *containerView, *imgView, *label1, *label2);
 }
 
 // MaizeAllCollectionViewCell.
@@ -124,20 +143,18 @@ std::shared_ptr<MaizeAllCollectionViewCell> MaizeAllCollectionViewCell::make(
 
 void MaizeAllCollectionViewCell::buildOutlets() {
     contentView()->setBackgroundColor(ui::Color::whiteColor());
-    contentView()->layer().borderWidth = 0.4;
-    contentView()->layer().borderColor = ui::Color::lightGray();
-    contentView()->layerDidChange();
-    imgView = makePicture();
-    label1 = makeTitleLabel("label1");
+    frameProductRowBox(*contentView());
+    imgView = makeProductPicture();
+    label1 = makeProductTitleLabel();
     label1->setTextAlignment(ui::TextAlignment::Center);
-    label2 = makeGroupLabel("label2");
+    label2 = makeProductGroupLabel();
     label2->setTextAlignment(ui::TextAlignment::Center);
     contentView()->addSubview(imgView);
     contentView()->addSubview(label1);
     contentView()->addSubview(label2);
 }
 
-void MaizeAllCollectionViewCell::fill(const SeedCellValues& values) {
+void MaizeAllCollectionViewCell::fill(const ProductCellValues& values) {
     label1->setText(values.title);
     label2->setText(values.group);
     showProductPicture(imgView, values.imageAddress);

@@ -12,20 +12,34 @@
 
 namespace vlm::catalogue {
 
-// What a row or a tile of the seed list shows for one product.
-struct SeedCellValues {
+// What a product's row or tile shows (the seed lists and the filter results alike).
+struct ProductCellValues {
     std::string title;                        // label1
     std::string group;                        // label2
     std::optional<std::string> imageAddress;  // none when the text forms no address
-    bool operator==(const SeedCellValues&) const = default;
+    bool operator==(const ProductCellValues&) const = default;
 };
 
-SeedCellValues seedCellValues(const MaizeProductsSubData& product);
+ProductCellValues productCellValues(const std::string& title, const std::string& group,
+                                    const std::string& image);
+ProductCellValues seedCellValues(const MaizeProductsSubData& product);
 
 // Shows the picture of address in view, loaded by the image loader; clears it first, so a
 // reused cell never shows the previous product's picture.
 void showProductPicture(const std::shared_ptr<ui::ImageView>& view,
                         const std::optional<std::string>& address);
+
+// The parts of a product row: picture, title and group in a box framed thinly in light grey.
+std::shared_ptr<ui::ImageView> makeProductPicture();
+std::shared_ptr<ui::Label> makeProductTitleLabel();
+std::shared_ptr<ui::Label> makeProductGroupLabel();
+std::shared_ptr<ui::View> makeProductRowBox(const std::shared_ptr<ui::ImageView>& picture,
+                                            const std::shared_ptr<ui::Label>& title,
+                                            const std::shared_ptr<ui::Label>& group);
+void frameProductRowBox(ui::View& box);
+// Lays the row out in area (the cell's content bounds).
+void layoutProductRow(ui::Rect area, ui::View& box, ui::View& picture, ui::View& title,
+                      ui::View& group);
 
 // A row of the seed list: picture, title and group in a thinly framed box.
 class MaizeAllTableViewCell : public ui::TableViewCell {
@@ -40,7 +54,7 @@ class MaizeAllTableViewCell : public ui::TableViewCell {
     std::shared_ptr<ui::Label> label2;
     std::shared_ptr<ui::View> containerView;
 
-    void fill(const SeedCellValues& values);
+    void fill(const ProductCellValues& values);
     void awakeFromNib() override;
     void layoutSubviews() override;
 
@@ -62,7 +76,7 @@ class MaizeAllCollectionViewCell : public ui::CollectionViewCell {
     std::shared_ptr<ui::Label> label1;
     std::shared_ptr<ui::Label> label2;
 
-    void fill(const SeedCellValues& values);
+    void fill(const ProductCellValues& values);
     void layoutSubviews() override;
 
   protected:
