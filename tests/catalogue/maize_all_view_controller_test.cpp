@@ -24,8 +24,14 @@ using json::Json;
 constexpr int kMaizeRow = 0;  // the menu holds ids 16 (maize home) and 17 (canola list)
 constexpr int kCanolaRow = 1;
 
-Json seed(long long id, const std::string& title, const std::string& group) {
-    return Json{{"id", id}, {"title", title}, {"group", group}, {"image", ""}};
+const char* const kSeedPicture =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\">"
+    "<rect width=\"200\" height=\"200\" fill=\"#f2d22e\"/>"
+    "<circle cx=\"100\" cy=\"100\" r=\"50\" fill=\"#78b930\"/></svg>";
+
+Json seed(long long id, const std::string& title, const std::string& group,
+          const std::string& image = "") {
+    return Json{{"id", id}, {"title", title}, {"group", group}, {"image", image}};
 }
 
 Reply seedList(const Json& products) {
@@ -33,9 +39,10 @@ Reply seedList(const Json& products) {
         200, Json{{"status", 200}, {"data", products}, {"message", nullptr}, {"errors", nullptr}});
 }
 
-Json canolaSeeds() {
-    return Json::array({seed(501, "Kanola Excalibur", "Kışlık Kanola"),
-                        seed(502, "Kanola Mirakel", "Kışlık Kanola"),
+// The first two with a picture on the stand-in at root.
+Json canolaSeeds(const std::string& root) {
+    return Json::array({seed(501, "Kanola Excalibur", "Kışlık Kanola", root + "/seeds/501.svg"),
+                        seed(502, "Kanola Mirakel", "Kışlık Kanola", root + "/seeds/502.svg"),
                         seed(503, "Hybrirock", "Yazlık Kanola")});
 }
 
@@ -65,8 +72,10 @@ class MaizeAllViewControllerTest : public testing::AppHarness {
   protected:
     void SetUp() override {
         AppHarness::SetUp();
-        api().on("productCatalog/products", [](const devserver::Request& request) {
-            return seedList(request.queryValue("catalog") == "canola-catalog" ? canolaSeeds()
+        for (const char* picture : {"/seeds/501.svg", "/seeds/502.svg"})
+            api().server().onPath(picture, Reply::bytes(kSeedPicture, "image/svg+xml"));
+        api().on("productCatalog/products", [root = api().rootAddress()](const auto& request) {
+            return seedList(request.queryValue("catalog") == "canola-catalog" ? canolaSeeds(root)
                                                                               : maizeSeeds());
         });
         storeSignedInUser(userRecord("farmer", {16, 17}));
@@ -126,6 +135,13 @@ TEST_F(MaizeAllViewControllerTest, CanolaFromMenuListsWholeCatalogueUnderItsTitl
               "Hybrirock | Yazlık Kanola");
     EXPECT_TRUE(screen->collectionView->isHidden());
     EXPECT_EQ(alertAsText(), "");
+    auto picture = [&](int row) {
+        auto cell = std::dynamic_pointer_cast<MaizeAllTableViewCell>(
+            screen->tableView->cellForRow({0, row}));
+        return cell ? cell->imgView->image() : ui::Image();
+    };
+    ASSERT_TRUE(runUntil([&] { return !picture(0).isEmpty() && !picture(1).isEmpty(); }));
+    EXPECT_TRUE(picture(2).isEmpty());
     screenshot("seed_list");
 }
 
@@ -246,7 +262,10 @@ TEST_F(MaizeAllViewControllerTest, BarButtonSwitchesBetweenListAndGridWithItsIma
     EXPECT_FALSE(screen->collectionView->isHidden());
     EXPECT_EQ(screen->navigationItem().rightBarButtonItem->image().name(), "rowList");
     EXPECT_EQ(tiles(), rows());
-    settle();
+    auto tile = std::dynamic_pointer_cast<MaizeAllCollectionViewCell>(
+        screen->collectionView->cellForItem({0, 0}));
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(runUntil([&] { return !tile->imgView->image().isEmpty(); }));
     screenshot("seed_grid");
 
     screen->navigationItem().rightBarButtonItem->tap();
