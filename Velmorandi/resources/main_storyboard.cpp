@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "Velmorandi/catalogue/document_viewer_view_controller.h"
+#include "Velmorandi/catalogue/maize_all_detail_placeholder.h"
+#include "Velmorandi/catalogue/maize_all_view_controller.h"
+#include "Velmorandi/catalogue/spray_program_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"
 #include "Velmorandi/farm/document_view_controller.h"
 #include "Velmorandi/resources/placeholder_view_controller.h"
@@ -71,14 +74,14 @@ void registerFarmScenes(ui::Storyboard& main) {
 void registerCatalogueScenes(ui::Storyboard& main) {
     main.registerScene("HomeSB", placeholder("Bitki Koruma Ürünleri"));
     main.registerScene("MaizeSB", placeholder("Mısır Tohum Ürünleri"));
-    main.registerScene("MaizeAllSB", placeholder("Tohum Ürünleri"));
-    main.registerScene("MaizeDetailSB", placeholder("Ürün Detayı"));
+    main.registerScene("MaizeAllSB", make<catalogue::MaizeAllViewController>());
+    main.registerScene("MaizeDetailSB", make<catalogue::SeedDetailPlaceholderViewController>());
     main.registerScene("MaizeDocSB", placeholder("Dokümanlar"));
     main.registerScene("SelectedProductSB", placeholder("Ürünler"));
     main.registerScene("AllProductsSB", placeholder("Tüm Ürünler"));
     main.registerScene("ProductDetailSB", placeholder("Ürün Detayı"));
     main.registerScene("DocumentViewerSB", make<catalogue::DocumentViewerViewController>());
-    main.registerScene("SprayProgramSB", placeholder("İlaçlama Programları"));
+    main.registerScene("SprayProgramSB", make<catalogue::SprayProgramViewController>());
     main.registerScene("SprayProgramWebSB", make<catalogue::SprayProgramWebViewController>());
     main.registerSegue("SelectedProductSB", "toProductDetailFromSelectedVC", "ProductDetailSB",
                        Kind::Show);

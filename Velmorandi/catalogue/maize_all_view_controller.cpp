@@ -1,0 +1,270 @@
+#include "Velmorandi/catalogue/maize_all_view_controller.h"
+
+#include <chrono>
+
+#include "Velmorandi/api/stored_state.h"
+#include "Velmorandi/catalogue/get_maize_all_product.h"
+#include "Velmorandi/catalogue/maize_all_detail_placeholder.h"
+#include "Velmorandi/catalogue/seed_search.h"
+#include "Velmorandi/widgets/typography.h"
+#include "Velmorandi/widgets/ui_helpers.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/ui/bar_button_item.h"
+#include "platform/ui/image.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/side_menu.h"
+#include "platform/ui/weak_action.h"
+
+namespace vlm::catalogue {
+namespace {
+
+constexpr double kSearchBarHeight = 56;
+constexpr double kGridSpacing = 5;
+constexpr double kTileHeight = 200;
+constexpr auto kGridTransition = std::chrono::milliseconds(400);
+constexpr const char* kProductsCommand = "/?do=productCatalog/products&catalog=";
+
+const std::vector<MaizeProductsSubData>& heldProducts() {
+    static const std::vector<MaizeProductsSubData> none;
+    const auto& response = catalogueState().maizeProductsResponse;
+    return response ? response->data : none;
+}
+
+}  // namespace
+
+std::string seedListPath(const std::optional<std::string>& maizeCanola, const std::string& id) {
+    if (maizeCanola == "maize") {
+        const std::string path = std::string(kProductsCommand) + "maize-catalog";
+        return id.empty() ? path : path + "&pgroup=" + id;
+    }
+    if (maizeCanola == "canola")
+        return std::string(kProductsCommand) + "canola-catalog";
+    return "";
+}
+
+MaizeAllViewController::MaizeAllViewController() {
+    setTitle("Tohum Ürünleri");
+}
+
+void MaizeAllViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    buildViews();
+    auto self = std::dynamic_pointer_cast<MaizeAllViewController>(shared_from_this());
+    tableView->setDelegate(self);
+    tableView->setDataSource(self);
+    tableView->setTableFooterView(ui::View::make());
+    collectionView->setDelegate(self);
+    collectionView->setDataSource(self);
+    setGridButton("columnList");
+    applyCatalogueTitle();
+    collectionView->setHidden(true);
+    tableView->setHidden(false);
+    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+    layout->setScrollDirection(ui::CollectionViewFlowLayout::ScrollDirection::Vertical);
+    layout->setMinimumLineSpacing(kGridSpacing);
+    layout->setMinimumInteritemSpacing(kGridSpacing);
+    collectionView->setCollectionViewLayout(layout, true);
+    getProducts();
+    searchBar->setDelegate(self);
+    searchBegin = false;
+}
+
+void MaizeAllViewController::buildViews() {
+    view()->setBackgroundColor(widgets::pageBackgroundColor());
+    const ui::Rect area = view()->bounds();
+    searchBar = ui::SearchBar::make({0, 0, area.width, kSearchBarHeight});
+    searchBar->setName("searchBar");
+    searchBar->setPlaceholder("Ara");
+    searchBar->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+    searchBarHeight =
+        searchBar->addConstraint(ui::LayoutConstraint::Attribute::Height, kSearchBarHeight);
+    const ui::Rect listArea{0, kSearchBarHeight, area.width, area.height - kSearchBarHeight};
+    const unsigned fill = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
+    tableView = ui::TableView::make(listArea);
+    tableView->setName("tableView");
+    tableView->setAutoresizingMask(fill);
+    tableView->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    tableView->registerCellClass<MaizeAllTableViewCell>(MaizeAllTableViewCell::kReuseIdentifier);
+    collectionView = ui::CollectionView::make(listArea);
+    collectionView->setName("collectionView");
+    collectionView->setAutoresizingMask(fill);
+    collectionView->registerCellClass<MaizeAllCollectionViewCell>(
+        MaizeAllCollectionViewCell::kReuseIdentifier);
+    view()->addSubview(searchBar);
+    view()->addSubview(tableView);
+    view()->addSubview(collectionView);
+}
+
+// The maize list is pushed by the maize catalogue's home (its back button stays); the
+// canola list is the menu's content screen and keeps its menu button.
+void MaizeAllViewController::applyCatalogueTitle() {
+    navigationItem().leftBarButtonItem =
+        ui::BarButtonItem::withTitle("☰", ui::weakAction(this, &MaizeAllViewController::openMenu));
+    const auto catalogue = foundation::UserDefaults::standard().stringForKey(api::kMaizeCanolaKey);
+    if (catalogue == "maize") {
+        navigationItem().leftBarButtonItem = nullptr;
+        setTitle("Mısır Tohum Ürünleri");
+    } else if (catalogue == "canola") {
+        setTitle("Kanola Tohum Ürünleri");
+    }
+}
+
+void MaizeAllViewController::setGridButton(const char* imageName) {
+    navigationItem().rightBarButtonItem = ui::BarButtonItem::withImage(
+        ui::Image::named(imageName), ui::weakAction(this, &MaizeAllViewController::changeGrid));
+    if (auto navigation = navigationController())
+        navigation->updateNavigationBar();
+}
+
+void MaizeAllViewController::openMenu() {
+    if (auto container = sideMenuViewController())
+        container->presentLeftMenuViewController();
+}
+
+void MaizeAllViewController::getProducts() {
+    // Until its own reply arrives the screen would show whatever list another seed list
+    // left behind, perhaps of the other catalogue: it starts from an empty list instead.
+    if (!ownListArrived_) {
+        catalogueState().maizeProductsResponse.reset();
+        reloadLists();
+    }
+    const auto catalogue = foundation::UserDefaults::standard().stringForKey(api::kMaizeCanolaKey);
+    auto self = std::dynamic_pointer_cast<MaizeAllViewController>(shared_from_this());
+    GetMaizeAllProduct().getMaizeProducts(
+        seedListPath(catalogue, id),
+        [self](const std::optional<MaizeProducts>&, const OptionalError& error) {
+            self->showReply(error);
+        });
+}
+
+void MaizeAllViewController::showReply(const OptionalError& error) {
+    if (!error)
+        ownListArrived_ = true;
+    else if (error->description != kUndecodableReply)
+        widgets::showWarningAlert(*this, "Bilinmeyen bir hata oluştu");
+    reloadLists();
+}
+
+void MaizeAllViewController::scrollViewWillBeginDragging() {
+    searchBar->endEditing(true);
+}
+
+void MaizeAllViewController::searchBarTextDidChange(ui::SearchBar&, const std::string& searchText) {
+    indexArr.clear();
+    if (searchText.empty()) {
+        getProducts();
+        searchBegin = false;
+    } else {
+        searchBegin = true;
+    }
+    reloadLists();
+}
+
+void MaizeAllViewController::searchBarSearchButtonClicked(ui::SearchBar& bar) {
+    bar.endEditing(true);
+}
+
+void MaizeAllViewController::changeGrid() {
+    const bool showGrid = !isList;
+    ui::View::transition(view(), kGridTransition, ui::View::TransitionOption::CrossDissolve,
+                         [this, showGrid] {
+                             tableView->setHidden(showGrid);
+                             collectionView->setHidden(!showGrid);
+                         });
+    setGridButton(showGrid ? "rowList" : "columnList");
+    isList = !isList;
+}
+
+void MaizeAllViewController::openDetail(ui::IndexPath indexPath) {
+    const MaizeProductsSubData* product = productAt(indexPath.row);
+    auto navigation = navigationController();
+    if (!product || !navigation)
+        return;
+    auto detail = std::dynamic_pointer_cast<SeedDetailPlaceholderViewController>(
+        widgets::instantiateViewController("MaizeDetailSB", "Main"));
+    if (!detail)
+        return;
+    detail->id = std::to_string(product->id);
+    navigation->pushViewController(detail, true);
+}
+
+void MaizeAllViewController::reloadLists() {
+    indexArr.clear();
+    if (searchBegin)
+        indexArr = SeedSearch(heldProducts()).matches(searchBar->text());
+    tableView->reloadData();
+    collectionView->reloadData();
+}
+
+const MaizeProductsSubData* MaizeAllViewController::productAt(int row) const {
+    const auto& products = heldProducts();
+    if (row < 0 || row >= shownCount())
+        return nullptr;
+    const int index = searchBegin ? indexArr[static_cast<std::size_t>(row)] : row;
+    if (index < 0 || static_cast<std::size_t>(index) >= products.size())
+        return nullptr;
+    return &products[static_cast<std::size_t>(index)];
+}
+
+int MaizeAllViewController::shownCount() const {
+    return static_cast<int>(searchBegin ? indexArr.size() : heldProducts().size());
+}
+
+// List.
+
+int MaizeAllViewController::numberOfRows(ui::TableView&, int) {
+    return shownCount();
+}
+
+std::shared_ptr<ui::TableViewCell> MaizeAllViewController::cellForRow(ui::TableView& table,
+                                                                      ui::IndexPath indexPath) {
+    auto cell =
+        table.dequeue<MaizeAllTableViewCell>(MaizeAllTableViewCell::kReuseIdentifier, indexPath);
+    if (const MaizeProductsSubData* product = productAt(indexPath.row))
+        cell->fill(seedCellValues(*product));
+    return cell;
+}
+
+std::optional<double> MaizeAllViewController::heightForRow(ui::TableView&, ui::IndexPath) {
+    return MaizeAllTableViewCell::kHeight;
+}
+
+void MaizeAllViewController::didSelectRow(ui::TableView&, ui::IndexPath indexPath) {
+    openDetail(indexPath);
+}
+
+void MaizeAllViewController::willBeginDragging(ui::TableView&) {
+    scrollViewWillBeginDragging();
+}
+
+// Grid.
+
+int MaizeAllViewController::numberOfItems(ui::CollectionView&, int) {
+    return shownCount();
+}
+
+std::shared_ptr<ui::CollectionViewCell> MaizeAllViewController::cellForItem(
+    ui::CollectionView& collection, ui::IndexPath indexPath) {
+    auto cell = collection.dequeue<MaizeAllCollectionViewCell>(
+        MaizeAllCollectionViewCell::kReuseIdentifier, indexPath);
+    if (const MaizeProductsSubData* product = productAt(indexPath.row))
+        cell->fill(seedCellValues(*product));
+    return cell;
+}
+
+std::optional<ui::Size> MaizeAllViewController::sizeForItem(ui::CollectionView& collection,
+                                                            ui::CollectionViewFlowLayout& layout,
+                                                            ui::IndexPath) {
+    const double width = collection.frame().width * 0.5 - layout.minimumInteritemSpacing();
+    return ui::Size{width, kTileHeight};
+}
+
+void MaizeAllViewController::didSelectItem(ui::CollectionView&, ui::IndexPath indexPath) {
+    openDetail(indexPath);
+}
+
+void MaizeAllViewController::willBeginDragging(ui::CollectionView&) {
+    scrollViewWillBeginDragging();
+}
+
+}  // namespace vlm::catalogue
