@@ -140,7 +140,7 @@ void MaizeAllViewController::getProducts() {
 void MaizeAllViewController::showReply(const OptionalError& error) {
     if (!error)
         ownListArrived_ = true;
-    else if (error->description != kUndecodableReply)
+    else
         widgets::showWarningAlert(*this, "Bilinmeyen bir hata oluştu");
     reloadLists();
 }

@@ -64,11 +64,11 @@ void SprayProgramViewController::getPrograms() {
         });
 }
 
-// A reply that does not decode is only logged by the fetcher: the overlay goes and the
-// grid keeps its tiles, with no message.
+// A failed request, or a reply that does not decode: the overlay goes, the grid keeps its
+// tiles and the user hears of it.
 void SprayProgramViewController::showReply(const OptionalError& error) {
     ui::ProgressHUD::hideAllHUDsForView(view(), true);
-    if (error && error->description != kUndecodableReply) {
+    if (error) {
         widgets::showWarningAlert(*this, "Bilinmeyen Bir Hata Oluştu");
         return;
     }

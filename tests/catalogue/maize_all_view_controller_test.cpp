@@ -329,11 +329,11 @@ TEST_F(MaizeAllViewControllerTest, TransportFailureWarnsAndKeepsTheList) {
               "Hybrirock | Yazlık Kanola");
 }
 
-TEST_F(MaizeAllViewControllerTest, UndecodableReplyShowsNothing) {
+TEST_F(MaizeAllViewControllerTest, UndecodableReplyWarnsAndShowsNoRows) {
     api().on("productCatalog/products", Reply::json(200, Json{{"status", 200}, {"data", "none"}}));
     openCanola();
     settle();
-    EXPECT_EQ(alertAsText(), "");
+    EXPECT_EQ(alertAsText(), "Uyarı|Bilinmeyen bir hata oluştu|Tamam");
     EXPECT_EQ(rows(), "");
 }
 

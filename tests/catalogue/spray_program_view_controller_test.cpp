@@ -159,14 +159,14 @@ TEST_F(SprayProgramViewControllerTest, TransportFailureWarnsAndKeepsTheLastList)
     EXPECT_EQ(tileNames(), "Buğday");
 }
 
-TEST_F(SprayProgramViewControllerTest, ElementWithoutLinkReplacesNothingAndOnlyRemovesOverlay) {
+TEST_F(SprayProgramViewControllerTest, ElementWithoutLinkReplacesNothingAndWarns) {
     catalogueState().sprayProgramList = {SprayElement{"Arpa", "/spray/arpa.svg", "/a"}};
     serve(Reply::json(200, Json::array({programme("Buğday", "bugday"),
                                         Json{{"title", "Mısır"}, {"image", "/m.svg"}}})));
     open();
     settle();
     EXPECT_FALSE(overlayShown());
-    EXPECT_EQ(alertAsText(), "");
+    EXPECT_EQ(alertAsText(), "Uyarı|Bilinmeyen Bir Hata Oluştu|Tamam");
     EXPECT_EQ(tileNames(), "Arpa");
 }
 
