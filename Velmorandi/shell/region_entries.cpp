@@ -1,0 +1,34 @@
+#include "Velmorandi/shell/region_entries.h"
+
+#include "Velmorandi/widgets/ui_helpers.h"
+#include "platform/json/dictionary.h"
+
+namespace vlm::shell::region_entries {
+
+namespace dict = json::dict;
+
+json::Json entriesAt(const json::Json& reply, std::initializer_list<std::string_view> keys) {
+    const json::Json* value = dict::path(reply, keys);
+    return value && value->is_array() ? *value : json::Json::array();
+}
+
+std::vector<std::string> namesOf(const json::Json& entries) {
+    std::vector<std::string> names;
+    for (const auto& entry : entries)
+        names.push_back(dict::string(dict::find(entry, "name")).value_or(""));
+    return names;
+}
+
+std::optional<std::string> idForName(const json::Json& entries, const std::string& name) {
+    const json::Json* found = nullptr;
+    for (const auto& entry : entries) {
+        if (dict::string(dict::find(entry, "name")) == name)
+            found = &entry;
+    }
+    const json::Json* id = found ? widgets::valueOrNil(dict::find(*found, "id")) : nullptr;
+    if (!id)
+        return std::nullopt;
+    return dict::description(id);
+}
+
+}  // namespace vlm::shell::region_entries

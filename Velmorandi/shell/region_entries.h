@@ -1,0 +1,26 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/json/json.h"
+
+// City and county entries ({id, name} of "region/cities" and "region/counties"): screens
+// show the names and look an id up by the shown name.
+namespace vlm::shell::region_entries {
+
+// The array at keys of a reply (data.cities, data.counties); empty when it is missing or
+// not an array.
+json::Json entriesAt(const json::Json& reply, std::initializer_list<std::string_view> keys);
+
+// The `name` of each entry, in order ("" for an entry without a text name).
+std::vector<std::string> namesOf(const json::Json& entries);
+
+// The `id` (as text) of the last entry whose `name` is name; none without such an entry
+// or when that entry has no id.
+std::optional<std::string> idForName(const json::Json& entries, const std::string& name);
+
+}  // namespace vlm::shell::region_entries
