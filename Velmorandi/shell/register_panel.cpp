@@ -12,6 +12,27 @@ namespace vlm::shell {
 using namespace login_form;
 using Delegate = RegisterPanelDelegate;
 
+namespace {
+
+// The button over a field that shows a city or county choice, with an arrow at the field's
+// right end: it opens the list and takes the touches; its title (the choice, which the
+// screen reads) stays unseen, the field shows the text.
+std::shared_ptr<ui::Button> addChoiceButton(const std::shared_ptr<ui::View>& parent,
+                                            const char* name, const ui::TextField& field,
+                                            const std::string& prompt) {
+    const ui::Rect area = field.frame();
+    auto arrow = widgets::makeLabel((std::string(name) + "Arrow").c_str(),
+                                    {area.maxX() - 30, area.y, 24, area.height}, "▾",
+                                    {ui::Font::system(18), widgets::vlm_ceruleanColor()});
+    arrow->setTextAlignment(ui::TextAlignment::Center);
+    auto button = widgets::makeTitleButton(name, area, prompt, widgets::vlm_ceruleanColor());
+    button->setTitleColor(ui::Color::clear());
+    widgets::addAll(parent, {arrow, button});
+    return button;
+}
+
+}  // namespace
+
 RegisterPanel::RegisterPanel(RegisterOutlets& outlets, const std::shared_ptr<ui::View>& parent,
                              std::weak_ptr<RegisterPanelDelegate> delegate)
     : outlets_(outlets), delegate_(std::move(delegate)) {
@@ -110,12 +131,9 @@ void RegisterPanel::buildInfoStep(ui::Rect frame) {
     o.txtMail = makeFormField("txtMail", 114, "E-posta adresiniz");
     o.txtCity = makeFormField("txtCity", 166, "İl");
     o.txtCounty = makeFormField("txtCounty", 218, "İlçe");
-    const auto cerulean = widgets::vlm_ceruleanColor();
-    o.btnCity = widgets::makeTitleButton("btnCity", o.txtCity->frame(), "İl Seçiniz", cerulean);
-    o.btnCounty =
-        widgets::makeTitleButton("btnCounty", o.txtCounty->frame(), "İlçe Seçiniz", cerulean);
-    widgets::addAll(o.nameView, {o.txtName, o.txtLastName, o.txtMail, o.txtCity, o.txtCounty,
-                                 o.btnCity, o.btnCounty});
+    widgets::addAll(o.nameView, {o.txtName, o.txtLastName, o.txtMail, o.txtCity, o.txtCounty});
+    o.btnCity = addChoiceButton(o.nameView, "btnCity", *o.txtCity, "İl Seçiniz");
+    o.btnCounty = addChoiceButton(o.nameView, "btnCounty", *o.txtCounty, "İlçe Seçiniz");
 
     o.devamButton = widgets::makeButton("devamButton", {kMargin, 340, kFieldWidth, kButtonHeight},
                                         "Devam", widgets::vlm_leafColor());

@@ -85,10 +85,9 @@ void TermsPanels::buildConsent(ui::Rect full) {
     auto title = widgets::makeLabel("lblETKTitle", {kMargin, 40, kFieldWidth, 60},
                                     "Velmorandi'den hangi yollarla bilgilendirme almak "
                                     "istediğinizi seçiniz.");
-    o.radioETK1 = makeConsentRadio("radioETK1", 120, "SMS ile bilgilendirme almak istiyorum.");
-    o.radioETK2 = makeConsentRadio("radioETK2", 184, "E-posta ile bilgilendirme almak istiyorum.");
-    o.radioETK3 =
-        makeConsentRadio("radioETK3", 248, "Reklam ve kampanyalardan haberdar olmak istiyorum.");
+    o.radioETK1 = makeConsentRadio("radioETK1", 120, "SMS ile bilgilendirme");
+    o.radioETK2 = makeConsentRadio("radioETK2", 184, "E-posta ile bilgilendirme");
+    o.radioETK3 = makeConsentRadio("radioETK3", 248, "Reklam ve kampanya bildirimleri");
     o.buttonOpenETKWeb =
         widgets::makeTitleButton("buttonOpenETKWeb", {kMargin, 320, kFieldWidth, 40},
                                  "Aydınlatma Metnini Oku", widgets::vlm_ceruleanColor());
