@@ -1,7 +1,10 @@
 #include "Velmorandi/shell/region_entries.h"
 
+#include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/ui_helpers.h"
+#include "Velmorandi/widgets/view_factory.h"
 #include "platform/json/dictionary.h"
+#include "platform/ui/label.h"
 
 namespace vlm::shell::region_entries {
 
@@ -29,6 +32,22 @@ std::optional<std::string> idForName(const json::Json& entries, const std::strin
     if (!id)
         return std::nullopt;
     return dict::description(id);
+}
+
+std::shared_ptr<ui::Button> addChoiceButton(const std::shared_ptr<ui::View>& parent,
+                                            const char* name, const ui::TextField& field,
+                                            const std::string& prompt) {
+    const ui::Rect area = field.frame();
+    auto arrow = ui::Label::make({area.maxX() - 30, area.y, 24, area.height});
+    arrow->setName(std::string(name) + "Arrow");
+    arrow->setText("▾");
+    arrow->setFont(ui::Font::system(18));
+    arrow->setTextColor(widgets::vlm_ceruleanColor());
+    arrow->setTextAlignment(ui::TextAlignment::Center);
+    auto button = widgets::makeTitleButton(name, area, prompt, widgets::vlm_ceruleanColor());
+    button->setTitleColor(ui::Color::clear());
+    widgets::addAll(parent, {arrow, button});
+    return button;
 }
 
 }  // namespace vlm::shell::region_entries

@@ -1,6 +1,7 @@
 #include "Velmorandi/shell/register_panel.h"
 
 #include "Velmorandi/shell/login_form.h"
+#include "Velmorandi/shell/region_entries.h"
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/view_factory.h"
@@ -11,27 +12,6 @@ namespace vlm::shell {
 
 using namespace login_form;
 using Delegate = RegisterPanelDelegate;
-
-namespace {
-
-// The button over a field that shows a city or county choice, with an arrow at the field's
-// right end: it opens the list and takes the touches; its title (the choice, which the
-// screen reads) stays unseen, the field shows the text.
-std::shared_ptr<ui::Button> addChoiceButton(const std::shared_ptr<ui::View>& parent,
-                                            const char* name, const ui::TextField& field,
-                                            const std::string& prompt) {
-    const ui::Rect area = field.frame();
-    auto arrow = widgets::makeLabel((std::string(name) + "Arrow").c_str(),
-                                    {area.maxX() - 30, area.y, 24, area.height}, "▾",
-                                    {ui::Font::system(18), widgets::vlm_ceruleanColor()});
-    arrow->setTextAlignment(ui::TextAlignment::Center);
-    auto button = widgets::makeTitleButton(name, area, prompt, widgets::vlm_ceruleanColor());
-    button->setTitleColor(ui::Color::clear());
-    widgets::addAll(parent, {arrow, button});
-    return button;
-}
-
-}  // namespace
 
 RegisterPanel::RegisterPanel(RegisterOutlets& outlets, const std::shared_ptr<ui::View>& parent,
                              std::weak_ptr<RegisterPanelDelegate> delegate)
@@ -132,8 +112,9 @@ void RegisterPanel::buildInfoStep(ui::Rect frame) {
     o.txtCity = makeFormField("txtCity", 166, "İl");
     o.txtCounty = makeFormField("txtCounty", 218, "İlçe");
     widgets::addAll(o.nameView, {o.txtName, o.txtLastName, o.txtMail, o.txtCity, o.txtCounty});
-    o.btnCity = addChoiceButton(o.nameView, "btnCity", *o.txtCity, "İl Seçiniz");
-    o.btnCounty = addChoiceButton(o.nameView, "btnCounty", *o.txtCounty, "İlçe Seçiniz");
+    o.btnCity = region_entries::addChoiceButton(o.nameView, "btnCity", *o.txtCity, "İl Seçiniz");
+    o.btnCounty =
+        region_entries::addChoiceButton(o.nameView, "btnCounty", *o.txtCounty, "İlçe Seçiniz");
 
     o.devamButton = widgets::makeButton("devamButton", {kMargin, 340, kFieldWidth, kButtonHeight},
                                         "Devam", widgets::vlm_leafColor());

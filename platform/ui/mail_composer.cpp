@@ -1,9 +1,5 @@
 #include "platform/ui/mail_composer.h"
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
-
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
@@ -14,26 +10,6 @@ namespace {
 std::optional<bool>& availabilityOverride() {
     static std::optional<bool> available;
     return available;
-}
-
-// Whether an application of the desktop takes "mailto:" addresses. On Linux the desktop's
-// handler table is asked (fixed arguments, no shell); elsewhere the system decides when the
-// address is opened.
-bool desktopHandlesMail() {
-#if defined(Q_OS_LINUX)
-    QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                             QStringLiteral("x-scheme-handler/mailto")});
-    if (!query.waitForFinished(2000)) {
-        query.kill();
-        query.waitForFinished();
-        return false;
-    }
-    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
-           !query.readAllStandardOutput().trimmed().isEmpty();
-#else
-    return true;
-#endif
 }
 
 // One recipient as data: everything but the "@" before the domain is percent-encoded, so
@@ -55,7 +31,8 @@ std::shared_ptr<MailComposeViewController> MailComposeViewController::make() {
 bool MailComposeViewController::canSendMail() {
     if (const auto& fixed = availabilityOverride())
         return *fixed;
-    return desktopHandlesMail();
+    // Only the scheme is asked about; any address serves.
+    return Application::shared().canOpenURL("mailto:someone@example.com");
 }
 
 void MailComposeViewController::setCanSendMailForTesting(std::optional<bool> available) {

@@ -33,7 +33,8 @@ class MailComposeViewController : public ViewController {
   public:
     static std::shared_ptr<MailComposeViewController> make();
 
-    // Whether mail can be composed: the desktop has a program for "mailto:" addresses.
+    // Whether mail can be composed: the system takes "mailto:" addresses (on the desktop:
+    // a program for them is set up).
     static bool canSendMail();
     // Tests: fixes what canSendMail() answers (none: ask the desktop again).
     static void setCanSendMailForTesting(std::optional<bool> available);

@@ -39,6 +39,15 @@ class TermsPanelsTest : public RegistrationTest {
         return shown;
     }
 
+    // Up to the farmer's terms alert, answered with button.
+    void answerTermsAlert(const std::string& button) {
+        startRegistration();
+        screen->farmerButton->tap();
+        runPending();
+        ASSERT_TRUE(tapAlertButton(button)) << alertAsText();
+        runPending();
+    }
+
     // Waits until the web view shows its text and a script has seen it.
     void waitForPage(const std::shared_ptr<ui::WebView>& page) {
         ASSERT_TRUE(runUntil([&] { return !page->isLoading(); }, std::chrono::seconds(30)));
@@ -81,11 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName{});
 
 TEST_F(TermsPanelsTest, PanelButtonsWalkFromTermsThroughNoticeToPersonalData) {
-    startRegistration();
-    screen->farmerButton->tap();
-    runPending();
-    ASSERT_TRUE(tapAlertButton("Kullanım Şartları Metnine Git"));
-    runPending();
+    ASSERT_NO_FATAL_FAILURE(answerTermsAlert("Kullanım Şartları Metnine Git"));
     waitForPage(screen->webKVKK);
     screenshot("registration_terms");
     screen->buttonAcceptKVKK->tap();
@@ -107,11 +112,7 @@ TEST_F(TermsPanelsTest, PanelButtonsWalkFromTermsThroughNoticeToPersonalData) {
 // The terms never scroll sideways, however wide their text.
 TEST_F(TermsPanelsTest, TermsTextIsHeldToTheWidthOfItsView) {
     api().on("page/detail", pageReply("<p>" + std::string(800, 'k') + "</p>"));
-    startRegistration();
-    screen->farmerButton->tap();
-    runPending();
-    ASSERT_TRUE(tapAlertButton("Kullanım Şartları Metnine Git"));
-    runPending();
+    ASSERT_NO_FATAL_FAILURE(answerTermsAlert("Kullanım Şartları Metnine Git"));
     waitForPage(screen->webKVKK);
     settle();
     EXPECT_LE(screen->webKVKK->contentSize().width, screen->webKVKK->frame().width);
@@ -132,11 +133,7 @@ TEST_P(TermsPanelsMailTest, MailLinkOfTheNoticeComposesOrSaysThereIsNoMailAccoun
     ui::MailComposeViewController::setCanSendMailForTesting(mailAvailable);
     api().on("page/detail", pageReply("<a href='mailto:kvkk@example.com?subject=Soru' "
                                       "style='display:block;height:160px'>Bize yazın</a>"));
-    startRegistration();
-    screen->farmerButton->tap();
-    runPending();
-    ASSERT_TRUE(tapAlertButton("Onaylıyorum"));
-    runPending();
+    ASSERT_NO_FATAL_FAILURE(answerTermsAlert("Onaylıyorum"));
     waitForPage(screen->webviewETK);
     const std::string before = screen->webviewETK->url();
 
