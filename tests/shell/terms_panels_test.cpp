@@ -159,6 +159,21 @@ TEST_P(TermsPanelsMailTest, MailLinkOfTheNoticeComposesOrSaysThereIsNoMailAccoun
 
 INSTANTIATE_TEST_SUITE_P(MailProgram, TermsPanelsMailTest, ::testing::Bool());
 
+TEST_F(TermsPanelsTest, PlainLinkOfTheNoticeOpensInsideItsWebView) {
+    api()->onPath("/kvkk-detay", Reply::html(200, "<html><body><p>Ayrıntılar</p></body></html>"));
+    const std::string target = api().rootAddress() + "/kvkk-detay";
+    api().on("page/detail", pageReply("<a href='" + target +
+                                      "' style='display:block;height:160px'>Ayrıntılar</a>"));
+    ASSERT_NO_FATAL_FAILURE(answerTermsAlert("Onaylıyorum"));
+    waitForPage(screen->webviewETK);
+
+    screen->webviewETK->tapAt({40, 40});
+    ASSERT_TRUE(
+        runUntil([&] { return screen->webviewETK->url() == target; }, std::chrono::seconds(30)));
+    EXPECT_FALSE(presented());
+    EXPECT_EQ(api()->requestsFor("/kvkk-detay").size(), 1u);
+}
+
 struct OverlayCase {
     std::string name;
     Reply reply;
