@@ -80,10 +80,11 @@ class RegistrationTest : public AppHarness {
         advanceAndSettle(std::chrono::milliseconds(500));
     }
 
-    void fillPersonalData() {
+    // The e-mail may stay empty.
+    void fillPersonalData(const std::string& mail = "ali@example.com") {
         screen->txtName->type("Ali");
         screen->txtLastName->type("Demir");
-        screen->txtMail->type("ali@example.com");
+        screen->txtMail->type(mail);
         chooseCity("Konya");
         choose(screen->btnCounty, "Ereğli");
     }

@@ -120,7 +120,7 @@ class RegisterDealerStepTest : public RegistrationTest {
     void toDealerData() {
         startRegistration();
         chooseTypeAndConsent(screen->dealerButton);
-        fillPersonalData();
+        fillPersonalData("");
         screen->devamButton->tap();
         ASSERT_FALSE(screen->bayiBilgileriView->isHidden());
         EXPECT_TRUE(screen->ciftciTarlaView->isHidden());
@@ -158,7 +158,7 @@ TEST_F(RegisterDealerStepTest, DealerRegistrationEndsOnActivationTextWithNothing
     body.erase("hash");
     body.erase("deviceId");
     EXPECT_EQ(body, nlohmann::json::parse(R"({
-        "email": "ali@example.com", "countyId": "4202", "firstName": "Ali", "lastName": "Demir",
+        "email": "", "countyId": "4202", "firstName": "Ali", "lastName": "Demir",
         "dealerName": "Demir Tarım Ltd. Şti.", "TCNo": "31847265094", "taxNumber": "5230041987",
         "etk-email": "0", "etk-advertising": "1", "etk-sms": "1",
         "term": "yes", "deviceType": 2})"));
@@ -237,6 +237,13 @@ TEST_F(RegisterPersonStepTest, CountiesFollowTheChosenCityAfterHalfASecond) {
     EXPECT_TRUE(screen->btnCounty->isUserInteractionEnabled());
     choose(screen->btnCounty, "Karatay");
     EXPECT_EQ(screen->txtCounty->text(), "Karatay");
+
+    choose(screen->btnCity, "Bursa");
+    advance(std::chrono::milliseconds(500));
+    EXPECT_EQ(screen->txtCounty->text(), "Karatay") << "emptied when Bursa's counties come";
+    settle();
+    EXPECT_EQ(screen->txtCounty->text(), "");
+    EXPECT_EQ(countyNames(), "İnegöl,Karacabey");
 }
 
 // City A is chosen, then city B; A's counties come last and must not replace B's.
