@@ -1,16 +1,13 @@
 #include "Velmorandi/shell/login_view_controller.h"
 
-#include <chrono>
 #include <initializer_list>
 
 #include "Velmorandi/api/farmer_product_request.h"
 #include "Velmorandi/api/sms_request.h"
 #include "Velmorandi/api/stored_state.h"
-#include "Velmorandi/api/ws_request.h"
 #include "Velmorandi/shell/login_form.h"
 #include "Velmorandi/shell/show_as_content.h"
 #include "Velmorandi/widgets/product_name.h"
-#include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
@@ -20,7 +17,6 @@
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/text_field.h"
-#include "platform/ui/weak_action.h"
 
 namespace vlm::shell {
 namespace {
