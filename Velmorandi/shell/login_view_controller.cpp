@@ -1,14 +1,11 @@
 #include "Velmorandi/shell/login_view_controller.h"
 
-#include <chrono>
 #include <initializer_list>
 
 #include "Velmorandi/api/farmer_product_request.h"
 #include "Velmorandi/api/sms_request.h"
 #include "Velmorandi/api/stored_state.h"
-#include "Velmorandi/api/ws_request.h"
 #include "Velmorandi/shell/login_form.h"
-#include "Velmorandi/shell/page_text.h"
 #include "Velmorandi/shell/show_as_content.h"
 #include "Velmorandi/widgets/product_name.h"
 #include "platform/foundation/log.h"
@@ -28,9 +25,6 @@ using namespace login_form;
 namespace dict = json::dict;
 using Style = ui::AlertController::Action::Style;
 
-constexpr const char* kWaitingDealerText =
-    "Kayıt işleminiz başarıyla gerçekleştirildi. Hesabınız aktif edildiğinde sisteme giriş "
-    "yapabilirsiniz";
 constexpr const char* kUnknownErrorText = "İşleminiz gerçekleştirilemedi, lütfen tekrar deneyiniz.";
 
 constexpr std::size_t kPhoneLength = 11;
@@ -104,15 +98,18 @@ void LoginViewController::buildPanels() {
     auto screen = self();
     loginPanel_ = std::make_unique<LoginPhonePanel>(*this, root, screen);
     registerPanel_ = std::make_unique<RegisterPanel>(*this, root, screen);
+    personStep_ = std::make_unique<RegisterPersonStep>(*this);
+    farmerStep_ = std::make_unique<RegisterFarmerStep>(*this);
+    dealerStep_ = std::make_unique<RegisterDealerStep>(*this);
     logoutNotice_ = std::make_unique<LogoutNoticePanel>(*this, root, screen);
-    termsPanels_ = std::make_unique<TermsPanels>(*this, root);
+    termsPanels_ = std::make_unique<TermsPanels>(*this, root, screen);
     cropEditorPanels_ = std::make_unique<CropEditorPanels>(*this, root);
 }
 
 void LoginViewController::wireTextFields() {
-    for (const auto& field :
-         {txtLoginPhone, txtLoginPhoneCode, txtLoginCode, txtRegisterPhone, txtRegisterPhoneCode,
-          txtRegisterCode, txtName, txtLastName, txtMail, txtCity, txtCounty}) {
+    for (const auto& field : {txtLoginPhone, txtLoginPhoneCode, txtLoginCode, txtRegisterPhone,
+                              txtRegisterPhoneCode, txtRegisterCode, txtName, txtLastName, txtMail,
+                              txtCity, txtCounty, bayiAdiText, vergiNoText, tcKimlikText}) {
         field->setDelegate(self());
     }
 }
@@ -120,41 +117,20 @@ void LoginViewController::wireTextFields() {
 // Texts of the terms panels, the city list and the editor's lists.
 
 void LoginViewController::getInfo() {
-    auto hud = ui::ProgressHUD::showHUDAddedTo(progressHost(), true);
-    api::WSRequest request;
-    request.doParam = "page/detail";
-    request.slugName = "conditions-of-use";
-    auto screen = self();
-    request.requestData(
-        [screen, hud](const json::Json& reply) {
-            screen->webKVKK->loadHTMLString(pageTextHtml(reply));
-            hud->hideAfterDelay(true, std::chrono::seconds(1));
-        },
-        [hud](const std::optional<json::Json>&) { hud->hide(true); });
+    termsPanels_->loadTermsText(progressHost());
 }
 
 void LoginViewController::loadWebviewETK() {
     webviewETK->setNavigationDelegate(self());
-    api::WSRequest request;
-    request.doParam = "page/detail";
-    request.slugName = "kvkk";
-    auto screen = self();
-    request.requestData(
-        [screen](const json::Json& reply) {
-            screen->webviewETK->loadHTMLString(pageTextHtml(reply));
-        },
-        [](const std::optional<json::Json>&) { foundation::log("page/detail kvkk failed"); });
+    termsPanels_->loadNoticeText();
 }
 
 void LoginViewController::getCities() {
-    api::WSRequest request;
-    request.doParam = "region/cities";
-    auto screen = self();
-    request.requestData(
-        [screen](const json::Json& reply) {
-            screen->arrCities = arrayAt(reply, {"data", "cities"});
-        },
-        [](const std::optional<json::Json>&) { foundation::log("region/cities failed"); });
+    personStep_->getCities();
+}
+
+void LoginViewController::getCounties() {
+    personStep_->getCounties();
 }
 
 void LoginViewController::getPlants() {
@@ -192,9 +168,13 @@ void LoginViewController::loginBack() {
 }
 
 void LoginViewController::finishRegistration() {
-    if (completeRegistrationButton->titleForState(ui::ControlState::Normal) != kBackTitle)
-        return;
-    backToPhoneStep();
+    if (completeRegistrationButton->titleForState(ui::ControlState::Normal) == kBackTitle) {
+        backToPhoneStep();
+    } else if (registerType == "farmer") {
+        farmerStep_->registerFarmer();
+    } else if (registerType == "dealer") {
+        dealerStep_->registerDealer();
+    }
 }
 
 // Nothing is sent; the wizard's typed data stays for a later registration.
@@ -213,6 +193,109 @@ void LoginViewController::openRegisterView() {
     view()->endEditing(true);
     registerPanel_->showTypeChoice();
     viewLogin->setHidden(true);
+}
+
+// The wizard's steps.
+
+void LoginViewController::farmerButtonTapped() {
+    registerPanel_->showPersonalData();
+    registerType = "farmer";
+    canOpenKvkkView();
+}
+
+void LoginViewController::dealerButtonTapped() {
+    registerPanel_->showPersonalData();
+    registerType = "dealer";
+    canOpenKvkkView();
+}
+
+void LoginViewController::canOpenKvkkView() {
+    termsPanels_->presentTermsAlert(presenter(), self());
+}
+
+void LoginViewController::selectCity() {
+    personStep_->selectCity();
+}
+
+void LoginViewController::selectCounty() {
+    personStep_->selectCounty();
+}
+
+void LoginViewController::continueToActivation() {}
+
+void LoginViewController::checkDealer() {
+    dealerStep_->checkDealer();
+}
+
+void LoginViewController::continueToInfo() {
+    view()->endEditing(true);
+    registerPanel_->showInfoStep();
+}
+
+void LoginViewController::continueToFarm() {
+    view()->endEditing(true);
+    if (!personStep_->isComplete()) {
+        showAlert("Uyarı", "Kişisel bilgilerinizi giriniz.");
+        return;
+    }
+    registerPanel_->showFarmStep(registerType == "dealer");
+}
+
+void LoginViewController::continueToFinish() {
+    if (registerType == "farmer") {
+        view()->endEditing(true);
+        registerPanel_->showFinalStep();
+    } else if (registerType == "dealer") {
+        if (!dealerStep_->isComplete()) {
+            showAlert("Uyarı", "Bayi bilgilerini giriniz.");
+            return;
+        }
+        checkDealer();
+    }
+}
+
+// The terms panels.
+
+void LoginViewController::acceptKVKK() {
+    termsPanels_->showConsentWithNotice();
+}
+
+void LoginViewController::closeETKView() {
+    termsPanels_->hideConsent();
+}
+
+void LoginViewController::openETKWebView() {
+    termsPanels_->showNotice();
+}
+
+void LoginViewController::closeETKWebView() {
+    termsPanels_->hideNotice();
+}
+
+// ui::WebViewNavigationDelegate:
+
+void LoginViewController::webViewDidFinishNavigation(ui::WebView&) {
+    webKVKK->setContentSize({webKVKK->frame().width, webKVKK->contentSize().height});
+}
+
+void LoginViewController::decidePolicyForNavigationAction(
+    ui::WebView&, const ui::NavigationAction& action,
+    std::function<void(ui::NavigationActionPolicy)> decisionHandler) {
+    const bool mailLink = action.type == ui::NavigationAction::Type::LinkActivated &&
+                          action.url.find("mailto:") != std::string::npos;
+    if (!mailLink) {
+        decisionHandler(ui::NavigationActionPolicy::Allow);
+        return;
+    }
+    composeMailForLink(*this, self(), action.url);
+    decisionHandler(ui::NavigationActionPolicy::Cancel);
+}
+
+// ui::MailComposeViewControllerDelegate:
+
+void LoginViewController::mailComposeControllerDidFinish(ui::MailComposeViewController&,
+                                                         ui::MailComposeResult) {
+    dismissViewController(true);
 }
 
 void LoginViewController::getSmsCode() {
@@ -347,7 +430,7 @@ void LoginViewController::showWaitingDealer() {
     hideOverlayPanels();
     viewLogin->setHidden(true);
     loginPanel_->clearFields();
-    registerPanel_->showWaitingFinal(kWaitingDealerText);
+    registerPanel_->showWaitingFinal(RegisterDealerStep::kWaitingText);
 }
 
 // The terms panels and the sign-out notice.
@@ -376,8 +459,9 @@ bool LoginViewController::textFieldShouldChangeCharacters(ui::TextField& field, 
 
 // widgets::PopListDelegate:
 
-void LoginViewController::popListDelegateMethod(widgets::PopList&) {
+void LoginViewController::popListDelegateMethod(widgets::PopList& list) {
     rel();
+    personStep_->didChoose(list);
 }
 
 void LoginViewController::rel() {
@@ -390,6 +474,12 @@ std::shared_ptr<LoginViewController> LoginViewController::self() {
     return std::static_pointer_cast<LoginViewController>(shared_from_this());
 }
 
+// The navigation controller presents the screen's alerts, as on the phone.
+ui::ViewController& LoginViewController::presenter() {
+    auto navigation = navigationController();
+    return navigation ? static_cast<ui::ViewController&>(*navigation) : *this;
+}
+
 std::shared_ptr<ui::View> LoginViewController::progressHost() {
     auto navigation = navigationController();
     return navigation ? navigation->view() : view();
@@ -399,7 +489,7 @@ void LoginViewController::showAlert(const std::string& title, const std::string&
                                     Style style) {
     auto alert = ui::AlertController::make(title, message);
     alert->addAction({"Tamam", style, nullptr});
-    presentViewController(alert, true);
+    presenter().presentViewController(alert, true);
 }
 
 // The first value of `errors` in the reply's order; a fixed text when there is none.

@@ -7,11 +7,15 @@
 #include "Velmorandi/shell/crop_editor_panels.h"
 #include "Velmorandi/shell/login_phone_panel.h"
 #include "Velmorandi/shell/logout_notice_panel.h"
+#include "Velmorandi/shell/register_dealer_step.h"
+#include "Velmorandi/shell/register_farmer_step.h"
 #include "Velmorandi/shell/register_panel.h"
+#include "Velmorandi/shell/register_person_step.h"
 #include "Velmorandi/shell/terms_panels.h"
 #include "Velmorandi/widgets/pop_list.h"
 #include "platform/json/json.h"
 #include "platform/ui/alert_controller.h"
+#include "platform/ui/mail_composer.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_controller.h"
@@ -28,12 +32,15 @@ namespace vlm::shell {
 class LoginViewController : public ui::ViewController,
                             public LoginPhoneOutlets,
                             public RegisterOutlets,
+                            public RegisterDealerOutlets,
                             public LogoutNoticeOutlets,
                             public TermsOutlets,
                             public CropEditorOutlets,
                             public LoginPhonePanelDelegate,
                             public RegisterPanelDelegate,
                             public LogoutNoticePanelDelegate,
+                            public TermsPanelsDelegate,
+                            public ui::MailComposeViewControllerDelegate,
                             public ui::TextFieldDelegate,
                             public ui::WebViewNavigationDelegate,
                             public widgets::PopListDelegate {
@@ -60,20 +67,51 @@ class LoginViewController : public ui::ViewController,
     void getInfo();
     void loadWebviewETK();
     void getCities();
+    void getCounties();
     void getPlants();
     void getProducts();
 
     // LogoutNoticePanelDelegate:
     void loginBack() override;
     // RegisterPanelDelegate:
-    void finishRegistration() override;
     void getSmsCode() override;
     void validateSmsCode() override;
+    void farmerButtonTapped() override;
+    void dealerButtonTapped() override;
+    void selectCity() override;
+    void selectCounty() override;
+    void continueToInfo() override;
+    void continueToFarm() override;
+    void continueToFinish() override;
+    // Sends the registration, or with the title "Geriye Dön" goes back to the phone step.
+    void finishRegistration() override;
     void backToPhoneStep() override;
+    void continueToActivation();
+    // The server's check of the dealer's data; on success the last step.
+    void checkDealer();
+    // The alert that leads to the terms or, accepted, to the consent choices.
+    void canOpenKvkkView();
     // LoginPhonePanelDelegate:
     void openRegisterView() override;
     void getSmsCodeForLogin() override;
     void validateSmsCodeForLogin() override;
+
+    // TermsPanelsDelegate:
+    void acceptKVKK() override;
+    void closeETKView() override;
+    void openETKWebView() override;
+    void closeETKWebView() override;
+
+    // ui::WebViewNavigationDelegate:
+    void webViewDidFinishNavigation(ui::WebView& webView) override;
+    // A tapped "mailto:" link goes to the mail composer (or the alert that there is no
+    // mail program) and the navigation is cancelled; everything else loads.
+    void decidePolicyForNavigationAction(
+        ui::WebView& webView, const ui::NavigationAction& action,
+        std::function<void(ui::NavigationActionPolicy)> decisionHandler) override;
+    // ui::MailComposeViewControllerDelegate:
+    void mailComposeControllerDidFinish(ui::MailComposeViewController& controller,
+                                        ui::MailComposeResult result) override;
 
     // ui::TextFieldDelegate:
     bool textFieldShouldReturn(ui::TextField& field) override;
@@ -93,8 +131,14 @@ class LoginViewController : public ui::ViewController,
         "Giriş yapılamadı, lütfen tekrar deneyiniz.";
 
   private:
+    // The wizard's steps are parts of this screen and share its helpers.
+    friend class RegisterDealerStep;
+    friend class RegisterFarmerStep;
+    friend class RegisterPersonStep;
+
     std::shared_ptr<LoginViewController> self();
     std::shared_ptr<ui::View> progressHost();
+    ui::ViewController& presenter();
     void showAlert(
         const std::string& title, const std::string& message,
         ui::AlertController::Action::Style style = ui::AlertController::Action::Style::Default);
@@ -111,6 +155,9 @@ class LoginViewController : public ui::ViewController,
 
     std::unique_ptr<LoginPhonePanel> loginPanel_;
     std::unique_ptr<RegisterPanel> registerPanel_;
+    std::unique_ptr<RegisterPersonStep> personStep_;
+    std::unique_ptr<RegisterFarmerStep> farmerStep_;
+    std::unique_ptr<RegisterDealerStep> dealerStep_;
     std::unique_ptr<LogoutNoticePanel> logoutNotice_;
     std::unique_ptr<TermsPanels> termsPanels_;
     std::unique_ptr<CropEditorPanels> cropEditorPanels_;

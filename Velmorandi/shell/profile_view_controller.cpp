@@ -10,6 +10,7 @@
 #include "Velmorandi/api/ws_request.h"
 #include "Velmorandi/shell/account_form.h"
 #include "Velmorandi/shell/login_form.h"
+#include "Velmorandi/shell/region_entries.h"
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "Velmorandi/widgets/view_factory.h"
@@ -39,51 +40,6 @@ constexpr const char* kCountyPrompt = "İlçe Seçiniz";
 // A text of a reply; empty when missing, null or not a text.
 std::string textAt(const json::Json& reply, std::initializer_list<std::string_view> keys) {
     return dict::string(dict::path(reply, keys)).value_or("");
-}
-
-json::Json arrayAt(const json::Json& reply, std::initializer_list<std::string_view> keys) {
-    const json::Json* value = dict::path(reply, keys);
-    return value && value->is_array() ? *value : json::Json::array();
-}
-
-std::vector<std::string> namesOf(const json::Json& entries) {
-    std::vector<std::string> names;
-    for (const auto& entry : entries)
-        names.push_back(dict::string(dict::find(entry, "name")).value_or(""));
-    return names;
-}
-
-// The `id` (as text) of the last entry whose `name` is name; none without such an entry
-// or when that entry has no id.
-std::optional<std::string> idForName(const json::Json& entries, const std::string& name) {
-    const json::Json* found = nullptr;
-    for (const auto& entry : entries) {
-        if (dict::string(dict::find(entry, "name")) == name)
-            found = &entry;
-    }
-    const json::Json* id = found ? widgets::valueOrNil(dict::find(*found, "id")) : nullptr;
-    if (!id)
-        return std::nullopt;
-    return dict::description(id);
-}
-
-// The button over a field that shows a choice, with an arrow at the field's right end: it
-// opens the list and takes the touches; its title (the choice) stays unseen, the field
-// shows the text.
-std::shared_ptr<ui::Button> addChoiceButton(const std::shared_ptr<ui::View>& parent,
-                                            const char* name, const ui::TextField& field,
-                                            const std::string& prompt) {
-    const ui::Rect area = field.frame();
-    auto arrow = ui::Label::make({area.maxX() - 30, area.y, 24, area.height});
-    arrow->setName(std::string(name) + "Arrow");
-    arrow->setText("▾");
-    arrow->setFont(ui::Font::system(18));
-    arrow->setTextColor(widgets::vlm_ceruleanColor());
-    arrow->setTextAlignment(ui::TextAlignment::Center);
-    auto button = widgets::makeTitleButton(name, area, prompt, widgets::vlm_ceruleanColor());
-    button->setTitleColor(ui::Color::clear());
-    addAll(parent, {arrow, button});
-    return button;
 }
 
 }  // namespace
@@ -144,7 +100,7 @@ void ProfileViewController::getCities() {
         [screen, choice](const json::Json& reply) {
             if (choice != screen->cityChoices_)
                 return;
-            screen->arrCities = arrayAt(reply, {"data", "cities"});
+            screen->arrCities = region_entries::entriesAt(reply, {"data", "cities"});
             if (!screen->txtCity->text().empty())
                 screen->getCounties(true);
         },
@@ -155,7 +111,7 @@ void ProfileViewController::getCounties(bool keepCounty) {
     txtCity->setText(btnCity->titleForState(ui::ControlState::Normal));
     api::WSRequest request;
     request.doParam = "region/counties";
-    request.cityID = idForName(arrCities, txtCity->text());
+    request.cityID = region_entries::idForName(arrCities, txtCity->text());
     auto screen = self();
     const auto choice = cityChoices_;
     request.requestData(
@@ -164,7 +120,7 @@ void ProfileViewController::getCounties(bool keepCounty) {
                 return;
             if (!keepCounty)
                 screen->txtCounty->setText("");
-            screen->arrCounties = arrayAt(reply, {"data", "counties"});
+            screen->arrCounties = region_entries::entriesAt(reply, {"data", "counties"});
             screen->btnCounty->setUserInteractionEnabled(true);
         },
         [screen, choice](const std::optional<json::Json>&) {
@@ -193,7 +149,7 @@ void ProfileViewController::selectCounty() {
 void ProfileViewController::toggleDropDown(const std::shared_ptr<ui::Button>& button,
                                            const json::Json& entries, int tag) {
     view()->endEditing(true);
-    const std::vector<std::string> titles = namesOf(entries);
+    const std::vector<std::string> titles = region_entries::namesOf(entries);
     if (titles.empty()) {
         if (tag == kCountyListTag)
             widgets::showWarningAlert(*this, "Önce şehir seçiniz.");
@@ -211,7 +167,7 @@ void ProfileViewController::toggleDropDown(const std::shared_ptr<ui::Button>& bu
 }
 
 void ProfileViewController::updateProfile() {
-    const auto countyId = idForName(arrCounties, txtCounty->text());
+    const auto countyId = region_entries::idForName(arrCounties, txtCounty->text());
     if (!countyId) {
         widgets::showWarningAlert(*this, "Önce ilçe seçiniz.");
         return;
@@ -289,8 +245,8 @@ void ProfileViewController::buildForm() {
     txtMail->setTextContentType(ui::TextContentType::EmailAddress);
     txtCity = addCaptionedField(root, 2, "İl", "txtCity", kCityPrompt);
     txtCounty = addCaptionedField(root, 3, "İlçe", "txtCounty", kCountyPrompt);
-    btnCity = addChoiceButton(root, "btnCity", *txtCity, kCityPrompt);
-    btnCounty = addChoiceButton(root, "btnCounty", *txtCounty, kCountyPrompt);
+    btnCity = region_entries::addChoiceButton(root, "btnCity", *txtCity, kCityPrompt);
+    btnCounty = region_entries::addChoiceButton(root, "btnCounty", *txtCounty, kCountyPrompt);
     btnUpdate =
         widgets::makeButton("btnUpdate", buttonFrameBelow(4), "Güncelle", widgets::vlm_leafColor());
     root->addSubview(btnUpdate);

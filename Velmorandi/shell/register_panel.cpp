@@ -1,6 +1,7 @@
 #include "Velmorandi/shell/register_panel.h"
 
 #include "Velmorandi/shell/login_form.h"
+#include "Velmorandi/shell/region_entries.h"
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/view_factory.h"
@@ -33,11 +34,26 @@ RegisterPanel::RegisterPanel(RegisterOutlets& outlets, const std::shared_ptr<ui:
     buildFinalSteps(step);
     parent->addSubview(o.viewRegister);
 
-    o.btnRegisterGetCode->addAction(ui::weakAction(delegate_, &Delegate::getSmsCode));
-    o.btnRegisterValidate->addAction(ui::weakAction(delegate_, &Delegate::validateSmsCode));
-    o.completeRegistrationButton->addAction(
-        ui::weakAction(delegate_, &Delegate::finishRegistration));
-    o.btnMemberShipBack->addAction(ui::weakAction(delegate_, &Delegate::backToPhoneStep));
+    wireActions();
+}
+
+void RegisterPanel::wireActions() {
+    auto& o = outlets_;
+    const auto wire = [this](const std::shared_ptr<ui::Button>& button,
+                             void (Delegate::*action)()) {
+        button->addAction(ui::weakAction(delegate_, action));
+    };
+    wire(o.btnRegisterGetCode, &Delegate::getSmsCode);
+    wire(o.btnRegisterValidate, &Delegate::validateSmsCode);
+    wire(o.farmerButton, &Delegate::farmerButtonTapped);
+    wire(o.dealerButton, &Delegate::dealerButtonTapped);
+    wire(o.btnMemberShipBack, &Delegate::backToPhoneStep);
+    wire(o.btnCity, &Delegate::selectCity);
+    wire(o.btnCounty, &Delegate::selectCounty);
+    wire(o.devamButton, &Delegate::continueToFarm);
+    wire(o.btnFarmBack, &Delegate::continueToInfo);
+    wire(o.btnFarmContinue, &Delegate::continueToFinish);
+    wire(o.completeRegistrationButton, &Delegate::finishRegistration);
 }
 
 void RegisterPanel::buildPhoneSteps(ui::Rect frame) {
@@ -95,12 +111,10 @@ void RegisterPanel::buildInfoStep(ui::Rect frame) {
     o.txtMail = makeFormField("txtMail", 114, "E-posta adresiniz");
     o.txtCity = makeFormField("txtCity", 166, "İl");
     o.txtCounty = makeFormField("txtCounty", 218, "İlçe");
-    const auto cerulean = widgets::vlm_ceruleanColor();
-    o.btnCity = widgets::makeTitleButton("btnCity", o.txtCity->frame(), "İl Seçiniz", cerulean);
+    widgets::addAll(o.nameView, {o.txtName, o.txtLastName, o.txtMail, o.txtCity, o.txtCounty});
+    o.btnCity = region_entries::addChoiceButton(o.nameView, "btnCity", *o.txtCity, "İl Seçiniz");
     o.btnCounty =
-        widgets::makeTitleButton("btnCounty", o.txtCounty->frame(), "İlçe Seçiniz", cerulean);
-    widgets::addAll(o.nameView, {o.txtName, o.txtLastName, o.txtMail, o.txtCity, o.txtCounty,
-                                 o.btnCity, o.btnCounty});
+        region_entries::addChoiceButton(o.nameView, "btnCounty", *o.txtCounty, "İlçe Seçiniz");
 
     o.devamButton = widgets::makeButton("devamButton", {kMargin, 340, kFieldWidth, kButtonHeight},
                                         "Devam", widgets::vlm_leafColor());
@@ -112,9 +126,20 @@ void RegisterPanel::buildFinalSteps(ui::Rect frame) {
     auto& o = outlets_;
     o.viewRegisterFarm = widgets::makePanel("viewRegisterFarm", frame);
     o.viewRegisterFarm->setHidden(true);
-    o.ciftciTarlaView = widgets::makePanel("ciftciTarlaView", o.viewRegisterFarm->bounds());
-    o.bayiBilgileriView = widgets::makePanel("bayiBilgileriView", o.viewRegisterFarm->bounds());
-    widgets::addAll(o.viewRegisterFarm, {o.ciftciTarlaView, o.bayiBilgileriView});
+    // The step's own buttons sit below the fields or the dealer data.
+    ui::Rect stepArea = o.viewRegisterFarm->bounds();
+    stepArea.height -= kButtonHeight + 24;
+    o.ciftciTarlaView = widgets::makePanel("ciftciTarlaView", stepArea);
+    o.bayiBilgileriView = widgets::makePanel("bayiBilgileriView", stepArea);
+    const double buttonY = stepArea.height + 8;
+    const double half = (kFieldWidth - 12) / 2;
+    o.btnFarmBack = widgets::makeButton("btnFarmBack", {kMargin, buttonY, half, kButtonHeight},
+                                        "Geri", widgets::vlm_ceruleanColor());
+    o.btnFarmContinue =
+        widgets::makeButton("btnFarmContinue", {kMargin + half + 12, buttonY, half, kButtonHeight},
+                            "Devam", widgets::vlm_leafColor());
+    widgets::addAll(o.viewRegisterFarm,
+                    {o.ciftciTarlaView, o.bayiBilgileriView, o.btnFarmBack, o.btnFarmContinue});
 
     o.viewRegisterFinal = widgets::makePanel("viewRegisterFinal", frame);
     o.viewRegisterFinal->setHidden(true);
@@ -138,6 +163,37 @@ void RegisterPanel::showTypeChoice() {
     for (const auto& step : {o.viewRegisterActivation, o.viewRegisterFinal, o.viewRegisterFarm})
         step->setHidden(true);
     o.devamButton->setHidden(true);
+}
+
+void RegisterPanel::showPersonalData() {
+    auto& o = outlets_;
+    o.memberShipView->setHidden(true);
+    o.nameView->setHidden(false);
+    o.devamButton->setHidden(false);
+}
+
+void RegisterPanel::showInfoStep() {
+    auto& o = outlets_;
+    o.viewRegisterActivation->setHidden(true);
+    o.viewRegisterInfo->setHidden(false);
+    o.viewRegisterFarm->setHidden(true);
+    o.viewRegisterFinal->setHidden(true);
+}
+
+void RegisterPanel::showFarmStep(bool dealer) {
+    auto& o = outlets_;
+    o.ciftciTarlaView->setHidden(dealer);
+    o.bayiBilgileriView->setHidden(!dealer);
+    o.viewRegisterFarm->setHidden(false);
+    for (const auto& step : {o.viewRegisterActivation, o.viewRegisterInfo, o.viewRegisterFinal})
+        step->setHidden(true);
+}
+
+void RegisterPanel::showFinalStep() {
+    auto& o = outlets_;
+    for (const auto& step : {o.viewRegisterFarm, o.viewRegisterActivation, o.viewRegisterInfo})
+        step->setHidden(true);
+    o.viewRegisterFinal->setHidden(false);
 }
 
 void RegisterPanel::showWaitingFinal(const std::string& text) {

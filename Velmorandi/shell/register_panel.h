@@ -44,6 +44,8 @@ struct RegisterOutlets {
     std::shared_ptr<ui::View> viewRegisterFarm;
     std::shared_ptr<ui::View> ciftciTarlaView;
     std::shared_ptr<ui::View> bayiBilgileriView;
+    std::shared_ptr<ui::Button> btnFarmBack;      // back to the personal data
+    std::shared_ptr<ui::Button> btnFarmContinue;  // on to the last step
     std::shared_ptr<ui::View> viewRegisterFinal;
     std::shared_ptr<ui::Label> activationLabel;
     std::shared_ptr<ui::Button> completeRegistrationButton;
@@ -55,6 +57,13 @@ class RegisterPanelDelegate {
     virtual ~RegisterPanelDelegate() = default;
     virtual void getSmsCode() = 0;
     virtual void validateSmsCode() = 0;
+    virtual void farmerButtonTapped() = 0;
+    virtual void dealerButtonTapped() = 0;
+    virtual void selectCity() = 0;
+    virtual void selectCounty() = 0;
+    virtual void continueToInfo() = 0;
+    virtual void continueToFarm() = 0;
+    virtual void continueToFinish() = 0;
     virtual void finishRegistration() = 0;
     // Leaves the wizard for the phone step of the sign-in.
     virtual void backToPhoneStep() = 0;
@@ -70,6 +79,13 @@ class RegisterPanel {
 
     // The first step of a registration: the type choice, the other steps hidden.
     void showTypeChoice();
+    // The personal data in place of the type choice.
+    void showPersonalData();
+    // Back from the fields or dealer data to the personal data.
+    void showInfoStep();
+    // The fields (farmer) or the dealer data (dealer).
+    void showFarmStep(bool dealer);
+    void showFinalStep();
     // The last step after a dealer's registration or a waiting dealer's sign-in: its
     // button reads "Geriye Dön" and the label text.
     void showWaitingFinal(const std::string& text);
@@ -78,6 +94,7 @@ class RegisterPanel {
     void buildPhoneSteps(ui::Rect frame);
     void buildInfoStep(ui::Rect frame);
     void buildFinalSteps(ui::Rect frame);
+    void wireActions();
 
     RegisterOutlets& outlets_;
     std::weak_ptr<RegisterPanelDelegate> delegate_;

@@ -42,14 +42,14 @@ QUrl desktopTelephoneURL(const std::string& url) {
     return QUrl(toQString("tel:" + number), QUrl::StrictMode);
 }
 
-// Whether an application of the desktop takes telephone addresses. On Linux the desktop's
-// handler table is asked (fixed arguments, no shell); elsewhere the system decides when the
-// address is opened.
-bool desktopHandlesTelephone() {
+// Whether an application of the desktop takes addresses of scheme ("tel", "mailto"). On
+// Linux the desktop's handler table is asked (fixed arguments, no shell); elsewhere the
+// system decides when the address is opened.
+bool desktopHandlesScheme(const QString& scheme) {
 #if defined(Q_OS_LINUX)
     QProcess query;
     query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                             QStringLiteral("x-scheme-handler/tel")});
+                                             QStringLiteral("x-scheme-handler/") + scheme});
     if (!query.waitForFinished(2000)) {
         query.kill();
         query.waitForFinished();
@@ -58,6 +58,7 @@ bool desktopHandlesTelephone() {
     return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
            !query.readAllStandardOutput().trimmed().isEmpty();
 #else
+    (void)scheme;
     return true;
 #endif
 }
@@ -117,11 +118,13 @@ bool Application::openURL(const std::string& url) {
     return address.isValid() && QDesktopServices::openUrl(address);
 }
 
-// With opening on, a call is possible only when something on the desktop takes it, so a
-// screen can say that it cannot call.
+// With opening on, a call or a message is possible only when something on the desktop takes
+// it, so a screen can say that it cannot call or write.
 bool Application::canOpenURL(const std::string& url) const {
     if (isTelephoneAddress(url) && impl_->opensExternally)
-        return desktopTelephoneURL(url).isValid() && desktopHandlesTelephone();
+        return desktopTelephoneURL(url).isValid() && desktopHandlesScheme(QStringLiteral("tel"));
+    if (hasScheme(url, "mailto:") && impl_->opensExternally)
+        return desktopHandlesScheme(QStringLiteral("mailto"));
     return mayOpenExternally(url) || url == kOpenSettingsURL || hasScheme(url, "itms-apps:");
 }
 

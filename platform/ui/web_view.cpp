@@ -12,6 +12,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/foundation/log.h"
@@ -70,6 +71,8 @@ struct WebViewImpl : View::Impl {
     void show(KeptWebContent content);
     void load(const KeptWebContent& content);
     void applyJavaScriptEnabled();
+    void applyFitToWidth();
+    Size reportedContentSize(const QSizeF& size) const;
 
     bool acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
     bool decideNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
@@ -93,6 +96,8 @@ struct WebViewImpl : View::Impl {
     bool loading = false;     // the engine's load is under way
     bool scrollBounces = true;
     Size contentSize;
+    // The content was held to the view's width: the page never scrolls sideways.
+    bool fitsWidth = false;
     // The HTML load started by loadHTMLString and not yet let through by the engine.
     bool htmlLoadPending = false;
     QString pendingHtml;
@@ -159,9 +164,8 @@ void WebViewImpl::realise() {
         loading = true;
     });
     QObject::connect(page, &QWebEnginePage::loadFinished, [this](bool ok) { loadFinished(ok); });
-    QObject::connect(page, &QWebEnginePage::contentsSizeChanged, [this](const QSizeF& size) {
-        contentSize = {size.width(), size.height()};
-    });
+    QObject::connect(page, &QWebEnginePage::contentsSizeChanged,
+                     [this](const QSizeF& size) { contentSize = reportedContentSize(size); });
     QObject::connect(page, &QWebEnginePage::certificateError,
                      [](const QWebEngineCertificateError& error) {
                          QWebEngineCertificateError rejected = error;
@@ -232,12 +236,40 @@ void WebViewImpl::applyJavaScriptEnabled() {
     }
 }
 
+// The page's own style sheet decides its width; holding it to the view takes a style of
+// ours, added in the application's script world (it runs with page scripts off too) after
+// every load: long words break, wide pictures and tables shrink, and what still sticks out
+// is clipped instead of scrolled to.
+void WebViewImpl::applyFitToWidth() {
+    if (!page || !fitsWidth) {
+        return;
+    }
+    static const QString script = QStringLiteral(
+        "(function () {"
+        "  if (document.getElementById('vlm-fit-width')) return true;"
+        "  var style = document.createElement('style');"
+        "  style.id = 'vlm-fit-width';"
+        "  style.textContent = 'html, body { overflow-x: hidden !important;"
+        " max-width: 100% !important; } body { overflow-wrap: anywhere; }"
+        " img, video, table, iframe, pre { max-width: 100% !important; }"
+        " pre { white-space: pre-wrap; }';"
+        "  (document.head || document.documentElement).appendChild(style);"
+        "  return true;"
+        "})()");
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+Size WebViewImpl::reportedContentSize(const QSizeF& size) const {
+    const double viewWidth = widget() ? widget()->width() : size.width();
+    return {fitsWidth ? std::min(size.width(), viewWidth) : size.width(), size.height()};
+}
+
 void WebViewImpl::loadFinished(bool ok) {
     loadIssued = false;
     loading = false;
     if (page) {
-        const QSizeF size = page->contentsSize();
-        contentSize = {size.width(), size.height()};
+        contentSize = reportedContentSize(page->contentsSize());
+        applyFitToWidth();
     }
     // Delivered on its own turn, so a delegate may drop the web view from its callback.
     foundation::dispatchAsync([self = weakSelf(), ok] {
@@ -462,8 +494,12 @@ Size WebView::contentSize() const {
     return static_cast<WebViewImpl&>(impl()).contentSize;
 }
 
+// A content width no wider than the view holds the page to the view's width from then on.
 void WebView::setContentSize(Size size) {
-    static_cast<WebViewImpl&>(impl()).contentSize = size;
+    auto& web = static_cast<WebViewImpl&>(impl());
+    web.contentSize = size;
+    web.fitsWidth = size.width <= frame().width;
+    web.applyFitToWidth();
 }
 
 void WebView::tapAt(Point point) {

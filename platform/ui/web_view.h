@@ -80,7 +80,9 @@ class WebView : public View {
     // The scroll view's bounce (the page's overscroll).
     void setScrollBounces(bool bounces);
     bool scrollBounces() const;
-    // Content size of the page's scroll view.
+    // Content size of the page's scroll view. Setting a width no wider than the view holds
+    // the page to the view's width from then on (this load and the next ones): it never
+    // scrolls sideways, and the width reported stays within the view's.
     Size contentSize() const;
     void setContentSize(Size size);
 

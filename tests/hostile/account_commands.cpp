@@ -4,13 +4,15 @@
 #include "Velmorandi/api/register_dealer_request.h"
 #include "Velmorandi/api/register_farmer_request.h"
 #include "Velmorandi/shell/dealer_view_controller.h"
+#include "Velmorandi/shell/login_view_controller.h"
 #include "Velmorandi/shell/profile_view_controller.h"
 #include "Velmorandi/shell/show_as_content.h"
 #include "platform/net/http_client.h"
 #include "tests/hostile/command_cases.h"
 
 // The account commands: the profile and dealer information screens, driven as a person
-// would, and the registration requests, sent through their request objects.
+// would, the registration requests, sent through their request objects, and the sign-in
+// screen's registration wizard, which sends them from its steps.
 namespace vlm::testing::hostile {
 
 using devserver::Reply;
@@ -194,11 +196,85 @@ std::vector<CommandCase> registrationCommands() {
     return cases;
 }
 
+// The wizard's steps on the sign-in screen (the app starts signed out on it): the personal
+// data of a farmer or a dealer typed, Konya and its county chosen.
+void fillWizard(HostileAppTest& app, const char* registerType) {
+    auto screen = topScreenAs<shell::LoginViewController>(app);
+    ASSERT_TRUE(screen) << "not on the sign-in screen: " << app.topScreen();
+    screen->registerType = registerType;
+    screen->txtName->setText("Ali");
+    screen->txtLastName->setText("Kaya");
+    screen->txtCity->setText("Konya");
+    screen->txtCounty->setText("Karatay");
+    screen->arrCounties = json::Json::array({{{"id", 4201}, {"name", "Karatay"}}});
+    screen->bayiAdiText->setText(kDealerName);
+    screen->vergiNoText->setText("5230041987");
+    screen->tcKimlikText->setText("31847265094");
+}
+
+CommandCase wizardCase(std::string name, std::string command, Reply normal,
+                       const char* registerType,
+                       std::function<void(shell::LoginViewController&)> send,
+                       std::function<bool(HostileAppTest&)> took) {
+    return {std::move(name),
+            std::move(command),
+            std::move(normal),
+            false,
+            [registerType](HostileAppTest& app) { fillWizard(app, registerType); },
+            onScreen<shell::LoginViewController>(std::move(send)),
+            std::move(took)};
+}
+
+std::vector<CommandCase> wizardCommands() {
+    using shell::LoginViewController;
+    std::vector<CommandCase> cases;
+    cases.push_back(wizardCase(
+        "WizardCounties", "region/counties", countiesReply(), "farmer",
+        [](LoginViewController& screen) {
+            screen.arrCounties = json::Json::array();
+            screen.btnCity->setTitle("Konya", ui::ControlState::Normal);
+            screen.getCounties();
+        },
+        screenShows<LoginViewController>([](LoginViewController& screen) {
+            return screen.arrCounties.size() == 2 && screen.btnCounty->isUserInteractionEnabled();
+        })));
+    cases.push_back(wizardCase(
+        "WizardDealerCheck", "dealer/check-information-field", Reply::envelope(nullptr), "dealer",
+        [](LoginViewController& screen) {
+            screen.viewRegisterFinal->setHidden(true);
+            screen.continueToFinish();
+        },
+        screenShows<LoginViewController>(
+            [](LoginViewController& screen) { return !screen.viewRegisterFinal->isHidden(); })));
+    cases.push_back(wizardCase(
+        "WizardDealerRegister", "dealer/register", Reply::envelope(nullptr), "dealer",
+        [](LoginViewController& screen) {
+            screen.completeRegistrationButton->setTitle("Kaydı Tamamla", ui::ControlState::Normal);
+            screen.finishRegistration();
+        },
+        screenShows<LoginViewController>([](LoginViewController& screen) {
+            return screen.completeRegistrationButton->titleForState(ui::ControlState::Normal) ==
+                   "Geriye Dön";
+        })));
+    // Refused, so the screen stays for the next fault (a success would sign the farmer in).
+    cases.push_back(wizardCase(
+        "WizardFarmerRegister", "farmer/register",
+        Reply::json(200, {{"status", 400},
+                          {"data", nullptr},
+                          {"errors", {{"hash", "Doğrulama süresi doldu."}}}}),
+        "farmer", [](LoginViewController& screen) { screen.finishRegistration(); },
+        [](HostileAppTest& app) {
+            auto alert = app.presentedAlert();
+            return alert && alert->alertTitle() == "Uyarı";
+        }));
+    return cases;
+}
+
 }  // namespace
 
 std::vector<CommandCase> accountCommands() {
     std::vector<CommandCase> cases;
-    for (auto area : {profileCommands, dealerCommands, registrationCommands}) {
+    for (auto area : {profileCommands, dealerCommands, registrationCommands, wizardCommands}) {
         auto more = area();
         cases.insert(cases.end(), more.begin(), more.end());
     }

@@ -338,5 +338,33 @@ TEST_F(WebViewTest, ScrollBouncesIsKept) {
     EXPECT_FALSE(webView->scrollBounces());
 }
 
+// A page whose text would scroll sideways; held to the view's width it breaks and clips
+// instead, page scripts off as for the terms texts.
+class WebViewContentWidthTest : public WebViewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WebViewContentWidthTest, ContentWidthOfTheViewStopsSidewaysScrolling) {
+    const bool held = GetParam();
+    auto window = Window::make({0, 0, 320, 480});
+    window->addSubview(webView);
+    window->makeKeyAndVisible();
+    webView->setJavaScriptEnabled(false);
+    loadAndWait("<html><body><p>" + std::string(600, 'w') + "</p><pre>" + std::string(300, 'p') +
+                "</pre></body></html>");
+    if (held)
+        webView->setContentSize({webView->frame().width, webView->contentSize().height});
+
+    const auto scrolls = evaluate("document.documentElement.scrollWidth > window.innerWidth");
+    EXPECT_EQ(scrolls.result, json::Json(!held));
+    if (held) {
+        EXPECT_LE(webView->contentSize().width, webView->frame().width);
+        loadAndWait("<html><body><p>" + std::string(900, 'n') + "</p></body></html>");
+        EXPECT_EQ(evaluate("document.documentElement.scrollWidth > window.innerWidth").result,
+                  json::Json(false))
+            << "the next load is held too";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, WebViewContentWidthTest, ::testing::Bool());
+
 }  // namespace
 }  // namespace vlm::ui
