@@ -44,6 +44,7 @@ std::vector<CommandCase> signInCommands();
 std::vector<CommandCase> requestObjectCommands();
 std::vector<CommandCase> accountCommands();
 std::vector<CommandCase> catalogueCommands();
+std::vector<CommandCase> cropCommands();
 
 // The fixture the cases drive: the real app against the stand-in.
 class HostileAppTest : public AppHarness {
@@ -53,6 +54,7 @@ class HostileAppTest : public AppHarness {
     using AppHarness::content;
     using AppHarness::launch;
     using AppHarness::menu;
+    using AppHarness::presented;
     using AppHarness::presentedAlert;
     using AppHarness::runPending;
     using AppHarness::runUntil;
