@@ -93,6 +93,19 @@ class CropDetailTest : public testing::AppHarness {
         return text;
     }
 
+    // Sends scripts through the page one after the other, count times: the page has had
+    // its turns to paint once they all come back.
+    bool pageRoundTrips(ui::WebView& page, int count) {
+        for (int trip = 0; trip < count; ++trip) {
+            bool answered = false;
+            page.evaluateJavaScript("document.body.innerText.length",
+                                    [&answered](const auto&, const auto&) { answered = true; });
+            if (!runUntil([&] { return answered; }))
+                return false;
+        }
+        return true;
+    }
+
     // The offset that centres a timeline item, within the content.
     static double centredOffset(ProductDetailViewController& screen, int item) {
         const auto frame = screen.collPeriods->layoutAttributesForItem({0, item})->frame;
@@ -312,6 +325,7 @@ TEST_F(CropDetailTest, DemoCropAndDiseaseDocumentScreenshots) {
     ASSERT_TRUE(runUntil([&] { return viewer->webViewDocument->contentSize().height > 0; }))
         << "the page is laid out";
     EXPECT_TRUE(viewer->lblUnavailable->isHidden());
+    EXPECT_TRUE(pageRoundTrips(*viewer->webViewDocument, 3)) << "the page answers its scripts";
     EXPECT_FALSE(screenshot("crop_detail_disease_document").empty());
 }
 
