@@ -14,6 +14,7 @@
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/storyboard.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/case_name.h"
 
 namespace vlm::farm {
 namespace {
@@ -21,6 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 using devserver::Reply;
 using json::Json;
+using testing::PrintTo;
 
 Json period(int id, const char* name) {
     return {{"id", id}, {"name", name}, {"image", nullptr}};
@@ -286,19 +288,30 @@ TEST_F(CropDetailTest, CardDocumentPathIsEncodedAndCannotLeaveTheMakersSite) {
     EXPECT_EQ(ui::ProgressHUD::HUDForView(viewer->view()), nullptr);
 }
 
-TEST_F(CropDetailTest, FailedOrEmptyLoadOnlyHidesTheOverlay) {
-    for (const auto& reply : {Reply::dropped(), Reply::json(200, {{"status", 500}})}) {
-        api().on("produce/periods", reply);
-        auto screen = openCrop();
-        EXPECT_EQ(ui::ProgressHUD::HUDForView(screen->view()), nullptr);
-        EXPECT_EQ(screen->collPeriods->numberOfItems(0), 0);
-        EXPECT_EQ(screen->currentPeriod, 0);
-        advanceAndSettle(6s);
-        EXPECT_EQ(screen->collPeriods->scrollIndicatorFlashCount(), 0);
-        screen->closeViewController();
-        advanceAndSettle(1s);
-    }
+struct UnusableLoad {
+    std::string name;
+    Reply reply;
+};
+
+class CropDetailUnusableLoadTest : public CropDetailTest,
+                                   public ::testing::WithParamInterface<UnusableLoad> {};
+
+TEST_P(CropDetailUnusableLoadTest, OnlyHidesTheOverlay) {
+    api().on("produce/periods", GetParam().reply);
+    auto screen = openCrop();
+    EXPECT_EQ(ui::ProgressHUD::HUDForView(screen->view()), nullptr);
+    EXPECT_EQ(screen->collPeriods->numberOfItems(0), 0);
+    EXPECT_EQ(screen->collHastaliklar->numberOfSections(), 0);
+    EXPECT_EQ(screen->currentPeriod, 0);
+    advanceAndSettle(6s);
+    EXPECT_EQ(screen->collPeriods->scrollIndicatorFlashCount(), 0) << "nothing was scheduled";
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, CropDetailUnusableLoadTest,
+                         ::testing::Values(UnusableLoad{"ConnectionDropped", Reply::dropped()},
+                                           UnusableLoad{"NoDataObject",
+                                                        Reply::json(200, {{"status", 500}})}),
+                         testing::CaseName{});
 
 // The demo crops, with pictures and logos, as a person sees them.
 TEST_F(CropDetailTest, DemoCropAndDiseaseDocumentScreenshots) {
