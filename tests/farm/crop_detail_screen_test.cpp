@@ -329,6 +329,10 @@ TEST_F(CropDetailTest, DemoCropAndDiseaseDocumentScreenshots) {
     EXPECT_EQ(card->productLogos().size(), 3u);
     EXPECT_FALSE(screenshot("crop_detail").empty());
 
+    screen->collPeriods->selectItem({0, 3});
+    settle();
+    EXPECT_EQ(screen->currentPeriod, 14) << "the demo keeps the period it was given";
+
     screen->collHastaliklar->selectItem({1, 0});
     advanceAndSettle(1s);
     auto viewer =
