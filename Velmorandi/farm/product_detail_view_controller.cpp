@@ -26,8 +26,8 @@ void ProductDetailViewController::setObjectID(const json::Json& objectID) {
     objectID_ = objectID.is_null() ? std::string() : json::dict::description(&objectID);
 }
 
-void ProductDetailViewController::setProduceName(const std::string& produceName) {
-    produceName_ = produceName;
+void ProductDetailViewController::setProduceName(const json::Json& produceName) {
+    produceName_ = produceName.is_string() ? produceName.get<std::string>() : std::string();
 }
 
 void ProductDetailViewController::setProduceImage(const json::Json& produceImage) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/json/json.h"
@@ -51,10 +52,11 @@ class ProductDetailViewController : public ui::ViewController,
     std::shared_ptr<ui::Label> lblZararliCanlilar;
     std::shared_ptr<ui::Label> lblHastaliklar;
 
-    // Inputs, set before the view loads: the field's crop record id, the crop's name, and
-    // the address of its picture (JSON null when the field has none).
+    // Inputs, set before the view loads from the field entry: its `id` (a number or a text),
+    // its `name` (a text; anything else is no name) and its `image` (the address of the
+    // crop's picture, JSON null when the field has none).
     void setObjectID(const json::Json& objectID);
-    void setProduceName(const std::string& produceName);
+    void setProduceName(const json::Json& produceName);
     void setProduceImage(const json::Json& produceImage);
     const std::string& objectID() const { return objectID_; }
     const std::string& produceName() const { return produceName_; }
