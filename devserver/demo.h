@@ -13,5 +13,6 @@ void installSignInDemo(Server& server);
 void installCatalogueDemo(Server& server);
 void installAccountDemo(Server& server);
 void installMediaDemo(Server& server);
+void installCropDemo(Server& server);
 
 }  // namespace vlm::devserver

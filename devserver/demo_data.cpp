@@ -9,6 +9,7 @@ void installDemoData(Server& server) {
     installCatalogueDemo(server);
     installAccountDemo(server);
     installMediaDemo(server);
+    installCropDemo(server);
 }
 
 }  // namespace vlm::devserver

@@ -11,6 +11,8 @@
 #include "Velmorandi/catalogue/spray_program_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"
 #include "Velmorandi/farm/document_view_controller.h"
+#include "Velmorandi/farm/product_detail_view_controller.h"
+#include "Velmorandi/farm/product_view_controller.h"
 #include "Velmorandi/resources/placeholder_view_controller.h"
 #include "Velmorandi/shell/dealer_view_controller.h"
 #include "Velmorandi/shell/left_menu_view_controller.h"
@@ -63,12 +65,27 @@ void registerAccountScenes(ui::Storyboard& main) {
     main.registerScene("dealerVC", make<shell::DealerViewController>());
 }
 
+// The crop detail, opened from a field card of the home screen; a disease card opens its
+// document. The product card has a scene but nothing opens it.
+void registerCropDetailScenes(ui::Storyboard& main) {
+    using farm::ProductDetailViewController;
+    main.registerScene(ProductDetailViewController::kStoryboardIdentifier,
+                       make<ProductDetailViewController>());
+    main.registerScene("productVC", make<farm::ProductViewController>());
+    main.registerSegue("firstViewController", "ProductDetailSegue",
+                       ProductDetailViewController::kStoryboardIdentifier, Kind::PresentModally);
+    main.registerSegue(ProductDetailViewController::kStoryboardIdentifier,
+                       ProductDetailViewController::kDocumentSegue, "DocumentVC",
+                       Kind::PresentModally);
+}
+
 void registerFarmScenes(ui::Storyboard& main) {
     main.registerScene("firstViewController", make<HomePlaceholderViewController>());
     main.registerScene("farmVC", placeholder("Tarlalarım"));
     main.registerScene("farmingStockVC", placeholder("Tarım Borsası"));
     main.registerScene("grantVC", placeholder("Hibe Destek"));
     main.registerScene("DocumentVC", make<farm::DocumentViewController>());
+    registerCropDetailScenes(main);
 }
 
 void registerCatalogueScenes(ui::Storyboard& main) {

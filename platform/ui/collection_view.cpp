@@ -260,21 +260,26 @@ void CollectionView::registerCell(const std::string& reuseIdentifier, CellFactor
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(
     const std::string& reuseIdentifier, IndexPath indexPath) {
-    (void)indexPath;
     auto factory = collection_->factories.find(reuseIdentifier);
     if (factory == collection_->factories.end()) {
         unknownReuseIdentifier(reuseIdentifier, "collection '" + name() + "'");
     }
     auto& pool = collection_->reusePool[reuseIdentifier];
+    std::shared_ptr<CollectionViewCell> cell;
     if (!pool.empty()) {
-        auto cell = pool.back();
+        cell = pool.back();
         pool.pop_back();
         cell->prepareForReuse();
-        return cell;
+    } else {
+        cell = factory->second(reuseIdentifier);
+        if (cell) {
+            cell->awakeFromNib();
+        }
     }
-    auto cell = factory->second(reuseIdentifier);
-    if (cell) {
-        cell->awakeFromNib();
+    // The item's layout applies before the data source fills the cell, so a cell can lay
+    // out its content for its own size while it is filled.
+    if (cell && collection_->contains(indexPath)) {
+        cell->setFrame(collection_->frame(indexPath));
     }
     return cell;
 }

@@ -70,6 +70,7 @@ struct LabelImpl : View::Impl {
     int numberOfLines = 1;
     bool adjustsFontSize = false;
     double minimumScaleFactor = 0;
+    bool readsUpwards = false;
 
     // The font shrunk (down to the minimum scale) until a one-line text fits the width.
     QFont fittedFont(double width) const {
@@ -121,7 +122,19 @@ struct LabelImpl : View::Impl {
         return doc;
     }
 
+    // Text that reads upwards is drawn turned a quarter to the left: its lines run along
+    // the label's height.
     void paint(QPainter& painter, const QRectF& bounds) const {
+        if (readsUpwards) {
+            painter.translate(bounds.left(), bounds.bottom());
+            painter.rotate(-90);
+            paintText(painter, QRectF(0, 0, bounds.height(), bounds.width()));
+            return;
+        }
+        paintText(painter, bounds);
+    }
+
+    void paintText(QPainter& painter, const QRectF& bounds) const {
         const QFont fitted = fittedFont(bounds.width());
         if (attributed) {
             auto doc = document(fitted, bounds.width());
@@ -220,6 +233,15 @@ int Label::numberOfLines() const {
 
 void Label::setNumberOfLines(int lines) {
     labelImpl(*this).numberOfLines = std::max(0, lines);
+    impl().update();
+}
+
+bool Label::readsUpwards() const {
+    return labelImpl(*this).readsUpwards;
+}
+
+void Label::setReadsUpwards(bool upwards) {
+    labelImpl(*this).readsUpwards = upwards;
     impl().update();
 }
 

@@ -27,6 +27,10 @@ class Label : public View {
     void setTextAlignment(TextAlignment alignment);
     int numberOfLines() const;
     void setNumberOfLines(int lines);
+    // Whether the text is turned a quarter to the left (a vertical heading that reads
+    // upwards); its lines then run along the label's height.
+    bool readsUpwards() const;
+    void setReadsUpwards(bool upwards);
     void setAdjustsFontSizeToFitWidth(bool adjusts);
     void setMinimumScaleFactor(double factor);
     double minimumScaleFactor() const;

@@ -45,6 +45,7 @@ std::vector<CommandCase> requestObjectCommands();
 std::vector<CommandCase> accountCommands();
 std::vector<CommandCase> catalogueCommands();
 std::vector<CommandCase> seedCommands();
+std::vector<CommandCase> cropCommands();
 
 // The fixture the cases drive: the real app against the stand-in.
 class HostileAppTest : public AppHarness {
@@ -54,6 +55,7 @@ class HostileAppTest : public AppHarness {
     using AppHarness::content;
     using AppHarness::launch;
     using AppHarness::menu;
+    using AppHarness::presented;
     using AppHarness::presentedAlert;
     using AppHarness::runPending;
     using AppHarness::runUntil;

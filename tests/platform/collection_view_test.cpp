@@ -66,6 +66,7 @@ class GridScreen : public CollectionViewDataSource, public CollectionViewDelegat
     std::map<std::pair<int, int>, Size> sizes;
     std::optional<IndexPath> withoutCell;
     std::vector<std::string> events;
+    std::map<std::pair<int, int>, Rect> framesWhenFilled;
 
     // CollectionViewDataSource:
     int numberOfSections(CollectionView&) override { return static_cast<int>(counts.size()); }
@@ -79,6 +80,7 @@ class GridScreen : public CollectionViewDataSource, public CollectionViewDelegat
         }
         auto cell = collection.dequeue<TileCell>("TileCell", path);
         cell->lblTitle->setText("item " + pathText(path));
+        framesWhenFilled[{path.section, path.row}] = cell->frame();
         return cell;
     }
 
@@ -273,6 +275,21 @@ TEST_F(CollectionViewTest, ShownCellsSitAtTheirFramesWithTheirContent) {
     EXPECT_EQ(cell->lblTitle->text(), "item 0/19");
     EXPECT_EQ(rectText(cell->frame()), "100,600 100x100");
     EXPECT_EQ(collection->indexPathForItem({150, 720}), (IndexPath{0, 22}));
+}
+
+TEST_F(CollectionViewTest, DequeuedCellHasItsItemsFrameWhileBeingFilled) {
+    layout->setItemSize({100, 100});
+    layout->setMinimumLineSpacing(0);
+    layout->setMinimumInteritemSpacing(0);
+    makeCollection({0, 0, 300, 250});
+    setCounts({30});
+    collection->setContentOffset({0, 650});
+    ASSERT_GT(TileCell::reused, 0) << "the later cells are reused ones";
+    for (const auto& [section, item] : {std::pair{0, 0}, std::pair{0, 4}, std::pair{0, 22}}) {
+        ASSERT_TRUE(screen->framesWhenFilled.contains({section, item}));
+        EXPECT_EQ(rectText(screen->framesWhenFilled[{section, item}]),
+                  rectText(collection->layoutAttributesForItem({section, item})->frame));
+    }
 }
 
 TEST_F(CollectionViewTest, ScrollingFarKeepsLiveCellsBoundedAndReusesThem) {
