@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,11 @@ class HomeScreenTest : public AppHarness {
     void SetUp() override {
         AppHarness::SetUp();
         farm::ViewController::resetLoyaltyAnnouncementForTesting();
+    }
+
+    static std::string fixtureFile(const std::string& name) {
+        std::ifstream file(std::string(VLM_TEST_FIXTURES) + "/" + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
     }
 
     static json::Json homeUser(const std::string& type = "farmer") {

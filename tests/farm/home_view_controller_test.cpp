@@ -28,6 +28,13 @@ TEST_F(HomeScreenTest, SignedInFarmerSeesFieldsUnderTheSplashThatGoesAtOnce) {
     replyFarms(
         {farm("Domates", {{"title", "Çiçeklenme Dönemi"}, {"pdf", "https://x.example/a.pdf"}}),
          farm("Buğday")});
+    api().on("weather/weather-json", Reply::envelope(json::Json::array({{{"time", 10},
+                                                                         {"temperature", 14.6},
+                                                                         {"precipitation", 2.2},
+                                                                         {"windspeed", 9.5},
+                                                                         {"pictocode", 4}}})));
+    api()->onPath("/static/media/images/weather/4_day.svg",
+                  Reply::bytes(fixtureFile("images/sun.svg"), "image/svg+xml"));
     launchAs(homeUser());
     auto screen = home();
     ASSERT_TRUE(screen);
@@ -41,6 +48,8 @@ TEST_F(HomeScreenTest, SignedInFarmerSeesFieldsUnderTheSplashThatGoesAtOnce) {
     EXPECT_EQ(card->lblFarm->text(), "Buğday");
     EXPECT_EQ(card->lblPeriod->text(), "Çiçeklenme");
     EXPECT_FALSE(card->imgBack->image().isEmpty());
+    EXPECT_EQ(screen->lblWeatherTemprature->text(), "14");
+    EXPECT_TRUE(runUntil([&] { return !screen->imgWeatherCondition->image().isEmpty(); }));
     EXPECT_EQ(screen->collFarms->cellForItem({0, 2})->reuseIdentifier(), "NewFarmCell");
     EXPECT_FALSE(screenshot("home_fields").empty());
 }
@@ -163,6 +172,14 @@ TEST_F(HomeScreenTest, FieldWithPeriodDocumentOpensTheViewerWithItsTitle) {
     EXPECT_EQ(viewer->titleString, "Çiçeklenme Dönemi");
     EXPECT_EQ(viewer->urlString, api().rootAddress() + "/docs/period.html");
     EXPECT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }, 30s));
+    std::optional<std::string> shownText;
+    viewer->webViewDocument->evaluateJavaScript(
+        "document.body.innerText",
+        [&](const std::optional<json::Json>& result, const std::optional<std::string>&) {
+            shownText = result && result->is_string() ? result->get<std::string>() : "";
+        });
+    ASSERT_TRUE(runUntil([&] { return shownText.has_value(); }, 30s));
+    EXPECT_NE(shownText->find("Çiçeklenme Dönemi"), std::string::npos);
     EXPECT_FALSE(screenshot("home_document").empty());
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "Velmorandi/farm/view_controller.h"
@@ -12,11 +10,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using devserver::Reply;
-
-std::string sunIcon() {
-    std::ifstream file(std::string(VLM_TEST_FIXTURES) + "/images/sun.svg", std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 json::Json hour(int time, double temperature, double precipitation, double wind, int pictocode) {
     return {{"time", time},
@@ -39,7 +32,7 @@ class HomeWeatherTest : public HomeScreenTest {
 TEST_F(HomeWeatherTest, LastEntryOfTheCurrentHourFillsTruncatedLabelsAndSizedIcon) {
     setNow(localTime(2024, 3, 5, 9, 40));
     api()->onPath("/static/media/images/weather/7_day.svg",
-                  Reply::bytes(sunIcon(), "image/svg+xml"));
+                  Reply::bytes(fixtureFile("images/sun.svg"), "image/svg+xml"));
     api().on("weather/weather-json",
              Reply::envelope(json::Json::array({hour(8, 3.0, 1.0, 2.0, 1),
                                                 hour(9, 5.0, 2.0, 3.0, 2),
