@@ -103,6 +103,9 @@ void ViewController::viewDidLoad() {
     viewKVKK->setHidden(true);
     viewETK->setHidden(true);
     buildSplash();
+    // The menu shows the stored user's rows at once, not only after the profile refresh
+    // answers (which may fail).
+    foundation::NotificationCenter::defaultCenter().post(api::kCheckMenuList, this);
 }
 
 // The market prices entry (bordered, as a card) and the call to the regional contact.
@@ -218,15 +221,16 @@ void ViewController::refreshProfile() {
                         [](const std::optional<json::Json>&) {});
 }
 
-// A reply that comes after a sign-out stores nothing: the record would sign the user in
-// again without a token.
+// A reply that comes after a sign-out stores nothing (the record would sign the user in
+// again without a token), nor does a record without a user type (it would make the stored
+// user nobody the app can route).
 void ViewController::didRefreshProfile(const json::Json& reply) {
     const json::Json* data = json::dict::find(reply, "data");
     const std::string replyType =
         data ? json::dict::string(json::dict::find(*data, "type")).value_or("") : "";
     if (api::storedUserType() == "farmer" && replyType == "loyalty") {
         forcedLogout();
-    } else if (data && data->is_object() && api::isSignedIn()) {
+    } else if (data && data->is_object() && !replyType.empty() && api::isSignedIn()) {
         api::storeUserInfo(*data);
         foundation::NotificationCenter::defaultCenter().post(api::kCheckMenuList, this);
         if (json::dict::integerValue(json::dict::find(*data, "etkPopup")) == 1) {

@@ -121,6 +121,17 @@ TEST_F(HomeScreenTest, RefusedFieldListSendsToSignIn) {
     EXPECT_FALSE(window()->findByName("imgLoading"));
 }
 
+// A refreshed record that names no user type would leave a stored user the app cannot route.
+TEST_F(HomeScreenTest, RefreshedRecordWithoutTypeIsNotStored) {
+    replyFarms(json::Json::array());
+    json::Json typeless = homeUser();
+    typeless["type"] = nullptr;
+    replyProfile(typeless);
+    launchAs(homeUser());
+    EXPECT_EQ(api::storedUserType(), "farmer");
+    EXPECT_EQ(topScreen(), "firstViewController");
+}
+
 struct FieldCountCase {
     const char* name;
     int fields;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Velmorandi/farm/view_controller.h"
+#include "devserver/demo.h"
 #include "tests/farm/home_screen_fixture.h"
 
 namespace vlm::testing {
@@ -106,6 +107,16 @@ TEST_F(HomeWeatherTest, RetryStopsWhenTheScreenGoesAndVisitsDoNotAddLoops) {
     api().clearRequests();
     advanceAndSettle(farm::ViewController::kWeatherRetryDelay);
     EXPECT_EQ(weatherRequests(), 1);
+}
+
+TEST_F(HomeWeatherTest, DemoWeatherFillsTheSummaryWithItsIcon) {
+    devserver::installHomeDemo(api().server());
+    launchAs(homeUser());
+    auto screen = home();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->dictionaryWeather.value("time", -1), 10);
+    EXPECT_FALSE(screen->lblWeatherTemprature->text().empty());
+    EXPECT_TRUE(runUntil([&] { return !screen->imgWeatherCondition->image().isEmpty(); }));
 }
 
 }  // namespace
