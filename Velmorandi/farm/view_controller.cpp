@@ -25,8 +25,6 @@
 namespace vlm::farm {
 namespace {
 
-constexpr const char* kCallPromptFormat =
-    "Size en yakın Talvenco yetkilisi %s aranacaktır. %s no'lu numara aransın mı?";
 constexpr const char* kCannotCallMessage = "Bu cihazdan arama yapılamıyor.";
 
 // Whether the loyalty announcement has run in this process (shared by every home screen).
@@ -36,19 +34,6 @@ std::string textOf(const json::Json* value) {
     if (!value || value->is_null())
         return "";
     return json::dict::description(value);
-}
-
-std::string format(const char* pattern, const std::string& first, const std::string& second) {
-    std::string text;
-    const std::string source(pattern);
-    std::size_t start = 0;
-    int placeholder = 0;
-    for (std::size_t found = source.find("%s"); found != std::string::npos;
-         found = source.find("%s", start)) {
-        text += source.substr(start, found - start) + (placeholder++ == 0 ? first : second);
-        start = found + 2;
-    }
-    return text + source.substr(start);
 }
 
 // The dialled address: "tel:" and the number's digits (a leading "+" kept), so nothing
@@ -298,7 +283,8 @@ std::optional<std::string> ViewController::callPrompt(const json::Json& userReco
     if (telephoneAddress(phone) == "tel:")
         return std::nullopt;
     const std::string name = foundation::capitalized(textOf(json::dict::find(*region, "fullname")));
-    return format(kCallPromptFormat, name, phone);
+    return "Size en yakın Talvenco yetkilisi " + name + " aranacaktır. " + phone +
+           " no'lu numara aransın mı?";
 }
 
 void ViewController::callPerson() {

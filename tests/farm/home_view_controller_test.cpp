@@ -132,6 +132,15 @@ TEST_F(HomeScreenTest, RefreshedRecordWithoutTypeIsNotStored) {
     EXPECT_EQ(topScreen(), "firstViewController");
 }
 
+TEST_F(HomeScreenTest, MarketPricesCardOpensMarketPricesAsContent) {
+    replyFarms(json::Json::array());
+    launchAs(homeUser());
+    ASSERT_TRUE(home());
+    home()->viewEvent->tap();
+    advanceAndSettle(kContentTransition);
+    EXPECT_EQ(contentStack(), std::vector<std::string>{"farmingStockVC"});
+}
+
 struct FieldCountCase {
     const char* name;
     int fields;
