@@ -24,6 +24,28 @@ using devserver::Reply;
 constexpr const char* kAnnouncement =
     "Bilgilendirme|Verimtar Kulübümüz başladı, tıklayın, siz de kazanın!|Verimtar Kulübü,Kapat";
 
+// The text a web view shows once its page has some: the page is asked again after each
+// empty answer (the lazily started engine may still be loading it).
+std::string bodyText(ui::WebView& webView) {
+    std::string shown;
+    bool answered = true;
+    foundation::RunLoop::main().runUntil(
+        [&] {
+            if (!shown.empty() || !answered)
+                return !shown.empty();
+            answered = false;
+            webView.evaluateJavaScript(
+                "document.body ? document.body.innerText : ''",
+                [&](const std::optional<json::Json>& result, const std::optional<std::string>&) {
+                    shown = result && result->is_string() ? result->get<std::string>() : "";
+                    answered = true;
+                });
+            return false;
+        },
+        std::chrono::seconds(30));
+    return shown;
+}
+
 TEST_F(HomeScreenTest, SignedInFarmerSeesFieldsUnderTheSplashThatGoesAtOnce) {
     replyFarms(
         {farm("Domates", {{"title", "Çiçeklenme Dönemi"}, {"pdf", "https://x.example/a.pdf"}}),
@@ -192,14 +214,7 @@ TEST_F(HomeScreenTest, FieldWithPeriodDocumentOpensTheViewerWithItsTitle) {
     EXPECT_EQ(viewer->titleString, "Çiçeklenme Dönemi");
     EXPECT_EQ(viewer->urlString, api().rootAddress() + "/docs/period.html");
     EXPECT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }, 30s));
-    std::optional<std::string> shownText;
-    viewer->webViewDocument->evaluateJavaScript(
-        "document.body.innerText",
-        [&](const std::optional<json::Json>& result, const std::optional<std::string>&) {
-            shownText = result && result->is_string() ? result->get<std::string>() : "";
-        });
-    ASSERT_TRUE(runUntil([&] { return shownText.has_value(); }, 30s));
-    EXPECT_NE(shownText->find("Çiçeklenme Dönemi"), std::string::npos);
+    EXPECT_EQ(bodyText(*viewer->webViewDocument), "Çiçeklenme Dönemi");
     EXPECT_FALSE(screenshot("home_document").empty());
 }
 
@@ -275,6 +290,7 @@ TEST_P(HomeConsentTest, ChoicesGoAsTextsAndOnlyAcceptanceClosesThePanel) {
     const auto page = api().lastRequestFor("page/detail");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->queryValue("slug"), "kvkk");
+    EXPECT_EQ(bodyText(*screen->webviewETK), "Aydınlatma metni");
 
     screen->radioETK1->tap();
     screen->radioETK3->tap();
