@@ -14,5 +14,6 @@ void installCatalogueDemo(Server& server);
 void installAccountDemo(Server& server);
 void installMediaDemo(Server& server);
 void installCropDemo(Server& server);
+void installHomeDemo(Server& server);
 
 }  // namespace vlm::devserver

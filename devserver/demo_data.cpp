@@ -10,6 +10,7 @@ void installDemoData(Server& server) {
     installAccountDemo(server);
     installMediaDemo(server);
     installCropDemo(server);
+    installHomeDemo(server);
 }
 
 }  // namespace vlm::devserver

@@ -13,6 +13,7 @@
 #include "Velmorandi/farm/document_view_controller.h"
 #include "Velmorandi/farm/product_detail_view_controller.h"
 #include "Velmorandi/farm/product_view_controller.h"
+#include "Velmorandi/farm/view_controller.h"
 #include "Velmorandi/resources/placeholder_view_controller.h"
 #include "Velmorandi/shell/dealer_view_controller.h"
 #include "Velmorandi/shell/left_menu_view_controller.h"
@@ -80,12 +81,14 @@ void registerCropDetailScenes(ui::Storyboard& main) {
 }
 
 void registerFarmScenes(ui::Storyboard& main) {
-    main.registerScene("firstViewController", make<HomePlaceholderViewController>());
+    main.registerScene(farm::ViewController::kStoryboardIdentifier, make<farm::ViewController>());
     main.registerScene("farmVC", placeholder("Tarlalarım"));
     main.registerScene("farmingStockVC", placeholder("Tarım Borsası"));
     main.registerScene("grantVC", placeholder("Hibe Destek"));
     main.registerScene("DocumentVC", make<farm::DocumentViewController>());
     registerCropDetailScenes(main);
+    main.registerSegue(farm::ViewController::kStoryboardIdentifier,
+                       farm::ViewController::kDocumentSegue, "DocumentVC", Kind::PresentModally);
 }
 
 void registerCatalogueScenes(ui::Storyboard& main) {

@@ -1,7 +1,6 @@
 #include "Velmorandi/resources/placeholder_view_controller.h"
 
 #include "Velmorandi/api/stored_state.h"
-#include "Velmorandi/shell/show_as_content.h"
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/typography.h"
 #include "platform/foundation/notification_center.h"
@@ -41,24 +40,6 @@ void PlaceholderViewController::openMenu() {
     if (auto container = sideMenuViewController()) {
         container->presentLeftMenuViewController();
     }
-}
-
-HomePlaceholderViewController::HomePlaceholderViewController()
-    : PlaceholderViewController("Anasayfa") {}
-
-void HomePlaceholderViewController::viewDidLoad() {
-    PlaceholderViewController::viewDidLoad();
-    bell = std::make_unique<widgets::NotificationBell>(shared_from_this());
-    foundation::NotificationCenter::defaultCenter().post(api::kCheckMenuList, this);
-}
-
-void HomePlaceholderViewController::viewDidAppear(bool animated) {
-    PlaceholderViewController::viewDidAppear(animated);
-    if (!api::isSignedIn()) {
-        shell::showAsContent(*this, "loginVC");
-        return;
-    }
-    bell->screenDidAppear();
 }
 
 MessagePlaceholderViewController::MessagePlaceholderViewController()

@@ -25,18 +25,6 @@ class PlaceholderViewController : public ui::ViewController {
     std::string placeholderTitle_;
 };
 
-// "firstViewController" until the farmer home screen exists: as that screen does, it asks
-// the side menu to fill when it loads and sends a user without a stored user record to the
-// sign-in screen when it appears.
-class HomePlaceholderViewController : public PlaceholderViewController {
-  public:
-    HomePlaceholderViewController();
-    void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-
-    std::unique_ptr<widgets::NotificationBell> bell;
-};
-
 // "messageVC" until the message list exists: asks the side menu to fill when it loads.
 class MessagePlaceholderViewController : public PlaceholderViewController {
   public:

@@ -9,4 +9,8 @@ namespace vlm::foundation {
 // language: an upper-case I becomes i, never the Turkish dotless ı.
 std::string lowercased(std::string_view utf8);
 
+// Every word (a run of non-blank characters) with its first letter upper-cased and the
+// rest lower-cased, by the same default mapping: "MEHMET ÖZTÜRK" -> "Mehmet Öztürk".
+std::string capitalized(std::string_view utf8);
+
 }  // namespace vlm::foundation

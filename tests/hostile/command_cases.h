@@ -46,10 +46,12 @@ std::vector<CommandCase> accountCommands();
 std::vector<CommandCase> catalogueCommands();
 std::vector<CommandCase> seedCommands();
 std::vector<CommandCase> cropCommands();
+std::vector<CommandCase> homeCommands();
 
 // The fixture the cases drive: the real app against the stand-in.
 class HostileAppTest : public AppHarness {
   public:
+    using AppHarness::advance;
     using AppHarness::api;
     using AppHarness::appDelegate;
     using AppHarness::content;
