@@ -185,6 +185,17 @@ TEST_F(ProductDetailViewControllerTest, DocumentRowOpensDocumentViewer) {
     ASSERT_TRUE(viewer);
     advance(1s);
     ASSERT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }, 30s));
+    std::optional<json::Json> heading;
+    bool answered = false;
+    viewer->webView->evaluateJavaScript(
+        "document.querySelector('h2') ? document.querySelector('h2').textContent : ''",
+        [&](const std::optional<json::Json>& value, const std::optional<std::string>&) {
+            heading = value;
+            answered = true;
+        });
+    ASSERT_TRUE(runUntil([&] { return answered; }, 30s));
+    EXPECT_EQ(heading.value_or(json::Json()).dump(), "\"Güvenlik Bilgi Formu\"");
+    waitForFrames(*viewer->webView);
     EXPECT_FALSE(screenshot("product-detail-document").empty());
 }
 
