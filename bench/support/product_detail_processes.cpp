@@ -61,13 +61,25 @@ long statusKb(const fs::path& status, const std::string& key) {
     return 0;
 }
 
+bool isZygote(const ProcessEntry& process) {
+    return process.commandLine.find("--type=zygote") != std::string::npos;
+}
+
+// A renderer is started with the renderer type, or forked by a zygote (it then keeps the
+// zygote's command line).
+bool isRenderer(const std::map<int, ProcessEntry>& table, const ProcessEntry& process) {
+    if (process.commandLine.find("--type=renderer") != std::string::npos)
+        return true;
+    const auto parent = table.find(process.parent);
+    return isZygote(process) && parent != table.end() && isZygote(parent->second);
+}
+
 template <class Visit>
 void forEachRenderer(Visit visit) {
     const auto table = processTable();
     const int self = static_cast<int>(getpid());
     for (const auto& [pid, process] : table) {
-        if (process.commandLine.find("--type=renderer") != std::string::npos &&
-            descendsFrom(table, pid, self))
+        if (isRenderer(table, process) && descendsFrom(table, pid, self))
             visit(pid);
     }
 }

@@ -6,8 +6,8 @@
 
 namespace vlm::bench {
 
-// The web engine's renderer processes started by this process (descendants whose command
-// line asks for the renderer type).
+// The web engine's renderer processes started by this process (descendants started as
+// renderers or forked by a zygote).
 int rendererProcessCount();
 
 // The resident memory of this process at its peak (VmHWM), and of the renderers now, in kB.
