@@ -254,6 +254,11 @@ TEST_P(ProductDetailSecondProductTest, ShowsNoneOfThePreviousProductsRows) {
     EXPECT_TRUE(screen->contentStrings.empty());
     EXPECT_EQ(screen->productNameLbl->text(), "");
     EXPECT_EQ(screen->productGroupLbl->text(), "");
+    if (GetParam().alert.empty()) {  // shown: an empty product collapses the strip and table
+        EXPECT_EQ(screen->collectionViewHeight->constant(), 0);
+        EXPECT_EQ(screen->tableView1Height->constant(), 15);
+        EXPECT_TRUE(screen->measuringWebViews().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
