@@ -20,11 +20,6 @@ constexpr double kPageInset = 16;
 constexpr double kMediaTileHeight = 96;
 constexpr const char* kDocumentImage = "dokuman";
 
-Node detailMember(const char* key) {
-    const auto& reply = catalogueState().productDetailJSON;
-    return reply ? (*reply)["data"][key] : json::Tree().root();
-}
-
 int countOf(const Node& node) {
     return static_cast<int>(node.count());
 }
@@ -112,9 +107,9 @@ void ProductDetailViewController::storeContentHeight(int tag, double height) {
 
 int ProductDetailViewController::numberOfRows(ui::TableView& table, int) {
     if (&table == tableView1.get())
-        return countOf(detailMember("documents"));
+        return countOf(productData()["documents"]);
     if (&table == tableView2.get())
-        return countOf(detailMember("contents"));
+        return countOf(productData()["contents"]);
     return 0;
 }
 
@@ -123,14 +118,14 @@ std::shared_ptr<ui::TableViewCell> ProductDetailViewController::cellForRow(
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (&table == tableView1.get()) {
         auto cell = table.dequeue<ProductDetail1TableViewCell>(kDocumentCellId);
-        cell->titleLabel->setText(detailMember("documents")[row]["extra"].string().value_or(""));
+        cell->titleLabel->setText(productData()["documents"][row]["extra"].string().value_or(""));
         cell->imgView->setImage(ui::Image::named(kDocumentImage));
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
         return cell;
     }
     if (&table != tableView2.get())
         return ui::TableViewCell::make(ui::TableViewCell::Style::Default, "");
-    const std::string header = detailMember("contents")[row]["header"].string().value_or("");
+    const std::string header = productData()["contents"][row]["header"].string().value_or("");
     if (indexPath.row != selectedIndex) {
         auto cell = table.dequeue<BeforeTableView2Cell>(kCollapsedCellId);
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
@@ -169,13 +164,13 @@ void ProductDetailViewController::didSelectRow(ui::TableView& table, ui::IndexPa
 // --- media strip ---
 
 int ProductDetailViewController::numberOfItems(ui::CollectionView&, int) {
-    return countOf(detailMember("media"));
+    return countOf(productData()["media"]);
 }
 
 std::shared_ptr<ui::CollectionViewCell> ProductDetailViewController::cellForItem(
     ui::CollectionView& collection, ui::IndexPath indexPath) {
     auto cell = collection.dequeue<ProductDetailCollectionViewCell>(kMediaCellId, indexPath);
-    const Node element = detailMember("media")[static_cast<std::size_t>(indexPath.row)];
+    const Node element = productData()["media"][static_cast<std::size_t>(indexPath.row)];
     const bool picture = element["type"].string() == std::optional<std::string>("image");
     cell->playImg->setHidden(picture);
     loadPicture(picture ? element["path"] : element["extraFilePath"], cell->imgView);

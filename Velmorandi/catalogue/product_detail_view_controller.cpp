@@ -29,11 +29,6 @@ constexpr const char* kUnknownError = "Bilinmeyen bir hata oluştu";
 constexpr const char* kNoAttendant = "Bölge yetkilisi bulunamadı";
 constexpr double kDocumentsTableMargin = 15;
 
-Node detailData() {
-    const auto& reply = catalogueState().productDetailJSON;
-    return reply ? (*reply)["data"] : json::Tree().root();
-}
-
 // The member as a label shows it: its text, or no text when it is absent or not a text.
 std::string labelText(const Node& node) {
     return node.string().value_or("");
@@ -55,6 +50,11 @@ std::string attendantQuestion(const std::string& name, const std::string& phone)
 }
 
 }  // namespace
+
+json::Tree::Node ProductDetailViewController::productData() {
+    const auto& reply = catalogueState().productDetailJSON;
+    return reply ? (*reply)["data"] : json::Tree().root();
+}
 
 // --- lifecycle ---
 
@@ -128,7 +128,7 @@ void ProductDetailViewController::showDetail() {
 }
 
 void ProductDetailViewController::fillDetail() {
-    const Node data = detailData();
+    const Node data = productData();
     productNameLbl->setText(labelText(data["group"]));
     productSloganLbl->setText(labelText(data["title"]));
     productName2Lbl->setHidden(true);
@@ -170,7 +170,7 @@ void ProductDetailViewController::updateTableView2Height() {
 // --- documents and media ---
 
 void ProductDetailViewController::openDocument(int row) {
-    const Node document = detailData()["documents"][static_cast<std::size_t>(row)];
+    const Node document = productData()["documents"][static_cast<std::size_t>(row)];
     const auto address = document["path"].string();
     if (!address || !net::isLoadableAddress(*address)) {
         foundation::log("Product detail: a document without a loadable address was not opened");
@@ -182,7 +182,7 @@ void ProductDetailViewController::openDocument(int row) {
 }
 
 void ProductDetailViewController::openMedia(ui::IndexPath indexPath) {
-    const Node element = detailData()["media"][static_cast<std::size_t>(indexPath.row)];
+    const Node element = productData()["media"][static_cast<std::size_t>(indexPath.row)];
     const std::string address = element["path"].string().value_or("");
     if (element["type"].string() == std::optional<std::string>("image")) {
         foundation::log("Product detail picture: " + net::loggableAddress(address));

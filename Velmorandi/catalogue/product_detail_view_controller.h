@@ -112,6 +112,8 @@ class ProductDetailViewController : public ui::ViewController,
                                         ui::IndexPath indexPath) override;
 
   private:
+    // `data` of productDetailJSON (absent before the first reply).
+    static json::Tree::Node productData();
     void fillDetail();
     void clearProduct();
     void measureWebView(const std::shared_ptr<ui::WebView>& webView);
