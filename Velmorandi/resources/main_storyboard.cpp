@@ -8,6 +8,8 @@
 #include "Velmorandi/catalogue/document_viewer_view_controller.h"
 #include "Velmorandi/catalogue/maize_all_detail_placeholder.h"
 #include "Velmorandi/catalogue/maize_all_view_controller.h"
+#include "Velmorandi/catalogue/product_detail_entry_list.h"
+#include "Velmorandi/catalogue/product_detail_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"
 #include "Velmorandi/farm/document_view_controller.h"
@@ -92,14 +94,15 @@ void registerFarmScenes(ui::Storyboard& main) {
 }
 
 void registerCatalogueScenes(ui::Storyboard& main) {
-    main.registerScene("HomeSB", placeholder("Bitki Koruma Ürünleri"));
+    main.registerScene("HomeSB", make<catalogue::ProductDetailEntryListViewController>());
     main.registerScene("MaizeSB", placeholder("Mısır Tohum Ürünleri"));
     main.registerScene("MaizeAllSB", make<catalogue::MaizeAllViewController>());
     main.registerScene("MaizeDetailSB", make<catalogue::SeedDetailPlaceholderViewController>());
     main.registerScene("MaizeDocSB", placeholder("Dokümanlar"));
     main.registerScene("SelectedProductSB", placeholder("Ürünler"));
     main.registerScene("AllProductsSB", placeholder("Tüm Ürünler"));
-    main.registerScene("ProductDetailSB", placeholder("Ürün Detayı"));
+    main.registerScene("ProductDetailSB",
+                       make<catalogue::velmorandi::ProductDetailViewController>());
     main.registerScene("DocumentViewerSB", make<catalogue::DocumentViewerViewController>());
     main.registerScene("SprayProgramSB", make<catalogue::SprayProgramViewController>());
     main.registerScene("SprayProgramWebSB", make<catalogue::SprayProgramWebViewController>());

@@ -306,12 +306,21 @@ Json protectionMedia(const DemoProduct& product, const std::string& root) {
                          {"extraFilePath", root + kStatic + "field-green.svg"}}});
 }
 
+// The product's name as a line of text: its registered mark as the sign itself.
+std::string plainName(std::string title) {
+    const std::string mark = "<sup>&reg;</sup>";
+    if (const auto at = title.find(mark); at != std::string::npos)
+        title.replace(at, mark.size(), "®");
+    return title;
+}
+
 Reply protectionDetail(const DemoProduct& product, const std::string& root) {
-    // The detail screen shows `group` as the product's name line and `title` under it.
+    // The detail screen shows `group` as the product's name line, as given, and `title`
+    // under it.
     const auto* group = findOption(kGroups, product.group);
     return Reply::envelope({{"id", product.id},
                             {"title", product.slogan},
-                            {"group", product.title},
+                            {"group", plainName(product.title)},
                             {"slogan", product.slogan},
                             {"path", root + kStatic + product.slug + ".svg"},
                             {"specialities",

@@ -36,6 +36,21 @@ void hardenSettings(QWebEngineSettings* settings) {
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
 }
 
+// The pages of the application's one profile share one renderer process where the engine
+// allows it (a screen that lays out many small pages at once would otherwise start one
+// renderer per page). The engine reads its flags once, when the first profile is made.
+void limitRendererProcesses() {
+    static constexpr const char* kLimit = "--renderer-process-limit=1";
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--renderer-process-limit")) {
+        return;
+    }
+    if (!flags.isEmpty()) {
+        flags += ' ';
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + kLimit);
+}
+
 QPointer<QWebEngineProfile>& profileSlot() {
     static QPointer<QWebEngineProfile> profile;
     return profile;
@@ -57,6 +72,7 @@ bool isLocalScheme(const QString& scheme) {
 QWebEngineProfile* sharedWebProfile() {
     auto& profile = profileSlot();
     if (!profile) {
+        limitRendererProcesses();
         profile = new QWebEngineProfile(QCoreApplication::instance());
         hardenSettings(profile->settings());
         profile->setUrlRequestInterceptor(new AddressGateInterceptor(profile));

@@ -11,6 +11,12 @@
 #include "Velmorandi/catalogue/get_produc_detail_request.h"
 #include "Velmorandi/catalogue/get_products_request.h"
 #include "Velmorandi/catalogue/get_programs_request.h"
+#include "Velmorandi/catalogue/product_detail_entry_list.h"
+#include "Velmorandi/catalogue/product_detail_view_controller.h"
+#include "Velmorandi/shell/show_as_content.h"
+#include "devserver/demo.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/progress_hud.h"
 #include "tests/hostile/command_cases.h"
 
 // The catalogue fetchers: each send must reach its completion exactly once, a failure with
@@ -84,6 +90,73 @@ TreeCompletion reportTree(Report report, std::optional<json::Tree> CatalogueStat
     };
 }
 
+using ProductDetailScreen = velmorandi::ProductDetailViewController;
+
+std::shared_ptr<ProductDetailScreen> productDetailScreen(HostileAppTest& app) {
+    auto navigation = app.content();
+    return navigation
+               ? std::dynamic_pointer_cast<ProductDetailScreen>(navigation->topViewController())
+               : nullptr;
+}
+
+bool noRequestOpen(HostileAppTest& app) {
+    const bool done = app.runUntil([] { return net::HttpClient::openRequestCount() == 0; });
+    app.runPending();
+    return done;
+}
+
+// The catalogue list from the menu's row, then the first product's detail, as a person
+// goes there, against the demo catalogue.
+void openProductDetail(HostileAppTest& app) {
+    devserver::installCatalogueDemo(app.api().server());
+    ASSERT_TRUE(app.menu());
+    ASSERT_TRUE(shell::showAsContent(*app.menu(), "HomeSB"));
+    ASSERT_TRUE(noRequestOpen(app));
+    auto list = std::dynamic_pointer_cast<ProductDetailEntryListViewController>(
+        app.content()->topViewController());
+    ASSERT_TRUE(list && !list->products.empty());
+    list->tableView->selectRow({0, 0});
+    ASSERT_TRUE(productDetailScreen(app));
+    ASSERT_TRUE(noRequestOpen(app));
+}
+
+CommandCase productDetailScreenCase() {
+    return {"ProductDetailScreen",
+            "productCatalog/product-detail",
+            std::nullopt,
+            true,
+            openProductDetail,
+            [](HostileAppTest& app) {
+                auto screen = productDetailScreen(app);
+                ASSERT_TRUE(screen);
+                screen->getProductDetail();
+            },
+            [](HostileAppTest& app) {
+                auto screen = productDetailScreen(app);
+                return screen && !screen->productNameLbl->text().empty() &&
+                       screen->tableView1->numberOfRows(0) > 0;
+            }};
+}
+
+CommandCase productDetailRepresentativeCase() {
+    return {"ProductDetailRepresentative",
+            "productCatalog/region-attendant",
+            Reply::envelope({{"fullname", "Murat Demir"}, {"phonenumber", "05321234567"}}),
+            true,
+            openProductDetail,
+            [](HostileAppTest& app) {
+                auto screen = productDetailScreen(app);
+                ASSERT_TRUE(screen);
+                screen->callButton();
+            },
+            [](HostileAppTest& app) {
+                auto screen = productDetailScreen(app);
+                auto alert = app.presentedAlert();
+                return screen && !ui::ProgressHUD::HUDForView(screen->view()) && alert &&
+                       alert->message().rfind("Size en yakın", 0) == 0;
+            }};
+}
+
 }  // namespace
 
 std::vector<CommandCase> catalogueCommands() {
@@ -144,6 +217,8 @@ std::vector<CommandCase> catalogueCommands() {
                 [report](const std::vector<SprayElement>&, const json::Tree& tree,
                          const OptionalError& error) { report(!tree.isNull(), false, error); });
         }));
+    cases.push_back(productDetailScreenCase());
+    cases.push_back(productDetailRepresentativeCase());
     return cases;
 }
 

@@ -1,0 +1,190 @@
+// The product detail's tables and media strip: the content sections with their measuring
+// web views, the documents and the media tiles.
+
+#include "Velmorandi/catalogue/catalogue_state.h"
+#include "Velmorandi/catalogue/product_content_html.h"
+#include "Velmorandi/catalogue/product_detail_cells.h"
+#include "Velmorandi/catalogue/product_detail_view_controller.h"
+#include "platform/foundation/log.h"
+#include "platform/media/image_loader.h"
+#include "platform/net/http_client.h"
+
+namespace vlm::catalogue::velmorandi {
+namespace {
+
+using Node = json::Tree::Node;
+
+// How much narrower than the screen a measuring web view is, and its page than the view.
+constexpr double kMeasuringViewInset = 16;
+constexpr double kPageInset = 16;
+constexpr double kMediaTileHeight = 96;
+constexpr const char* kDocumentImage = "dokuman";
+
+int countOf(const Node& node) {
+    return static_cast<int>(node.count());
+}
+
+void loadPicture(const Node& address, const std::shared_ptr<ui::ImageView>& view) {
+    const auto text = address.string();
+    if (text && net::isLoadableAddress(*text))
+        media::ImageLoader::shared().loadImage(*text, view);
+    else
+        view->setImage({});
+}
+
+}  // namespace
+
+std::string ProductDetailViewController::contentHTML(const std::string& fragment, double width) {
+    return catalogue::contentHTML(fragment, width);
+}
+
+void ProductDetailViewController::buildContentStrings() {
+    contentStrings.clear();
+    const auto fragments = contentFragments(catalogueState().productDetailJSON);
+    for (const auto& fragment : fragments) {
+        foundation::log("Product content: " + std::to_string(fragment.size()) + " bytes");
+        contentStrings.push_back(fragment);
+        updateTableView2Height();
+    }
+    makeContentWebViews();
+}
+
+// --- measuring web views ---
+
+void ProductDetailViewController::makeContentWebViews() {
+    auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
+    for (std::size_t i = 0; i < contentStrings.size(); ++i) {
+        const double width = view()->bounds().width;
+        auto webView = ui::WebView::make({0, 0, width - kMeasuringViewInset, 1});
+        webView->setName("measuringWebView");
+        webView->setTag(static_cast<int>(i));
+        webView->setNavigationDelegate(self);
+        webView->loadHTMLString(
+            contentHTML(contentStrings[i], width - kMeasuringViewInset - kPageInset));
+        view()->addSubview(webView);
+        measuringWebViews_.push_back(webView);
+    }
+}
+
+void ProductDetailViewController::webViewDidFinishNavigation(ui::WebView& webView) {
+    measureWebView(std::static_pointer_cast<ui::WebView>(webView.shared_from_this()));
+}
+
+// A measuring page stays on its own HTML: whatever would take it elsewhere (a script, a
+// refresh) is refused, so what is measured is always the section's page.
+void ProductDetailViewController::decidePolicyForNavigationAction(
+    ui::WebView&, const ui::NavigationAction& action,
+    std::function<void(ui::NavigationActionPolicy)> decisionHandler) {
+    const bool ownPage = action.isMainFrame && action.url == "about:blank" &&
+                         action.type == ui::NavigationAction::Type::Other;
+    decisionHandler(ownPage ? ui::NavigationActionPolicy::Allow
+                            : ui::NavigationActionPolicy::Cancel);
+}
+
+void ProductDetailViewController::measureWebView(const std::shared_ptr<ui::WebView>& webView) {
+    auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
+    webView->evaluateJavaScript("document.readyState", [self, webView](
+                                                           const std::optional<json::Json>& state,
+                                                           const std::optional<std::string>&) {
+        if (!state)
+            return;
+        webView->evaluateJavaScript(
+            "document.body.scrollHeight", [self, webView](const std::optional<json::Json>& height,
+                                                          const std::optional<std::string>&) {
+                if (height && height->is_number())
+                    self->storeContentHeight(webView->tag(), height->get<double>());
+            });
+    });
+}
+
+void ProductDetailViewController::storeContentHeight(int tag, double height) {
+    contentHeights[tag] = height;
+    if (contentHeights.size() == contentStrings.size())
+        updateTableView2Height();
+}
+
+// --- tables ---
+
+int ProductDetailViewController::numberOfRows(ui::TableView& table, int) {
+    if (&table == tableView1.get())
+        return countOf(productData()["documents"]);
+    if (&table == tableView2.get())
+        return countOf(productData()["contents"]);
+    return 0;
+}
+
+std::shared_ptr<ui::TableViewCell> ProductDetailViewController::cellForRow(
+    ui::TableView& table, ui::IndexPath indexPath) {
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (&table == tableView1.get()) {
+        auto cell = table.dequeue<ProductDetail1TableViewCell>(kDocumentCellId);
+        cell->titleLabel->setText(productData()["documents"][row]["extra"].string().value_or(""));
+        cell->imgView->setImage(ui::Image::named(kDocumentImage));
+        cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+        return cell;
+    }
+    if (&table != tableView2.get())
+        return ui::TableViewCell::make(ui::TableViewCell::Style::Default, "");
+    const std::string header = productData()["contents"][row]["header"].string().value_or("");
+    if (indexPath.row != selectedIndex) {
+        auto cell = table.dequeue<BeforeTableView2Cell>(kCollapsedCellId);
+        cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+        cell->titleLbl->setText(header);
+        return cell;
+    }
+    foundation::log("Product content sections: " + std::to_string(contentStrings.size()));
+    auto cell = table.dequeue<AfterTableView2Cell>(kExpandedCellId);
+    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+    cell->titleLbl->setText(header);
+    const auto index = static_cast<std::size_t>(contentStringIndex);
+    if (contentStringIndex >= 0 && index < contentStrings.size())
+        cell->webView->loadHTMLString(
+            contentHTML(contentStrings[index], table.bounds().width - kPageInset));
+    if (auto measured = contentHeights.find(indexPath.row); measured != contentHeights.end())
+        cell->webViewHeight->setConstant(measured->second + kPageInset);
+    return cell;
+}
+
+std::optional<double> ProductDetailViewController::heightForRow(ui::TableView&, ui::IndexPath) {
+    return ui::TableView::kAutomaticDimension;
+}
+
+void ProductDetailViewController::didSelectRow(ui::TableView& table, ui::IndexPath indexPath) {
+    if (&table == tableView1.get()) {
+        openDocument(indexPath.row);
+        return;
+    }
+    if (&table != tableView2.get())
+        return;
+    contentStringIndex = indexPath.row;
+    selectedIndex = indexPath.row;
+    updateTableView2Height();
+}
+
+// --- media strip ---
+
+int ProductDetailViewController::numberOfItems(ui::CollectionView&, int) {
+    return countOf(productData()["media"]);
+}
+
+std::shared_ptr<ui::CollectionViewCell> ProductDetailViewController::cellForItem(
+    ui::CollectionView& collection, ui::IndexPath indexPath) {
+    auto cell = collection.dequeue<ProductDetailCollectionViewCell>(kMediaCellId, indexPath);
+    const Node element = productData()["media"][static_cast<std::size_t>(indexPath.row)];
+    const bool picture = element["type"].string() == std::optional<std::string>("image");
+    cell->playImg->setHidden(picture);
+    loadPicture(picture ? element["path"] : element["extraFilePath"], cell->imgView);
+    return cell;
+}
+
+void ProductDetailViewController::didSelectItem(ui::CollectionView&, ui::IndexPath indexPath) {
+    openMedia(indexPath);
+}
+
+std::optional<ui::Size> ProductDetailViewController::sizeForItem(ui::CollectionView&,
+                                                                 ui::CollectionViewFlowLayout&,
+                                                                 ui::IndexPath) {
+    return ui::Size{kMediaTileHeight * 4 / 3, kMediaTileHeight};
+}
+
+}  // namespace vlm::catalogue::velmorandi

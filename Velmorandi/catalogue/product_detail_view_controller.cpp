@@ -1,0 +1,256 @@
+#include "Velmorandi/catalogue/product_detail_view_controller.h"
+
+#include <chrono>
+
+#include "Velmorandi/api/module_state.h"
+#include "Velmorandi/catalogue/catalogue_state.h"
+#include "Velmorandi/catalogue/get_gps_search_request.h"
+#include "Velmorandi/catalogue/get_produc_detail_request.h"
+#include "Velmorandi/catalogue/product_detail_cells.h"
+#include "Velmorandi/widgets/ui_helpers.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/media/image_loader.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/application.h"
+#include "platform/ui/progress_hud.h"
+
+namespace vlm::catalogue::velmorandi {
+namespace {
+
+using namespace std::chrono_literals;
+using Node = json::Tree::Node;
+
+constexpr const char* kTitle = "Bitki Koruma Ürünleri";
+constexpr const char* kDetailPath =
+    "/?do=productCatalog/product-detail&catalog=product-catalog&id=";
+constexpr const char* kUnknownError = "Bilinmeyen bir hata oluştu";
+constexpr const char* kNoAttendant = "Bölge yetkilisi bulunamadı";
+constexpr double kDocumentsTableMargin = 15;
+
+// The member as a label shows it: its text, or no text when it is absent or not a text.
+std::string labelText(const Node& node) {
+    return node.string().value_or("");
+}
+
+// A present, non-empty text of a representative reply (null or absent gives none).
+std::optional<std::string> attendantField(const Node& node) {
+    if (node.isNull())
+        return std::nullopt;
+    std::string text = node.text();
+    if (text.empty())
+        return std::nullopt;
+    return text;
+}
+
+std::string attendantQuestion(const std::string& name, const std::string& phone) {
+    return "Size en yakın Talvenco yetkilisi " + name + " aranacaktır. " + phone +
+           " no'lu numara aransın mı?";
+}
+
+}  // namespace
+
+json::Tree::Node ProductDetailViewController::productData() {
+    const auto& reply = catalogueState().productDetailJSON;
+    return reply ? (*reply)["data"] : json::Tree().root();
+}
+
+// --- lifecycle ---
+
+void ProductDetailViewController::viewDidLoad() {
+    navigationItem().title = kTitle;
+    setTitle(kTitle);
+    const double width = view()->bounds().width;
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    media::ImageLoader::shared().registerSVGDecoder();  // the catalogue's pictures are SVG too
+    buildHeader(width);
+    buildSpecialities(width);
+    buildMediaStrip(width);
+    buildTables(width);
+    buildFullImageView();
+    layoutPage();
+
+    auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
+    for (const auto& table : {tableView1, tableView2}) {
+        table->setDelegate(self);
+        table->setDataSource(self);
+    }
+    collectionView->setDelegate(self);
+    collectionView->setDataSource(self);
+    tableView1->registerCellClass<ProductDetail1TableViewCell>(kDocumentCellId);
+    tableView2->registerCellClass<BeforeTableView2Cell>(kCollapsedCellId);
+    tableView2->registerCellClass<AfterTableView2Cell>(kExpandedCellId);
+    getProductDetail();
+    setupTopView();
+    tableView1->setEstimatedRowHeight(0);
+}
+
+// --- actions ---
+
+void ProductDetailViewController::callButton() {
+    findRegionAttendant();
+}
+
+void ProductDetailViewController::closeImageView() {
+    fullImageView->setHidden(true);
+}
+
+// --- loading and filling ---
+
+// The previous product's reply is dropped first, so this page never shows another
+// product's rows, also when this request fails.
+void ProductDetailViewController::clearProduct() {
+    catalogueState().productDetailJSON.reset();
+    contentStrings.clear();
+    contentHeights.clear();
+    tableView1->reloadData();
+    tableView2->reloadData();
+    collectionView->reloadData();
+}
+
+void ProductDetailViewController::getProductDetail() {
+    clearProduct();
+    const std::string path = kDetailPath + api::moduleState().selectedProductId;
+    auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
+    GetProducDetailRequest().getProductDetail(
+        path, [self](const std::optional<json::Tree>&, const OptionalError& error) {
+            if (!error)
+                self->showDetail();
+            else
+                widgets::showWarningAlert(*self, kUnknownError);
+        });
+}
+
+void ProductDetailViewController::showDetail() {
+    ui::View::transition(view(), 250ms, ui::View::TransitionOption::CrossDissolve,
+                         [this] { fillDetail(); });
+}
+
+void ProductDetailViewController::fillDetail() {
+    const Node data = productData();
+    productNameLbl->setText(labelText(data["group"]));
+    productSloganLbl->setText(labelText(data["title"]));
+    productName2Lbl->setHidden(true);
+    if (auto address = data["path"].string(); address && net::isLoadableAddress(*address))
+        media::ImageLoader::shared().loadImage(*address, productImg);
+    const Node specialities = data["specialities"];
+    productGroupLbl->setText(labelText(specialities["group"]));
+    productMatterLbl->setText(labelText(specialities["activeSubstance"]));
+    productFormulationLbl->setText(labelText(specialities["formulation"]));
+    productPackageLbl->setText(labelText(specialities["packageSizes"]));
+    buildContentStrings();
+    updateTableView1Height();
+    if (data["media"].count() == 0)
+        collectionViewHeight->setConstant(0);
+    else
+        collectionView->reloadData();
+    layoutPage();
+}
+
+// --- table heights ---
+
+void ProductDetailViewController::updateTableView1Height() {
+    tableView1->reloadData();
+    auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
+    foundation::dispatchAfter(200ms, [self] {
+        self->tableView1Height->setConstant(self->fittedContentHeight(*self->tableView1) +
+                                            kDocumentsTableMargin);
+        self->layoutPage();
+    });
+}
+
+void ProductDetailViewController::updateTableView2Height() {
+    ui::View::transition(tableView2, 350ms, ui::View::TransitionOption::CrossDissolve,
+                         [this] { tableView2->reloadData(); });
+    tableView2Height->setConstant(fittedContentHeight(*tableView2));
+    layoutPage();
+}
+
+// --- documents and media ---
+
+void ProductDetailViewController::openDocument(int row) {
+    const Node document = productData()["documents"][static_cast<std::size_t>(row)];
+    const auto address = document["path"].string();
+    if (!address || !net::isLoadableAddress(*address)) {
+        foundation::log("Product detail: a document without a loadable address was not opened");
+        return;
+    }
+    api::moduleState().pageTitleOrDocumentUrl = *address;
+    api::moduleState().documentTitle = document["extra"].string().value_or("");
+    performSegue(kDocumentSegue);
+}
+
+void ProductDetailViewController::openMedia(ui::IndexPath indexPath) {
+    const Node element = productData()["media"][static_cast<std::size_t>(indexPath.row)];
+    const std::string address = element["path"].string().value_or("");
+    if (element["type"].string() == std::optional<std::string>("image")) {
+        foundation::log("Product detail picture: " + net::loggableAddress(address));
+        fullImageView->setHidden(false);
+        view()->bringSubviewToFront(fullImageView);
+        if (net::isLoadableAddress(address))
+            media::ImageLoader::shared().loadImage(address, largeImageView);
+        else
+            largeImageView->setImage({});
+        return;
+    }
+    playVideo(address);
+}
+
+void ProductDetailViewController::playVideo(const std::string& address) {
+    if (!net::formsAddress(address, true) || !net::isLoadableAddress(address))
+        return;
+    // player: plugged in by the lead
+}
+
+// --- regional representative ---
+
+void ProductDetailViewController::findRegionAttendant() {
+    ui::ProgressHUD::showHUDAddedTo(view(), true)->setText("Yetkili Bulunuyor");
+    auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
+    GetGpsSearchRequest().getRegionAttendant(
+        [self](const json::Tree& reply, const OptionalError& error) {
+            ui::ProgressHUD::hideAllHUDsForView(self->view(), true);
+            if (error) {
+                widgets::showWarningAlert(*self, kUnknownError);
+                return;
+            }
+            self->showRegionAttendant(reply);
+        });
+}
+
+// A found representative without a name or a number is told as none found: a question
+// with "null" in it, or a call to "tel://null", helps nobody.
+void ProductDetailViewController::showRegionAttendant(const json::Tree& reply) {
+    const auto type = reply["message"]["type"].string();
+    if (type != std::optional<std::string>("warning") &&
+        type != std::optional<std::string>("success"))
+        return;
+    const auto name = attendantField(reply["data"]["fullname"]);
+    const auto phone = attendantField(reply["data"]["phonenumber"]);
+    if (type == std::optional<std::string>("warning") || !name || !phone) {
+        widgets::showWarningAlert(*this, kNoAttendant);
+        return;
+    }
+    auto alert = ui::AlertController::make("Uyarı", attendantQuestion(*name, *phone));
+    auto weakSelf = std::weak_ptr<ProductDetailViewController>(
+        std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this()));
+    alert->addAction(
+        {"Ara", ui::AlertController::Action::Style::Default, [weakSelf, number = *phone] {
+             if (auto screen = weakSelf.lock())
+                 screen->call(number);
+         }});
+    alert->addAction({"Vazgeç", ui::AlertController::Action::Style::Cancel, nullptr});
+    presentViewController(alert, true);
+}
+
+void ProductDetailViewController::call(const std::string& phoneNumber) {
+    const std::string address = "tel://" + phoneNumber;
+    if (!net::formsAddress(address))
+        return;
+    auto& application = ui::Application::shared();
+    if (application.canOpenURL(address))
+        application.openURL(address);
+}
+
+}  // namespace vlm::catalogue::velmorandi

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/json/tree.h"
+#include "platform/ui/button.h"
+#include "platform/ui/collection_view.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/table_view.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/web_view.h"
+
+namespace vlm::catalogue {
+// The newer product detail (a farm screen of the same name exists in vlm::farm).
+namespace velmorandi {
+
+// The detail page of one plant-protection product ("ProductDetailSB"), for the product id
+// in selectedProductId: picture, name lines, specialities, a strip of pictures and videos,
+// the documents table, the content sections (HTML pages measured in advance in web views
+// of their own) and the call to the nearest regional representative. Every reading of the
+// product goes to productDetailJSON afresh; the screen keeps no copy of the reply.
+class ProductDetailViewController : public ui::ViewController,
+                                    public ui::WebViewNavigationDelegate,
+                                    public ui::TableViewDataSource,
+                                    public ui::TableViewDelegate,
+                                    public ui::CollectionViewDataSource,
+                                    public ui::CollectionViewDelegateFlowLayout {
+  public:
+    static constexpr const char* kStoryboardIdentifier = "ProductDetailSB";
+    static constexpr const char* kDocumentSegue = "toDocumentViewerVC";
+    static constexpr const char* kDocumentCellId = "tableView1Cell";
+    static constexpr const char* kCollapsedCellId = "ProductDetail2BeforeCell";
+    static constexpr const char* kExpandedCellId = "ProductDetail2AfterCell";
+    static constexpr const char* kMediaCellId = "ProductDetailCollecitonViewCell";
+
+    std::shared_ptr<ui::ImageView> productImg;
+    std::shared_ptr<ui::Label> productNameLbl;
+    std::shared_ptr<ui::Label> productName2Lbl;
+    std::shared_ptr<ui::Label> productSloganLbl;
+    std::shared_ptr<ui::TableView> tableView1;
+    std::shared_ptr<ui::LayoutConstraint> tableView1Height;
+    std::shared_ptr<ui::TableView> tableView2;
+    std::shared_ptr<ui::LayoutConstraint> tableView2Height;
+    std::shared_ptr<ui::CollectionView> collectionView;
+    std::shared_ptr<ui::LayoutConstraint> collectionViewHeight;
+    std::shared_ptr<ui::View> fullImageView;
+    std::shared_ptr<ui::ImageView> largeImageView;
+    std::shared_ptr<ui::Button> closeImageButton;
+    std::shared_ptr<ui::View> topView;
+    std::shared_ptr<ui::Label> productGroupLbl;
+    std::shared_ptr<ui::Label> productMatterLbl;
+    std::shared_ptr<ui::Label> productFormulationLbl;
+    std::shared_ptr<ui::Label> productPackageLbl;
+    // The scene's own views: the scrolling page and the representative call button.
+    std::shared_ptr<ui::ScrollView> scrollView;
+    std::shared_ptr<ui::Button> callBtn;
+
+    int selectedIndex = 0;                    // the expanded content row
+    std::vector<std::string> contentStrings;  // one HTML fragment per content row
+    std::map<int, double> contentHeights;     // measured page height by fragment index
+    int contentStringIndex = 0;               // the fragment the expanded row shows
+
+    void viewDidLoad() override;
+
+    void callButton();
+    void closeImageView();
+    void updateTableView2Height();
+    void updateTableView1Height();
+    void getProductDetail();
+    void showDetail();
+    void buildContentStrings();
+    void makeContentWebViews();
+    void setupTopView();
+    void findRegionAttendant();
+    void call(const std::string& phoneNumber);
+    // Plays a video of the media strip full screen.
+    void playVideo(const std::string& address);
+
+    // The page of a fragment at a viewport width (the measuring views and the expanded row).
+    static std::string contentHTML(const std::string& fragment, double width);
+    // The measuring web views, in fragment order (tag = fragment index).
+    const std::vector<std::shared_ptr<ui::WebView>>& measuringWebViews() const {
+        return measuringWebViews_;
+    }
+
+    // ui::WebViewNavigationDelegate (the measuring web views only):
+    void webViewDidFinishNavigation(ui::WebView& webView) override;
+    void decidePolicyForNavigationAction(
+        ui::WebView& webView, const ui::NavigationAction& action,
+        std::function<void(ui::NavigationActionPolicy)> decisionHandler) override;
+
+    // ui::TableViewDataSource (tableView1 and tableView2):
+    int numberOfRows(ui::TableView& table, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
+                                                  ui::IndexPath indexPath) override;
+    // ui::TableViewDelegate:
+    std::optional<double> heightForRow(ui::TableView& table, ui::IndexPath indexPath) override;
+    void didSelectRow(ui::TableView& table, ui::IndexPath indexPath) override;
+
+    // ui::CollectionViewDataSource and flow-layout delegate (the media strip):
+    int numberOfItems(ui::CollectionView& collection, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& collection,
+                                                        ui::IndexPath indexPath) override;
+    void didSelectItem(ui::CollectionView& collection, ui::IndexPath indexPath) override;
+    std::optional<ui::Size> sizeForItem(ui::CollectionView& collection,
+                                        ui::CollectionViewFlowLayout& layout,
+                                        ui::IndexPath indexPath) override;
+
+  private:
+    // `data` of productDetailJSON (absent before the first reply).
+    static json::Tree::Node productData();
+    void fillDetail();
+    void clearProduct();
+    void measureWebView(const std::shared_ptr<ui::WebView>& webView);
+    void storeContentHeight(int tag, double height);
+    void openDocument(int row);
+    void openMedia(ui::IndexPath indexPath);
+    void showRegionAttendant(const json::Tree& reply);
+    // Lays the page out from top to bottom with the current heights.
+    void layoutPage();
+    // The content height of a table that shows every row (each row laid out and measured).
+    static double fittedContentHeight(ui::TableView& table);
+    // Scene building (product_detail_scene.cpp).
+    void buildHeader(double width);
+    void buildSpecialities(double width);
+    void buildMediaStrip(double width);
+    void buildTables(double width);
+    void buildFullImageView();
+
+    std::vector<std::shared_ptr<ui::WebView>> measuringWebViews_;
+    std::vector<std::shared_ptr<ui::View>> specialityRows_;
+};
+
+}  // namespace velmorandi
+}  // namespace vlm::catalogue

@@ -1,0 +1,274 @@
+#include "Velmorandi/catalogue/product_detail_view_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "Velmorandi/api/module_state.h"
+#include "Velmorandi/catalogue/catalogue_state.h"
+#include "Velmorandi/catalogue/document_viewer_view_controller.h"
+#include "Velmorandi/catalogue/product_detail_cells.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/progress_hud.h"
+#include "tests/catalogue/product_detail_fixture.h"
+#include "tests/support/screen_text.h"
+
+namespace vlm::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using catalogue::AfterTableView2Cell;
+using catalogue::BeforeTableView2Cell;
+using catalogue::ProductDetailCollectionViewCell;
+using devserver::Reply;
+
+constexpr const char* kFirstProductSlug = "talvicor";
+
+std::string headerAsText(const ProductDetailViewControllerTest::Screen& screen) {
+    return screen.productNameLbl->text() + " / " + screen.productSloganLbl->text() + " / " +
+           screen.productGroupLbl->text() + " / " + screen.productMatterLbl->text() + " / " +
+           screen.productFormulationLbl->text() + " / " + screen.productPackageLbl->text();
+}
+
+// The content rows as "title" (collapsed) or "[title]" (expanded), one per line.
+std::string contentRowsAsText(ui::TableView& table) {
+    std::string text;
+    for (int row = 0; row < table.numberOfRows(0); ++row) {
+        auto cell = table.cellForRow({0, row});
+        if (auto expanded = std::dynamic_pointer_cast<AfterTableView2Cell>(cell))
+            text += "[" + expanded->titleLbl->text() + "]\n";
+        else if (auto collapsed = std::dynamic_pointer_cast<BeforeTableView2Cell>(cell))
+            text += collapsed->titleLbl->text() + "\n";
+        else
+            text += "<unknown cell>\n";
+    }
+    return text;
+}
+
+std::shared_ptr<AfterTableView2Cell> expandedCell(ProductDetailViewControllerTest::Screen& screen) {
+    return std::dynamic_pointer_cast<AfterTableView2Cell>(
+        screen.tableView2->cellForRow({0, screen.selectedIndex}));
+}
+
+// Until the page has drawn the frames after its load (a screenshot shows the new page).
+void waitForFrames(ui::WebView& webView) {
+    int frames = 0;
+    for (int i = 0; i < 3; ++i) {
+        webView.evaluateJavaScript("requestAnimationFrame(function () {}); 1",
+                                   [&frames](const std::optional<json::Json>&,
+                                             const std::optional<std::string>&) { ++frames; });
+    }
+    foundation::RunLoop::main().runUntil([&frames] { return frames == 3; }, 30s);
+}
+
+TEST_F(ProductDetailViewControllerTest, ShowsHeaderDocumentsMediaAndMeasuredContent) {
+    openList();
+    openProduct(0);
+    const auto request = api().lastRequestFor("productCatalog/product-detail");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->queryValue("id"), "1201");
+    EXPECT_EQ(request->queryValue("catalog"), "product-catalog");
+    EXPECT_EQ(screen->navigationItem().title, "Bitki Koruma Ürünleri");
+
+    EXPECT_EQ(headerAsText(*screen),
+              "Talvicor® 250 EC / Hububatta ve bağda güçlü koruma / Fungisit / "
+              "250 g/l Tebukonazol / EC (Emülsiyon Konsantre) / 250 ml, 1 l");
+    EXPECT_TRUE(screen->productName2Lbl->isHidden());
+    EXPECT_NE(screen->productImg->loadingAddress().find("talvicor.svg"), std::string::npos);
+    EXPECT_EQ(rowsAsText(*screen->tableView1), "Ürün Etiketi\nGüvenlik Bilgi Formu");
+    EXPECT_EQ(screen->tableView1Height->constant(), screen->tableView1->contentHeight() + 15);
+    ASSERT_EQ(screen->collectionView->numberOfItems(0), 2);
+    EXPECT_GT(screen->collectionViewHeight->constant(), 0);
+    EXPECT_EQ(contentRowsAsText(*screen->tableView2),
+              "[Ürün Hakkında]\nKullanım Alanları ve Dozları\nUygulama Önerileri\n"
+              "Dikkat Edilecek Hususlar\n");
+
+    ASSERT_TRUE(waitForMeasurement());
+    settle();
+    const auto& views = screen->measuringWebViews();
+    ASSERT_EQ(views.size(), 4u);
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        EXPECT_EQ(views[i]->tag(), static_cast<int>(i));
+        EXPECT_EQ(views[i]->frame().height, 1);
+        EXPECT_EQ(views[i]->frame().width, screen->view()->bounds().width - 16);
+        EXPECT_EQ(views[i]->superview(), screen->view());
+        EXPECT_GT(screen->contentHeights.at(static_cast<int>(i)), 20) << "section " << i;
+    }
+    auto expanded = expandedCell(*screen);
+    ASSERT_TRUE(expanded);
+    EXPECT_EQ(expanded->webViewHeight->constant(), screen->contentHeights.at(0) + 16);
+    EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentHeight());
+    ASSERT_TRUE(runUntil([&] { return !expanded->webView->isLoading(); }, 30s));
+    waitForFrames(*expanded->webView);
+    EXPECT_FALSE(screenshot("product-detail").empty());
+}
+
+TEST_F(ProductDetailViewControllerTest, TappedSectionExpandsAtItsMeasuredHeight) {
+    openList();
+    openProduct(0);
+    ASSERT_TRUE(waitForMeasurement());
+    settle();
+
+    screen->tableView2->selectRow({0, 2});
+    EXPECT_EQ(screen->selectedIndex, 2);
+    EXPECT_EQ(screen->contentStringIndex, 2);
+    EXPECT_EQ(contentRowsAsText(*screen->tableView2),
+              "Ürün Hakkında\nKullanım Alanları ve Dozları\n[Uygulama Önerileri]\n"
+              "Dikkat Edilecek Hususlar\n");
+    auto expanded = expandedCell(*screen);
+    ASSERT_TRUE(expanded);
+    const double measured = screen->contentHeights.at(2);
+    EXPECT_EQ(expanded->webViewHeight->constant(), measured + 16);
+    EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentHeight());
+
+    // The expanded page, as wide as the measuring page, fits its web view: its last
+    // element ends inside the view, no higher than the measurement says (body margin).
+    ASSERT_TRUE(runUntil([&] { return !expanded->webView->isLoading(); }, 30s));
+    std::optional<json::Json> contentBottom;  // [bottom, body]
+    bool answered = false;
+    expanded->webView->evaluateJavaScript(
+        "[document.body.lastElementChild.getBoundingClientRect().bottom, "
+        "document.body.innerHTML]",
+        [&](const std::optional<json::Json>& value, const std::optional<std::string>&) {
+            contentBottom = value;
+            answered = true;
+        });
+    ASSERT_TRUE(runUntil([&] { return answered; }, 30s));
+    ASSERT_TRUE(contentBottom && contentBottom->is_array() && contentBottom->size() == 2);
+    const double bottom = contentBottom->at(0).get<double>();
+    EXPECT_LE(bottom, expanded->webViewHeight->constant());
+    EXPECT_GE(bottom, measured - 16);
+    EXPECT_NE(contentBottom->at(1).get<std::string>().find(screen->contentStrings.at(2)),
+              std::string::npos);
+    screen->scrollView->setContentOffset({0, screen->tableView2->frame().y - 120});
+    waitForFrames(*expanded->webView);
+    EXPECT_FALSE(screenshot("product-detail-expanded").empty());
+
+    // Tapping the expanded row keeps it expanded.
+    screen->tableView2->selectRow({0, 2});
+    EXPECT_EQ(expandedCell(*screen), screen->tableView2->cellForRow({0, 2}));
+}
+
+TEST_F(ProductDetailViewControllerTest, MeasuringPageStaysOnItsOwnHtml) {
+    openList();
+    openProduct(0);
+    ASSERT_TRUE(waitForMeasurement());
+    const std::string elsewhere = api().rootAddress() + "/elsewhere";
+    api().server().onPath("/elsewhere", Reply::html(200, "<p>elsewhere</p>"));
+    auto measuring = screen->measuringWebViews().front();
+    bool answered = false;
+    measuring->evaluateJavaScript(
+        "location.href = '" + elsewhere + "'; 1",
+        [](const std::optional<json::Json>&, const std::optional<std::string>&) {});
+    measuring->evaluateJavaScript("document.readyState",
+                                  [&](const std::optional<json::Json>&,
+                                      const std::optional<std::string>&) { answered = true; });
+    ASSERT_TRUE(runUntil([&] { return answered; }, 30s));
+    settle();
+    EXPECT_TRUE(api().requestsFor("/elsewhere").empty());
+    EXPECT_EQ(measuring->url().rfind("about:blank", 0), 0u) << measuring->url();
+}
+
+TEST_F(ProductDetailViewControllerTest, DocumentRowOpensDocumentViewer) {
+    openList();
+    openProduct(0);
+    screen->tableView1->selectRow({0, 1});
+    ASSERT_EQ(topScreen(), "DocumentViewerSB");
+    EXPECT_EQ(api::moduleState().documentTitle, "Güvenlik Bilgi Formu");
+    EXPECT_EQ(
+        api::moduleState().pageTitleOrDocumentUrl,
+        api().rootAddress() + "/static/demo/catalogue/docs/" + kFirstProductSlug + "-gbf.html");
+    auto viewer = std::dynamic_pointer_cast<catalogue::DocumentViewerViewController>(
+        content()->topViewController());
+    ASSERT_TRUE(viewer);
+    advance(1s);
+    ASSERT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }, 30s));
+    std::optional<json::Json> heading;
+    bool answered = false;
+    viewer->webView->evaluateJavaScript(
+        "document.querySelector('h2') ? document.querySelector('h2').textContent : ''",
+        [&](const std::optional<json::Json>& value, const std::optional<std::string>&) {
+            heading = value;
+            answered = true;
+        });
+    ASSERT_TRUE(runUntil([&] { return answered; }, 30s));
+    EXPECT_EQ(heading.value_or(json::Json()).dump(), "\"Güvenlik Bilgi Formu\"");
+    waitForFrames(*viewer->webView);
+    EXPECT_FALSE(screenshot("product-detail-document").empty());
+}
+
+TEST_F(ProductDetailViewControllerTest, PictureTileShowsFullScreenPictureAndVideoTileShowsNone) {
+    openList();
+    openProduct(0);
+    auto picture = std::dynamic_pointer_cast<ProductDetailCollectionViewCell>(
+        screen->collectionView->cellForItem({0, 0}));
+    auto video = std::dynamic_pointer_cast<ProductDetailCollectionViewCell>(
+        screen->collectionView->cellForItem({0, 1}));
+    ASSERT_TRUE(picture && video);
+    EXPECT_TRUE(picture->playImg->isHidden());
+    EXPECT_FALSE(video->playImg->isHidden());
+    EXPECT_NE(video->imgView->loadingAddress().find("field-green.svg"), std::string::npos);
+
+    screen->collectionView->selectItem({0, 1});
+    EXPECT_TRUE(screen->fullImageView->isHidden());
+    EXPECT_FALSE(presented());
+
+    screen->collectionView->selectItem({0, 0});
+    EXPECT_FALSE(screen->fullImageView->isHidden());
+    EXPECT_NE(screen->largeImageView->loadingAddress().find("talvicor.svg"), std::string::npos);
+    ASSERT_TRUE(runUntil([&] { return !screen->largeImageView->image().isEmpty(); }, 30s));
+    EXPECT_FALSE(screenshot("product-detail-picture").empty());
+
+    screen->closeImageButton->tap();
+    EXPECT_TRUE(screen->fullImageView->isHidden());
+}
+
+// How product B's request ends, after product A was shown.
+struct SecondProductCase {
+    std::string name;
+    Reply reply;
+    std::string alert;
+};
+
+void PrintTo(const SecondProductCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
+class ProductDetailSecondProductTest : public ProductDetailViewControllerTest,
+                                       public ::testing::WithParamInterface<SecondProductCase> {};
+
+TEST_P(ProductDetailSecondProductTest, ShowsNoneOfThePreviousProductsRows) {
+    openList();
+    openProduct(0);
+    ASSERT_EQ(screen->tableView1->numberOfRows(0), 2);
+    goBack();
+    api().on("productCatalog/product-detail", GetParam().reply);
+
+    openProduct(1);
+    EXPECT_EQ(alertAsText(), GetParam().alert);
+    EXPECT_EQ(screen->tableView1->numberOfRows(0), 0);
+    EXPECT_EQ(screen->tableView2->numberOfRows(0), 0);
+    EXPECT_EQ(screen->collectionView->numberOfItems(0), 0);
+    EXPECT_TRUE(screen->contentStrings.empty());
+    EXPECT_EQ(screen->productNameLbl->text(), "");
+    EXPECT_EQ(screen->productGroupLbl->text(), "");
+    if (GetParam().alert.empty()) {  // shown: an empty product collapses the strip and table
+        EXPECT_EQ(screen->collectionViewHeight->constant(), 0);
+        EXPECT_EQ(screen->tableView1Height->constant(), 15);
+        EXPECT_TRUE(screen->measuringWebViews().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ProductDetailSecondProductTest,
+    ::testing::Values(SecondProductCase{"TransportFailure", Reply::dropped(),
+                                        "Uyarı|Bilinmeyen bir hata oluştu|Tamam"},
+                      SecondProductCase{"NotJson", Reply::html(200, "<html>bakımda</html>"),
+                                        "Uyarı|Bilinmeyen bir hata oluştu|Tamam"},
+                      SecondProductCase{"EmptyData", Reply::envelope(json::Json::object()), ""}),
+    [](const auto& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace vlm::testing
