@@ -11,6 +11,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/image_loader.h"
+#include "platform/media/player.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
@@ -200,7 +201,12 @@ void ProductDetailViewController::openMedia(ui::IndexPath indexPath) {
 void ProductDetailViewController::playVideo(const std::string& address) {
     if (!net::formsAddress(address, true) || !net::isLoadableAddress(address))
         return;
-    // player: plugged in by the lead
+    auto player = media::Player::make(address);
+    auto playerScreen = ui::PlayerViewController::make();
+    playerScreen->setDelegate(
+        std::dynamic_pointer_cast<ui::PlayerViewControllerDelegate>(shared_from_this()));
+    playerScreen->setPlayer(player);
+    presentViewController(playerScreen, true, [player] { player->play(); });
 }
 
 // --- regional representative ---

@@ -10,6 +10,7 @@
 #include "platform/ui/collection_view.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/player_view_controller.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/view_controller.h"
@@ -29,7 +30,8 @@ class ProductDetailViewController : public ui::ViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
                                     public ui::CollectionViewDataSource,
-                                    public ui::CollectionViewDelegateFlowLayout {
+                                    public ui::CollectionViewDelegateFlowLayout,
+                                    public ui::PlayerViewControllerDelegate {
   public:
     static constexpr const char* kStoryboardIdentifier = "ProductDetailSB";
     static constexpr const char* kDocumentSegue = "toDocumentViewerVC";

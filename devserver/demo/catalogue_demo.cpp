@@ -302,7 +302,7 @@ Json protectionDocuments(const DemoProduct& product, const std::string& root) {
 Json protectionMedia(const DemoProduct& product, const std::string& root) {
     return Json::array({{{"type", "image"}, {"path", root + kStatic + product.slug + ".svg"}},
                         {{"type", "video"},
-                         {"path", root + "/watch?v=" + product.slug + "-uygulama"},
+                         {"path", root + "/static/demo/catalogue/video/tanitim.webm"},
                          {"extraFilePath", root + kStatic + "field-green.svg"}}});
 }
 

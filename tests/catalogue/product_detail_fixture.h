@@ -23,6 +23,7 @@ class ProductDetailViewControllerTest : public AppHarness {
     void SetUp() override {
         AppHarness::SetUp();
         devserver::installCatalogueDemo(api().server());
+        devserver::installMediaDemo(api().server());
         storeSignedInUser(userRecord("farmer", {0, kCatalogueMenuId}));
     }
     void TearDown() override {

@@ -11,6 +11,8 @@
 #include "Velmorandi/catalogue/document_viewer_view_controller.h"
 #include "Velmorandi/catalogue/product_detail_cells.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/media/player.h"
+#include "platform/ui/player_view_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/catalogue/product_detail_fixture.h"
 #include "tests/support/screen_text.h"
@@ -199,7 +201,7 @@ TEST_F(ProductDetailViewControllerTest, DocumentRowOpensDocumentViewer) {
     EXPECT_FALSE(screenshot("product-detail-document").empty());
 }
 
-TEST_F(ProductDetailViewControllerTest, PictureTileShowsFullScreenPictureAndVideoTileShowsNone) {
+TEST_F(ProductDetailViewControllerTest, PictureTileShowsFullScreenPictureAndVideoTilePlaysVideo) {
     openList();
     openProduct(0);
     auto picture = std::dynamic_pointer_cast<ProductDetailCollectionViewCell>(
@@ -213,7 +215,15 @@ TEST_F(ProductDetailViewControllerTest, PictureTileShowsFullScreenPictureAndVide
 
     screen->collectionView->selectItem({0, 1});
     EXPECT_TRUE(screen->fullImageView->isHidden());
-    EXPECT_FALSE(presented());
+    auto player = std::dynamic_pointer_cast<ui::PlayerViewController>(presented());
+    ASSERT_TRUE(player && player->player());
+    EXPECT_NE(player->player()->address().find("/video/tanitim.webm"), std::string::npos);
+    bool ended = false;
+    player->player()->setDidPlayToEndHandler([&ended] { ended = true; });
+    advanceAndSettle(1s);  // the presentation ends, and with it playback starts
+    ASSERT_TRUE(runUntil([&] { return ended; }, 30s));
+    player->closeButton->tap();
+    ASSERT_TRUE(runUntil([&] { return !presented(); }, 30s));
 
     screen->collectionView->selectItem({0, 0});
     EXPECT_FALSE(screen->fullImageView->isHidden());
