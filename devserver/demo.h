@@ -12,5 +12,6 @@ void installShellDemo(Server& server);
 void installSignInDemo(Server& server);
 void installCatalogueDemo(Server& server);
 void installAccountDemo(Server& server);
+void installFarmDemo(Server& server);
 
 }  // namespace vlm::devserver

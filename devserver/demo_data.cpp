@@ -8,6 +8,7 @@ void installDemoData(Server& server) {
     installSignInDemo(server);
     installCatalogueDemo(server);
     installAccountDemo(server);
+    installFarmDemo(server);
 }
 
 }  // namespace vlm::devserver

@@ -8,6 +8,7 @@
 #include "Velmorandi/catalogue/document_viewer_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"
 #include "Velmorandi/farm/document_view_controller.h"
+#include "Velmorandi/farm/farms_view_controller.h"
 #include "Velmorandi/resources/placeholder_view_controller.h"
 #include "Velmorandi/shell/dealer_view_controller.h"
 #include "Velmorandi/shell/left_menu_view_controller.h"
@@ -62,7 +63,7 @@ void registerAccountScenes(ui::Storyboard& main) {
 
 void registerFarmScenes(ui::Storyboard& main) {
     main.registerScene("firstViewController", make<HomePlaceholderViewController>());
-    main.registerScene("farmVC", placeholder("Tarlalarım"));
+    main.registerScene("farmVC", make<farm::FarmsViewController>());
     main.registerScene("farmingStockVC", placeholder("Tarım Borsası"));
     main.registerScene("grantVC", placeholder("Hibe Destek"));
     main.registerScene("DocumentVC", make<farm::DocumentViewController>());

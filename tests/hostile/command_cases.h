@@ -44,6 +44,7 @@ std::vector<CommandCase> signInCommands();
 std::vector<CommandCase> requestObjectCommands();
 std::vector<CommandCase> accountCommands();
 std::vector<CommandCase> catalogueCommands();
+std::vector<CommandCase> farmCommands();
 
 // The fixture the cases drive: the real app against the stand-in.
 class HostileAppTest : public AppHarness {
