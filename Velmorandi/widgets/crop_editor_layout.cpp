@@ -53,7 +53,7 @@ void CropEditor::buildFieldPanel(const std::shared_ptr<ui::View>& parent) {
     o.viewNewProduce = makeOverlay("viewNewProduce", parent);
     const double width = parent->bounds().width - 2 * kMargin;
     const double inner = width - 2 * kMargin;
-    auto card = makePanel("viewNewProduceCard", {kMargin, 80, width, 330});
+    auto card = makePanel("viewNewProduceCard", {kMargin, 80, width, 314});
     card->layer().cornerRadius = 6;
     card->layerDidChange();
     auto title = makeLabel("lblNewProduceTitle", {kMargin, 12, inner, 28}, "Tarla Bilgileri",

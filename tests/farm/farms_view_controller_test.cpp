@@ -6,6 +6,7 @@
 #include "Velmorandi/shell/show_as_content.h"
 #include "Velmorandi/widgets/farms_collection_view_cell.h"
 #include "devserver/demo.h"
+#include "platform/media/image_loader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
@@ -34,6 +35,9 @@ class FarmsViewControllerTest : public AppHarness {
         devserver::installSignInDemo(api().server());
         devserver::installFarmDemo(api().server());
         storeSignedInUser(userRecord("farmer", {0, 1}));
+        // The demo's field pictures are SVG; the home screen's weather has registered the
+        // decoder by the time a farmer opens the menu.
+        media::ImageLoader::shared().registerSVGDecoder();
         launch();
         ASSERT_TRUE(shell::showAsContent(*menu(), FarmsViewController::kStoryboardIdentifier));
         ASSERT_EQ(topScreen(), FarmsViewController::kStoryboardIdentifier);
@@ -101,6 +105,10 @@ class FarmsViewControllerTest : public AppHarness {
 };
 
 TEST_F(FarmsViewControllerTest, ThreeFieldsShowTheirCardsTheAlertAndNoAddCard) {
+    EXPECT_TRUE(runUntil([&] {
+        return !card(0)->imgBack->image().isEmpty() && !card(1)->imgBack->image().isEmpty();
+    })) << "the field pictures did not load";
+    EXPECT_FALSE(card(2)->imgBack->image().isEmpty()) << "no default picture";
     EXPECT_EQ(cardsAsText(),
               "Buğday|120 dekar|Velora® 250 EC\nAgrosan 500 SC\n"
               "Mısır|45.5 dekar|Tarvix® WG\n"
