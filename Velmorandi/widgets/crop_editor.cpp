@@ -114,35 +114,15 @@ CropEditorDraft CropEditor::draft() const {
 
 void CropEditor::addProduct() {
     endEditing();
-    if (configuration_.storage == Storage::Server) {
-        if (auto screen = delegate())
-            screen->cropEditorSaveField(*this, draft(), std::nullopt);
-        return;
-    }
-    if (!passesChecks())
-        return;
-    if (lists_.arrFarms.size() < static_cast<std::size_t>(kMaxFields))
-        lists_.arrFarms.push_back(localFieldEntry(draft(), false));
-    removeNewProduceView();
-    if (outlets_.collFarms)
-        outlets_.collFarms->reloadData();
+    if (!storeOnServer(std::nullopt))
+        keepLocally(std::nullopt);
 }
 
 // An edited field carries its crop as an added one does and passes the same checks.
 void CropEditor::updateProduce() {
     endEditing();
-    if (configuration_.storage == Storage::Server) {
-        if (auto screen = delegate())
-            screen->cropEditorSaveField(*this, draft(), lists_.selectedProduceID);
-        return;
-    }
-    if (!passesChecks())
-        return;
-    if (selectedFarmIndex_ < lists_.arrFarms.size())
-        lists_.arrFarms[selectedFarmIndex_] = localFieldEntry(draft(), true);
-    removeNewProduceView();
-    if (outlets_.collFarms)
-        outlets_.collFarms->reloadData();
+    if (!storeOnServer(lists_.selectedProduceID))
+        keepLocally(selectedFarmIndex_);
 }
 
 void CropEditor::deleteProduce() {
@@ -154,6 +134,32 @@ void CropEditor::deleteProduce() {
     }
     if (selectedFarmIndex_ < lists_.arrFarms.size())
         lists_.arrFarms.erase(selectedFarmIndex_);
+    closeAndReloadFields();
+}
+
+bool CropEditor::storeOnServer(const std::optional<json::Json>& fieldId) {
+    if (configuration_.storage != Storage::Server)
+        return false;
+    if (auto screen = delegate())
+        screen->cropEditorSaveField(*this, draft(), fieldId);
+    return true;
+}
+
+// A new field joins the list only while it holds fewer than the most fields there may be.
+void CropEditor::keepLocally(std::optional<std::size_t> replacing) {
+    if (!passesChecks())
+        return;
+    auto& farms = lists_.arrFarms;
+    if (!replacing) {
+        if (farms.size() < static_cast<std::size_t>(kMaxFields))
+            farms.push_back(localFieldEntry(draft(), false));
+    } else if (*replacing < farms.size()) {
+        farms[*replacing] = localFieldEntry(draft(), true);
+    }
+    closeAndReloadFields();
+}
+
+void CropEditor::closeAndReloadFields() {
     removeNewProduceView();
     if (outlets_.collFarms)
         outlets_.collFarms->reloadData();

@@ -188,9 +188,16 @@ class CropEditor : public ui::CollectionViewDataSource,
     void choosePlant(int row);
     void didLoadPlants(const json::Json& reply);
     void didLoadProducts(const json::Json& reply);
+    // Hands the panel's field to the delegate when the server stores the fields; false
+    // when they stay in the local list.
+    bool storeOnServer(const std::optional<json::Json>& fieldId);
+    // Appends the panel's field to the local list, or puts it in place of the field at
+    // replacing, when it passes the checks.
+    void keepLocally(std::optional<std::size_t> replacing);
     // Whether the panel's field passes the checks of a local list; otherwise an alert shows
     // the first check it fails.
     bool passesChecks();
+    void closeAndReloadFields();
     std::shared_ptr<CropEditorDelegate> delegate() const { return delegate_.lock(); }
 
     CropEditorOutlets& outlets_;
