@@ -15,5 +15,6 @@ void installAccountDemo(Server& server);
 void installMediaDemo(Server& server);
 void installCropDemo(Server& server);
 void installHomeDemo(Server& server);
+void installFarmDemo(Server& server);
 
 }  // namespace vlm::devserver

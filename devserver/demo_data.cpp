@@ -11,6 +11,7 @@ void installDemoData(Server& server) {
     installMediaDemo(server);
     installCropDemo(server);
     installHomeDemo(server);
+    installFarmDemo(server);
 }
 
 }  // namespace vlm::devserver

@@ -1,5 +1,6 @@
 #include "Velmorandi/api/farmer_product_request.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -20,7 +21,8 @@ std::size_t skipDigits(std::string_view text, std::size_t at) {
     return at;
 }
 
-// The leading "[sign]digits[.digits][e[sign]digits]" of text; empty when there is none.
+// The leading "[sign]digits[.digits][e[sign]digits]" of text, the decimal separator a point
+// or a comma (as a Turkish keyboard types it); empty when there is none.
 std::string_view leadingNumber(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size() && isBlank(text[start]))
@@ -31,7 +33,7 @@ std::string_view leadingNumber(std::string_view text) {
     const std::size_t integerStart = at;
     at = skipDigits(text, at);
     bool hasDigits = at > integerStart;
-    if (at < text.size() && text[at] == '.') {
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
         const std::size_t fractionEnd = skipDigits(text, at + 1);
         hasDigits = hasDigits || fractionEnd > at + 1;
         at = fractionEnd;
@@ -52,9 +54,10 @@ std::string_view leadingNumber(std::string_view text) {
 }  // namespace
 
 json::Json fieldSizeNumber(const std::string& text) {
-    std::string_view number = leadingNumber(text);
+    std::string number(leadingNumber(text));
     if (!number.empty() && number.front() == '+')
-        number.remove_prefix(1);
+        number.erase(0, 1);
+    std::replace(number.begin(), number.end(), ',', '.');
     float value = 0;
     const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
     if (number.empty() || parsed.ec != std::errc() || !std::isfinite(value))

@@ -26,9 +26,9 @@ class FarmerProductRequest {
     void addProduct(Success success, Failure failure) const;   // POST, JSON body
 };
 
-// The leading decimal number of text ("." separator, blanks before it skipped), in single
-// precision and written with the float's shortest digits: "12.5" -> 12.5, "12,5" -> 12,
-// "abc" -> 0. A value outside the float range gives 0.
+// The leading decimal number of text ("." or "," as the decimal separator, blanks before it
+// skipped), in single precision and written with the float's shortest digits: "12.5" and
+// "12,5" -> 12.5, "abc" -> 0. A value outside the float range gives 0.
 json::Json fieldSizeNumber(const std::string& text);
 
 }  // namespace vlm::api

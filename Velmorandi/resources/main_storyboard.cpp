@@ -13,6 +13,7 @@
 #include "Velmorandi/catalogue/spray_program_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"
 #include "Velmorandi/farm/document_view_controller.h"
+#include "Velmorandi/farm/farms_view_controller.h"
 #include "Velmorandi/farm/product_detail_view_controller.h"
 #include "Velmorandi/farm/product_view_controller.h"
 #include "Velmorandi/farm/view_controller.h"
@@ -84,7 +85,7 @@ void registerCropDetailScenes(ui::Storyboard& main) {
 
 void registerFarmScenes(ui::Storyboard& main) {
     main.registerScene(farm::ViewController::kStoryboardIdentifier, make<farm::ViewController>());
-    main.registerScene("farmVC", placeholder("Tarlalarım"));
+    main.registerScene("farmVC", make<farm::FarmsViewController>());
     main.registerScene("farmingStockVC", placeholder("Tarım Borsası"));
     main.registerScene("grantVC", placeholder("Hibe Destek"));
     main.registerScene("DocumentVC", make<farm::DocumentViewController>());

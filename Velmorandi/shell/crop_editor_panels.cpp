@@ -1,18 +1,19 @@
 #include "Velmorandi/shell/crop_editor_panels.h"
 
-#include "Velmorandi/widgets/view_factory.h"
+#include <utility>
 
 namespace vlm::shell {
 
 CropEditorPanels::CropEditorPanels(CropEditorOutlets& outlets,
-                                   const std::shared_ptr<ui::View>& parent) {
-    const ui::Rect full = parent->bounds();
-    outlets.viewNewProduce = widgets::makePanel("viewNewProduce", full);
-    outlets.viewPlant = widgets::makePanel("viewPlant", full);
-    outlets.viewProduct = widgets::makePanel("viewProduct", full);
-    widgets::addAll(parent, {outlets.viewNewProduce, outlets.viewPlant, outlets.viewProduct});
-    for (const auto& panel : {outlets.viewNewProduce, outlets.viewPlant, outlets.viewProduct})
-        panel->setHidden(true);
+                                   const std::shared_ptr<ui::View>& parent,
+                                   const std::shared_ptr<ui::View>& fieldsStep,
+                                   std::weak_ptr<widgets::CropEditorDelegate> delegate)
+    : editor_(widgets::CropEditor::make(outlets, outlets,
+                                        widgets::CropEditorConfiguration::signInScreen(), parent,
+                                        std::move(delegate))) {
+    editor_->buildFieldCollection(fieldsStep, fieldsStep->bounds());
+    outlets.collFarms->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                           ui::Autoresizing::FlexibleHeight);
 }
 
 }  // namespace vlm::shell

@@ -2,12 +2,10 @@
 
 #include <initializer_list>
 
-#include "Velmorandi/api/farmer_product_request.h"
 #include "Velmorandi/api/sms_request.h"
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/shell/login_form.h"
 #include "Velmorandi/shell/show_as_content.h"
-#include "Velmorandi/widgets/product_name.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
@@ -103,7 +101,7 @@ void LoginViewController::buildPanels() {
     dealerStep_ = std::make_unique<RegisterDealerStep>(*this);
     logoutNotice_ = std::make_unique<LogoutNoticePanel>(*this, root, screen);
     termsPanels_ = std::make_unique<TermsPanels>(*this, root, screen);
-    cropEditorPanels_ = std::make_unique<CropEditorPanels>(*this, root);
+    cropEditorPanels_ = std::make_unique<CropEditorPanels>(*this, root, ciftciTarlaView, screen);
 }
 
 void LoginViewController::wireTextFields() {
@@ -134,31 +132,11 @@ void LoginViewController::getCounties() {
 }
 
 void LoginViewController::getPlants() {
-    api::FarmerProductRequest request;
-    request.doParam = "produces";
-    auto screen = self();
-    request.requestData(
-        [screen](const json::Json& reply) {
-            screen->arrPlants = arrayAt(reply, {"data", "produces"});
-        },
-        [](const std::optional<json::Json>&) { foundation::log("produces failed"); });
+    cropEditorPanels_->editor().getPlants();
 }
 
 void LoginViewController::getProducts() {
-    api::FarmerProductRequest request;
-    request.doParam = "produce/aps";
-    auto screen = self();
-    request.requestData(
-        [screen](const json::Json& reply) {
-            json::Json products = arrayAt(reply, {"data", "aps"});
-            for (auto& product : products) {
-                if (auto name = dict::string(dict::find(product, "name"))) {
-                    product["name"] = widgets::cleanProductName(*name);
-                }
-            }
-            screen->arrProducts = std::move(products);
-        },
-        [](const std::optional<json::Json>&) { foundation::log("produce/aps failed"); });
+    cropEditorPanels_->editor().getProducts();
 }
 
 // Actions.
@@ -466,6 +444,12 @@ void LoginViewController::popListDelegateMethod(widgets::PopList& list) {
 
 void LoginViewController::rel() {
     dropDownCityCounty.reset();
+}
+
+// widgets::CropEditorDelegate:
+
+ui::ViewController& LoginViewController::cropEditorScreen() {
+    return *this;
 }
 
 // Helpers.

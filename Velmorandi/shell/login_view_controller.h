@@ -43,7 +43,8 @@ class LoginViewController : public ui::ViewController,
                             public ui::MailComposeViewControllerDelegate,
                             public ui::TextFieldDelegate,
                             public ui::WebViewNavigationDelegate,
-                            public widgets::PopListDelegate {
+                            public widgets::PopListDelegate,
+                            public widgets::CropEditorDelegate {
   public:
     static constexpr const char* kStoryboardIdentifier = "loginVC";
 
@@ -51,12 +52,6 @@ class LoginViewController : public ui::ViewController,
     std::shared_ptr<widgets::PopList> dropDownCityCounty;
     json::Json arrCities = json::Json::array();    // {id, name} of "region/cities"
     json::Json arrCounties = json::Json::array();  // {id, name} of "region/counties"
-    json::Json arrFarms = json::Json::array();     // fields entered during registration
-    json::Json arrPlants = json::Json::array();    // crops of "produces"
-    json::Json arrProducts = json::Json::array();  // products of "produce/aps", names cleaned
-    json::Json arrSelectedProducts = json::Json::array();
-    int selectedPlantIndex = -1;
-    int selectedProduceID = 0;
     // The nextAction of the last successful "sms/get" on the sign-in path.
     std::optional<std::string> actionType;
     std::string registerType;  // "farmer" or "dealer"
@@ -125,6 +120,9 @@ class LoginViewController : public ui::ViewController,
     // widgets::PopListDelegate:
     void popListDelegateMethod(widgets::PopList& list) override;
     void rel();
+
+    // widgets::CropEditorDelegate:
+    ui::ViewController& cropEditorScreen() override;
 
     // The text of a refused sign-in whose token could not be kept.
     static constexpr const char* kSignInFailedMessage =

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                         r.range = "12,5";
                     }),
                     "POST /api/?do=produce/set" + kHeadersD +
-                        R"( | {"id":"3","produceId":"7","range":12,"bearer":"<token>"})"}),
+                        R"( | {"id":"3","produceId":"7","range":12.5,"bearer":"<token>"})"}),
     caseName<RequestCase>);
 
 struct RangeCase {
@@ -85,7 +85,8 @@ TEST_P(FarmerProductRequestRangeTest, RangeIsLeadingDecimalInSinglePrecision) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FarmerProductRequestRangeTest,
-                         ::testing::Values(RangeCase{"12.5", "12.5"}, RangeCase{"12,5", "12"},
+                         ::testing::Values(RangeCase{"12.5", "12.5"}, RangeCase{"12,5", "12.5"},
+                                           RangeCase{",5", "0.5"}, RangeCase{"1,2,3", "1.2"},
                                            RangeCase{"dönüm", "0"}, RangeCase{"", "0"},
                                            RangeCase{"  3.75 da", "3.75"}, RangeCase{"0.1", "0.1"},
                                            RangeCase{".5", "0.5"}, RangeCase{"-2", "-2"},

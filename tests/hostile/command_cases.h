@@ -47,6 +47,7 @@ std::vector<CommandCase> catalogueCommands();
 std::vector<CommandCase> seedCommands();
 std::vector<CommandCase> cropCommands();
 std::vector<CommandCase> homeCommands();
+std::vector<CommandCase> farmCommands();
 
 // The fixture the cases drive: the real app against the stand-in.
 class HostileAppTest : public AppHarness {

@@ -16,7 +16,7 @@ using devserver::Fault;
 std::vector<CommandCase> everyCommand() {
     std::vector<CommandCase> all;
     for (auto area : {shellCommands, signInCommands, requestObjectCommands, accountCommands,
-                      catalogueCommands, seedCommands, cropCommands, homeCommands}) {
+                      catalogueCommands, seedCommands, cropCommands, homeCommands, farmCommands}) {
         auto cases = area();
         all.insert(all.end(), cases.begin(), cases.end());
     }

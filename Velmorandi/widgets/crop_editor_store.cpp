@@ -1,0 +1,83 @@
+#include "Velmorandi/widgets/crop_editor_store.h"
+
+#include <memory>
+#include <utility>
+
+#include "platform/json/dictionary.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/progress_hud.h"
+
+namespace vlm::widgets {
+namespace {
+
+namespace dict = json::dict;
+
+constexpr const char* kUnknownErrorText = "İşleminiz gerçekleştirilemedi, lütfen tekrar deneyiniz.";
+
+std::shared_ptr<ui::View> progressHost(ui::ViewController& screen) {
+    auto navigation = screen.navigationController();
+    return navigation ? navigation->view() : screen.view();
+}
+
+// The reply callbacks of a store: overlay hidden in both, done on status 200, the refusal
+// shown otherwise.
+api::Success whenStored(ui::ViewController& screen, const std::shared_ptr<ui::ProgressHUD>& hud,
+                        std::function<void()> done) {
+    return
+        [keep = screen.shared_from_this(), hud, done = std::move(done)](const json::Json& reply) {
+            hud->hide(true);
+            if (api::replyStatus(reply) == 200) {
+                if (done)
+                    done();
+                return;
+            }
+            auto alert = ui::AlertController::make("Uyarı", refusalMessage(reply));
+            alert->addAction({"Tamam", ui::AlertController::Action::Style::Cancel, nullptr});
+            keep->presentViewController(alert, true);
+        };
+}
+
+api::Failure hideOnFailure(const std::shared_ptr<ui::ProgressHUD>& hud) {
+    return [hud](const std::optional<json::Json>&) { hud->hide(true); };
+}
+
+}  // namespace
+
+std::string refusalMessage(const json::Json& reply) {
+    if (const json::Json* first = dict::firstValue(dict::find(reply, "errors")))
+        return dict::description(first);
+    const auto message = dict::string(dict::find(reply, "message"));
+    return message && !message->empty() ? *message : kUnknownErrorText;
+}
+
+api::FarmerProductRequest produceSetRequest(const CropEditorDraft& draft,
+                                            const std::optional<json::Json>& fieldId) {
+    api::FarmerProductRequest request;
+    request.doParam = "produce/set";
+    request.range = draft.range;
+    request.apsList = productIds(draft);
+    if (draft.produceId)
+        request.produceID = dict::description(&*draft.produceId);
+    if (fieldId)
+        request.objectID = dict::description(&*fieldId);
+    return request;
+}
+
+void saveFieldOnServer(ui::ViewController& screen, const CropEditorDraft& draft,
+                       const std::optional<json::Json>& fieldId, std::function<void()> stored) {
+    auto hud = ui::ProgressHUD::showHUDAddedTo(progressHost(screen), true);
+    produceSetRequest(draft, fieldId)
+        .addProduct(whenStored(screen, hud, std::move(stored)), hideOnFailure(hud));
+}
+
+void deleteFieldOnServer(ui::ViewController& screen, const json::Json& fieldId,
+                         std::function<void()> deleted) {
+    auto hud = ui::ProgressHUD::showHUDAddedTo(progressHost(screen), true);
+    api::FarmerProductRequest request;
+    request.doParam = "produce/delete";
+    request.objectID = dict::description(&fieldId);
+    request.requestData(whenStored(screen, hud, std::move(deleted)), hideOnFailure(hud));
+}
+
+}  // namespace vlm::widgets
