@@ -3,6 +3,7 @@
 #include "Velmorandi/api/farmer_product_request.h"
 #include "Velmorandi/farm/main_farms_collection_view_cell.h"
 #include "Velmorandi/farm/view_controller.h"
+#include "Velmorandi/widgets/crop_editor_store.h"
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/view_factory.h"
@@ -119,7 +120,30 @@ void ViewController::didSelectItem(ui::CollectionView&, ui::IndexPath indexPath)
 }
 
 void ViewController::openNewProduceView() {
-    // editor: plugged in by the lead
+    cropEditor->openNewProduceView();
+}
+
+void ViewController::getPlants() {
+    cropEditor->getPlants();
+}
+
+void ViewController::getProducts() {
+    cropEditor->getProducts();
+}
+
+ui::ViewController& ViewController::cropEditorScreen() {
+    return *this;
+}
+
+// "produce/set"; a stored field closes the editor and the list is loaded again.
+void ViewController::cropEditorSaveField(widgets::CropEditor&,
+                                         const widgets::CropEditorDraft& draft,
+                                         const std::optional<json::Json>& fieldId) {
+    auto screen = self();
+    widgets::saveFieldOnServer(*this, draft, fieldId, [screen] {
+        screen->cropEditor->removeNewProduceView();
+        screen->getFarms();
+    });
 }
 
 }  // namespace vlm::farm

@@ -85,6 +85,10 @@ void ViewController::viewDidLoad() {
     bell = std::make_unique<widgets::NotificationBell>(shared_from_this());
     const double weatherBottom = buildWeatherPanel();
     buildFields(buildEventPanel(weatherBottom));
+    cropEditor = widgets::CropEditor::make(
+        *this, *this, widgets::CropEditorConfiguration::homeScreen(), view(), self());
+    getPlants();
+    getProducts();
     buildConsentPanels();
     viewKVKK->setHidden(true);
     viewETK->setHidden(true);

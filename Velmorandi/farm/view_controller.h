@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Velmorandi/widgets/crop_editor.h"
 #include "Velmorandi/widgets/notification_bell.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/json/json.h"
@@ -30,6 +31,9 @@ namespace vlm::farm {
 // Its parts live beside it: home_fields.cpp (the fields collection), home_weather_panel.cpp
 // (the weather summary), home_consent_panel.cpp (the consent panel).
 class ViewController : public ui::ViewController,
+                       public widgets::CropEditorOutlets,
+                       public widgets::CropEditorLists,
+                       public widgets::CropEditorDelegate,
                        public ui::CollectionViewDataSource,
                        public ui::CollectionViewDelegateFlowLayout,
                        public ui::WebViewNavigationDelegate {
@@ -48,13 +52,14 @@ class ViewController : public ui::ViewController,
 
     ~ViewController() override;
 
-    json::Json arrFarms = json::Json::array();  // data.farmerProduces, as received
+    // arrFarms (data.farmerProduces, as received), collFarms and the editor's panels and
+    // lists are inherited from the editor's outlet and list structs.
+    std::shared_ptr<widgets::CropEditor> cropEditor;
     json::Json dictionaryWeather = json::Json::object();
     std::shared_ptr<ui::ProgressHUD> hud;
     std::shared_ptr<ui::ImageView> imgLoading;  // the splash over the key window
 
     // Fields.
-    std::shared_ptr<ui::CollectionView> collFarms;
     std::shared_ptr<ui::Label> lblProductAlert;
     std::shared_ptr<ui::LayoutConstraint> constCollTopMargin;
     // Weather summary.
@@ -98,6 +103,8 @@ class ViewController : public ui::ViewController,
 
     // Own operations.
     void getFarms();
+    void getPlants();
+    void getProducts();
     void getWeatherInfo();
     void setNotifBadge();
     void loadWebviewETK();
@@ -114,6 +121,11 @@ class ViewController : public ui::ViewController,
     bool hasPendingWeatherRetry() const;
     // The loyalty announcement runs once per process; tests start each case afresh.
     static void resetLoyaltyAnnouncementForTesting();
+
+    // widgets::CropEditorDelegate: the editor only adds, and stores on the server.
+    ui::ViewController& cropEditorScreen() override;
+    void cropEditorSaveField(widgets::CropEditor& editor, const widgets::CropEditorDraft& draft,
+                             const std::optional<json::Json>& fieldId) override;
 
     // ui::CollectionViewDataSource:
     int numberOfItems(ui::CollectionView& collection, int section) override;

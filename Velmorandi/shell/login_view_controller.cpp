@@ -27,11 +27,6 @@ constexpr const char* kUnknownErrorText = "İşleminiz gerçekleştirilemedi, l�
 
 constexpr std::size_t kPhoneLength = 11;
 
-json::Json arrayAt(const json::Json& reply, std::initializer_list<std::string_view> keys) {
-    const json::Json* value = dict::path(reply, keys);
-    return value && value->is_array() ? *value : json::Json::array();
-}
-
 void storeOrRemove(const char* key, const std::optional<std::string>& value) {
     auto& defaults = foundation::UserDefaults::standard();
     if (value) {
