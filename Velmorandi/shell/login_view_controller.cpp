@@ -212,6 +212,8 @@ void LoginViewController::continueToFarm() {
         return;
     }
     registerPanel_->showFarmStep(registerType == "dealer");
+    // The field collection was built hidden: show the fields (and the add card) it holds now.
+    collFarms->reloadData();
 }
 
 void LoginViewController::continueToFinish() {

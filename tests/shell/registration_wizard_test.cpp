@@ -53,7 +53,10 @@ TEST_F(RegisterFarmerStepTest, NewNumberRegistersWithTwoFieldsAndLandsSignedInOn
     ASSERT_FALSE(screen->viewRegisterFarm->isHidden());
     EXPECT_FALSE(screen->ciftciTarlaView->isHidden());
     EXPECT_TRUE(screen->bayiBilgileriView->isHidden());
+    EXPECT_EQ(screen->collFarms->liveCellCount(), 1u);  // the add card is on screen
     screen->arrFarms = twoFields();
+    screen->collFarms->reloadData();
+    EXPECT_EQ(screen->collFarms->numberOfItems(0), 3);  // two cards and the add card
     screenshot("registration_fields");
     screen->btnFarmContinue->tap();
     ASSERT_FALSE(screen->viewRegisterFinal->isHidden());
