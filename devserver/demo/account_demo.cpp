@@ -6,8 +6,8 @@
 #include "devserver/demo.h"
 #include "devserver/server.h"
 
-// Demo replies of the account screens: the farmer's profile and the dealer's information,
-// each changed by its update command for the life of the server. The city and county lists
+// Demo replies of the account screens: the farmer's profile (with its consent request) and
+// the dealer's information, each changed by its update command for the life of the server. The city and county lists
 // come from the sign-in demo.
 namespace vlm::devserver {
 namespace {
@@ -25,7 +25,7 @@ Json farmerProfile() {
         {"phoneNumber", "05550000001"},
         {"email", "demo.farmer@example.com"},
         {"menu", Json::array({0, 1, 3, 4, 12, 5, 6, 7, 8, 13, 14, 9, 15, 16, 17, 18, 19})},
-        {"etkPopup", 0},
+        {"etkPopup", 1},  // asks for the three consents until "farmer/etk" answers
         {"location",
          {{"city", {{"id", 42}, {"name", "Konya"}}},
           {"county",
@@ -107,6 +107,11 @@ void installAccountDemo(Server& server) {
     });
     server.on("farmer/update-profile",
               [state](const Request& request) { return updateProfile(*state, request); });
+    server.on("farmer/etk", [state](const Request&) {
+        std::lock_guard lock(state->mutex);
+        state->farmer["etkPopup"] = 0;
+        return Reply::envelope(nullptr);
+    });
     server.on("dealer/information", [state](const Request&) {
         std::lock_guard lock(state->mutex);
         return Reply::envelope(state->dealer);

@@ -79,7 +79,6 @@ void installHomeDemo(Server& server) {
         server.onPath("/static/media/images/weather/" + std::to_string(pictocode) + "_day.svg",
                       Reply::bytes(icon(pictocode), "image/svg+xml"));
     }
-    server.on("farmer/etk", Reply::envelope(nullptr));
 }
 
 }  // namespace vlm::devserver

@@ -1,7 +1,6 @@
 #include <chrono>
 #include <future>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/shell/region_entries.h"
@@ -242,27 +241,23 @@ TEST_F(RegisterPersonStepTest, CountiesFollowTheChosenCityAfterHalfASecond) {
     EXPECT_EQ(screen->txtCounty->text(), "Karatay");
 
     choose(screen->btnCity, "Bursa");
-    advance(std::chrono::milliseconds(500));
     EXPECT_EQ(screen->txtCounty->text(), "Karatay") << "emptied when Bursa's counties come";
-    settle();
+    advanceAndSettle(std::chrono::milliseconds(500));
     EXPECT_EQ(screen->txtCounty->text(), "");
     EXPECT_EQ(countyNames(), "İnegöl,Karacabey");
 }
 
 // City A is chosen, then city B; A's counties come last and must not replace B's.
 TEST_F(RegisterPersonStepTest, CountiesOfAnEarlierCityArrivingLastAreIgnored) {
-    auto laterCityAsked = std::make_shared<std::promise<void>>();
-    auto laterCityAskedFuture = laterCityAsked->get_future().share();
-    api().on("region/counties", [laterCityAsked,
-                                 laterCityAskedFuture](const devserver::Request& request) {
-        const std::string city = request.queryValue("cityId").value_or("");
-        if (city == "42") {
-            laterCityAskedFuture.wait_for(std::chrono::seconds(20));
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // held past B's reply
+    // Konya's reply is held until Ankara's counties are on screen.
+    auto release = std::make_shared<std::promise<void>>();
+    auto released = release->get_future().share();
+    api().on("region/counties", [released](const devserver::Request& request) {
+        if (request.queryValue("cityId").value_or("") == "42") {
+            released.wait_for(std::chrono::seconds(20));
             return Reply::envelope(
                 {{"counties", json::Json::array({{{"id", 4201}, {"name", "Karatay"}}})}});
         }
-        laterCityAsked->set_value();
         return Reply::envelope(
             {{"counties", json::Json::array({{{"id", 601}, {"name", "Polatlı"}}})}});
     });
@@ -270,7 +265,10 @@ TEST_F(RegisterPersonStepTest, CountiesOfAnEarlierCityArrivingLastAreIgnored) {
     choose(screen->btnCity, "Konya");
     advance(std::chrono::milliseconds(500));
     choose(screen->btnCity, "Ankara");
-    advanceAndSettle(std::chrono::milliseconds(500));
+    advance(std::chrono::milliseconds(500));
+    ASSERT_TRUE(runUntil([&] { return countyNames() == "Polatlı"; }));
+    release->set_value();
+    settle();
     ASSERT_EQ(api().requestsFor("region/counties").size(), 2u);
 
     EXPECT_EQ(screen->txtCity->text(), "Ankara");
