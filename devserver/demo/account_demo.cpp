@@ -6,9 +6,9 @@
 #include "devserver/demo.h"
 #include "devserver/server.h"
 
-// Demo replies of the account screens: the farmer's profile (with its consent request) and
-// the dealer's information, each changed by its update command for the life of the server. The city
-// and county lists come from the sign-in demo.
+// Demo replies of the account screens: the farmer's profile (with its consent request)
+// and the dealer's information, each changed by its update command for the life of the
+// server. The city and county lists come from the sign-in demo.
 namespace vlm::devserver {
 namespace {
 
