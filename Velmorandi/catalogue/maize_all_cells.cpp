@@ -83,11 +83,7 @@ void showProductPicture(const std::shared_ptr<ui::ImageView>& view,
     view->setImage({});
     if (!address)
         return;
-    // The maker's product pictures may be drawings (SVG).
-    auto& loader = media::ImageLoader::shared();
-    if (!loader.isSVGDecoderRegistered())
-        loader.registerSVGDecoder();
-    loader.loadImage(*address, view);
+    media::ImageLoader::shared().loadImage(*address, view);
 }
 
 // MaizeAllTableViewCell.

@@ -64,7 +64,6 @@ void ProductDetailViewController::viewDidLoad() {
     setTitle(kTitle);
     const double width = view()->bounds().width;
     view()->setBackgroundColor(ui::Color::whiteColor());
-    media::ImageLoader::shared().registerSVGDecoder();  // the catalogue's pictures are SVG too
     buildHeader(width);
     buildSpecialities(width);
     buildMediaStrip(width);

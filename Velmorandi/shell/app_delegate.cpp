@@ -15,6 +15,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
 #include "platform/media/app_update_prompt.h"
+#include "platform/media/image_loader.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/weak_action.h"
@@ -93,6 +94,8 @@ bool AppDelegate::didFinishLaunching() {
     restrictRotation = true;
     ui::KeyboardManager::shared().setEnable(true);
     configureAppearance();
+    // Field, catalogue and programme pictures are drawings (SVG) on every screen.
+    media::ImageLoader::shared().registerSVGDecoder();
     storeLaunchDefaults();
     scheduleLaunchWork();
     recordVersion();

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include "platform/ui/text_input_p.h"
 #include "platform/ui/view_p.h"
 
 namespace vlm::ui {
@@ -14,23 +15,6 @@ const char* const kFieldStyle =
     "QLineEdit { background: white; border: none; border-radius: 8px; margin: 8px 8px;"
     " padding: 0 8px; }";
 const Color kBandColor{0.79, 0.79, 0.81, 1};
-
-// Reports focus gained by a person clicking into the field.
-class FocusWatcher : public QObject {
-  public:
-    FocusWatcher(QObject* parent, std::function<void()> onFocus)
-        : QObject(parent), onFocus_(std::move(onFocus)) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn && onFocus_)
-            onFocus_();
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    std::function<void()> onFocus_;
-};
 
 // The UTF-16 length of the character that starts at index (a surrogate pair is one).
 qsizetype characterLength(const QString& text, qsizetype index) {
@@ -108,14 +92,8 @@ void SearchBar::setDelegate(std::weak_ptr<SearchBarDelegate> delegate) {
 
 bool SearchBar::becomeFirstResponder() {
     auto& state = searchImpl(*this);
-    if (state.firstResponder)
+    if (!takeFirstResponder(*this, state.firstResponder, state.edit))
         return true;
-    if (auto current = currentFirstResponder(); current && current.get() != this)
-        current->endEditing(true);
-    state.firstResponder = true;
-    setCurrentFirstResponder(shared_from_this());
-    if (state.edit && !state.edit->hasFocus())
-        state.edit->setFocus(Qt::OtherFocusReason);
     if (auto delegate = state.delegate.lock())
         delegate->searchBarTextDidBeginEditing(*this);
     return true;
@@ -123,13 +101,8 @@ bool SearchBar::becomeFirstResponder() {
 
 bool SearchBar::resignFirstResponder() {
     auto& state = searchImpl(*this);
-    if (!state.firstResponder)
+    if (!giveUpFirstResponder(*this, state.firstResponder, state.edit))
         return true;
-    state.firstResponder = false;
-    if (currentFirstResponder().get() == this)
-        setCurrentFirstResponder(nullptr);
-    if (state.edit)
-        state.edit->clearFocus();
     if (auto delegate = state.delegate.lock())
         delegate->searchBarTextDidEndEditing(*this);
     return true;

@@ -5,28 +5,12 @@
 #include <QPlainTextEdit>
 
 #include "platform/ui/text_field.h"
+#include "platform/ui/text_input_p.h"
 #include "platform/ui/text_view.h"
 #include "platform/ui/view_p.h"
 
 namespace vlm::ui {
 namespace {
-
-// Reports focus gained by a person clicking into an editor.
-class FocusWatcher : public QObject {
-  public:
-    FocusWatcher(QObject* parent, std::function<void()> onFocus)
-        : QObject(parent), onFocus_(std::move(onFocus)) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn && onFocus_)
-            onFocus_();
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    std::function<void()> onFocus_;
-};
 
 // The change between two texts as one replaced range (UTF-16 units).
 struct Change {
@@ -78,6 +62,29 @@ QString styleSheet(const Font& font, std::optional<Color> color) {
 }
 
 }  // namespace
+
+bool takeFirstResponder(View& view, bool& isFirstResponder, QWidget* editor) {
+    if (isFirstResponder)
+        return false;
+    if (auto current = currentFirstResponder(); current && current.get() != &view)
+        current->endEditing(true);
+    isFirstResponder = true;
+    setCurrentFirstResponder(view.shared_from_this());
+    if (editor && !editor->hasFocus())
+        editor->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool giveUpFirstResponder(View& view, bool& isFirstResponder, QWidget* editor) {
+    if (!isFirstResponder)
+        return false;
+    isFirstResponder = false;
+    if (currentFirstResponder().get() == &view)
+        setCurrentFirstResponder(nullptr);
+    if (editor)
+        editor->clearFocus();
+    return true;
+}
 
 // TextField.
 
@@ -225,14 +232,8 @@ bool TextField::becomeFirstResponder() {
     auto& state = fieldImpl(*this);
     if (!state.enabled)
         return false;
-    if (state.firstResponder)
+    if (!takeFirstResponder(*this, state.firstResponder, state.edit))
         return true;
-    if (auto current = currentFirstResponder(); current && current.get() != this)
-        current->endEditing(true);
-    state.firstResponder = true;
-    setCurrentFirstResponder(shared_from_this());
-    if (state.edit && !state.edit->hasFocus())
-        state.edit->setFocus(Qt::OtherFocusReason);
     if (auto delegate = state.delegate.lock())
         delegate->textFieldDidBeginEditing(*this);
     return true;
@@ -240,13 +241,8 @@ bool TextField::becomeFirstResponder() {
 
 bool TextField::resignFirstResponder() {
     auto& state = fieldImpl(*this);
-    if (!state.firstResponder)
+    if (!giveUpFirstResponder(*this, state.firstResponder, state.edit))
         return true;
-    state.firstResponder = false;
-    if (currentFirstResponder().get() == this)
-        setCurrentFirstResponder(nullptr);
-    if (state.edit)
-        state.edit->clearFocus();
     if (auto delegate = state.delegate.lock())
         delegate->textFieldDidEndEditing(*this);
     return true;
@@ -358,26 +354,13 @@ void TextView::setEditable(bool editable) {
 
 bool TextView::becomeFirstResponder() {
     auto& state = textViewImpl(*this);
-    if (state.firstResponder)
-        return true;
-    if (auto current = currentFirstResponder(); current && current.get() != this)
-        current->endEditing(true);
-    state.firstResponder = true;
-    setCurrentFirstResponder(shared_from_this());
-    if (state.edit && !state.edit->hasFocus())
-        state.edit->setFocus(Qt::OtherFocusReason);
+    takeFirstResponder(*this, state.firstResponder, state.edit);
     return true;
 }
 
 bool TextView::resignFirstResponder() {
     auto& state = textViewImpl(*this);
-    if (!state.firstResponder)
-        return true;
-    state.firstResponder = false;
-    if (currentFirstResponder().get() == this)
-        setCurrentFirstResponder(nullptr);
-    if (state.edit)
-        state.edit->clearFocus();
+    giveUpFirstResponder(*this, state.firstResponder, state.edit);
     return true;
 }
 

@@ -10,7 +10,6 @@
 #include "Velmorandi/farm/pests_collection_view_cell.h"
 #include "Velmorandi/farm/product_detail_view_controller.h"
 #include "devserver/demo.h"
-#include "platform/media/image_loader.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/storyboard.h"
 #include "tests/support/app_harness.h"
@@ -59,7 +58,6 @@ class CropDetailTest : public testing::AppHarness {
   protected:
     void SetUp() override {
         AppHarness::SetUp();
-        media::ImageLoader::shared().registerSVGDecoder();  // as the home screen does
         storeSignedInUser(userRecord("farmer", {0, 1}));
     }
 

@@ -6,7 +6,6 @@
 #include "Velmorandi/shell/show_as_content.h"
 #include "Velmorandi/widgets/farms_collection_view_cell.h"
 #include "devserver/demo.h"
-#include "platform/media/image_loader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
@@ -35,9 +34,6 @@ class FarmsViewControllerTest : public AppHarness {
         devserver::installSignInDemo(api().server());
         devserver::installFarmDemo(api().server());
         storeSignedInUser(userRecord("farmer", {0, 1}));
-        // The demo's field pictures are SVG; the home screen's weather has registered the
-        // decoder by the time a farmer opens the menu.
-        media::ImageLoader::shared().registerSVGDecoder();
         launch();
         ASSERT_TRUE(shell::showAsContent(*menu(), FarmsViewController::kStoryboardIdentifier));
         ASSERT_EQ(topScreen(), FarmsViewController::kStoryboardIdentifier);
