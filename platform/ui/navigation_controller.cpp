@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/log.h"
+#include "platform/ui/animation_p.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -8,12 +10,38 @@
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/view_controller_p.h"
+#include "platform/ui/view_p.h"
 
 namespace vlm::ui {
 
 namespace {
 
 constexpr double kStatusBarHeight = 20;
+// How far the screen underneath moves while another slides over it (a share of the width).
+constexpr double kParallax = 0.3;
+
+QRect toQRect(const Rect& rect) {
+    return QRect(static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
+                 static_cast<int>(std::lround(rect.width)),
+                 static_cast<int>(std::lround(rect.height)));
+}
+
+// The screens move as the phone's navigation does: going forward the new screen slides in
+// from the right over the old one, which drifts left; going back the old one slides off to
+// the right, uncovering the screen underneath. The old screen has left the hierarchy: its
+// last look is drawn in its place, under the bar (`chrome`).
+void slideScreens(View& container, QWidget* chrome, const QPixmap& look, View& incoming,
+                  bool forward) {
+    const Rect frame = incoming.frame();
+    const double width = frame.width;
+    View::Presentation from = incoming.presentation();
+    from.frame.x += forward ? width : -width * kParallax;
+    animateFrom(incoming, AnimatedProperty::Frame, from, kTransitionDuration);
+    const QRect box = toQRect(frame);
+    const int away = static_cast<int>(std::lround(forward ? -width * kParallax : width));
+    runSnapshot(container.impl().hostWidget(), forward ? incoming.impl().widget() : chrome,
+                {look, box, box.translated(away, 0), 1, 1}, kTransitionDuration);
+}
 
 }  // namespace
 
@@ -95,17 +123,23 @@ void NavigationController::applyBarHidden() {
 // Swaps the shown screen from `from` to `to`, with the appearance callbacks when this
 // controller is on screen. `from` leaves the stack's parent when it left the stack.
 void NavigationController::transition(const std::shared_ptr<ViewController>& from,
-                                      const std::shared_ptr<ViewController>& to, bool animated) {
+                                      const std::shared_ptr<ViewController>& to, bool animated,
+                                      bool forward) {
     if (from == to) {
         updateNavigationBar();
         return;
     }
     const bool onScreen = isAppearingOrVisible();
     if (isViewLoaded()) {
+        const bool slides = animated && onScreen && from && to && from->isViewLoaded();
+        const QPixmap look = slides ? snapshotOf(from->view()->impl().widget()) : QPixmap();
         if (to)
             showContent(to);
         if (from && from->isViewLoaded())
             from->view()->removeFromSuperview();
+        if (slides)
+            slideScreens(*view(), nav_->statusBarBackground->impl().widget(), look, *to->view(),
+                         forward);
     }
     updateNavigationBar();
     if (!onScreen) {
@@ -152,7 +186,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
         earlier->setParentViewController(shared_from_this());
     controller->setParentViewController(shared_from_this());
     stack.push_back(controller);
-    transition(from, controller, animated);
+    transition(from, controller, animated, true);
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
@@ -161,7 +195,7 @@ std::shared_ptr<ViewController> NavigationController::popViewController(bool ani
         return nullptr;
     auto popped = stack.back();
     stack.pop_back();
-    transition(popped, stack.back(), animated);
+    transition(popped, stack.back(), animated, false);
     return popped;
 }
 
@@ -174,7 +208,7 @@ void NavigationController::popToRootViewController(bool animated) {
     stack.resize(1);
     for (auto& controller : removed)
         releaseIfRemoved(controller);
-    transition(from, stack.front(), animated);
+    transition(from, stack.front(), animated, false);
 }
 
 void NavigationController::setViewControllers(
@@ -183,13 +217,16 @@ void NavigationController::setViewControllers(
                       controllers.end());
     auto from = topViewController();
     auto previous = std::move(nav_->stack);
+    // Back when the new top was already on the stack, forward otherwise.
+    const bool forward = controllers.empty() || std::find(previous.begin(), previous.end(),
+                                                          controllers.back()) == previous.end();
     nav_->stack = std::move(controllers);
     for (auto& controller : nav_->stack)
         controller->setParentViewController(shared_from_this());
     for (auto& controller : previous)
         if (controller != from)
             releaseIfRemoved(controller);
-    transition(from, topViewController(), animated);
+    transition(from, topViewController(), animated, forward);
 }
 
 const std::vector<std::shared_ptr<ViewController>>& NavigationController::viewControllers() const {

@@ -46,7 +46,7 @@ class NavigationController : public ViewController {
     void layoutStack();
     void applyBarHidden();
     void transition(const std::shared_ptr<ViewController>& from,
-                    const std::shared_ptr<ViewController>& to, bool animated);
+                    const std::shared_ptr<ViewController>& to, bool animated, bool forward);
     void releaseIfRemoved(const std::shared_ptr<ViewController>& controller);
     std::shared_ptr<View> makeBackButton();
 

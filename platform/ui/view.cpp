@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRegion>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,29 @@ void paintGradient(QPainter& painter, const GradientLayer& gradient) {
         linear.setColorAt(at, toQColor(gradient.colors[i]));
     }
     painter.fillRect(rect, linear);
+}
+
+// The widget's box for a view drawn at `drawn`: its frame, scaled about its centre when the
+// view has no subviews (a view with subviews keeps its box and scales its own drawing only,
+// as its subviews' widgets are placed in it).
+Rect widgetBox(const View::Presentation& drawn, bool leaf) {
+    const Transform& transform = drawn.transform;
+    if (!leaf || transform == Transform::identity())
+        return drawn.frame;
+    const Rect& frame = drawn.frame;
+    const double width = frame.width * std::abs(transform.scaleX);
+    const double height = frame.height * std::abs(transform.scaleY);
+    return {frame.x + (frame.width - width) / 2, frame.y + (frame.height - height) / 2, width,
+            height};
+}
+
+// Maps the view's bounds into its widget: scaled by the transform about the centre.
+QTransform boundsToWidget(const View::Presentation& drawn, QSizeF widgetSize) {
+    QTransform mapping;
+    mapping.translate(widgetSize.width() / 2, widgetSize.height() / 2);
+    mapping.scale(drawn.transform.scaleX, drawn.transform.scaleY);
+    mapping.translate(-drawn.frame.width / 2, -drawn.frame.height / 2);
+    return mapping;
 }
 
 bool isInside(const View& candidate, const View& ancestor) {
@@ -144,11 +168,14 @@ void ViewWidget::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(0, 0, owner_->frame.width, owner_->frame.height);
+    const View::Presentation drawn = owner_->drawn();
+    if (drawn.transform != Transform::identity())
+        painter.setTransform(boundsToWidget(drawn, size()));
+    const QRectF bounds(0, 0, drawn.frame.width, drawn.frame.height);
     const Layer& layer = owner_->layer;
     const QPainterPath shape = roundedPath(bounds, layer.cornerRadius);
-    if (owner_->backgroundColor && owner_->backgroundColor->alpha > 0)
-        painter.fillPath(shape, toQColor(*owner_->backgroundColor));
+    if (drawn.backgroundColor && drawn.backgroundColor->alpha > 0)
+        painter.fillPath(shape, toQColor(*drawn.backgroundColor));
     if (!layer.gradients.empty()) {
         painter.save();
         if (layer.masksToBounds || owner_->clipsToBounds)
@@ -258,14 +285,15 @@ void View::Impl::update() {
 void View::Impl::applyVisibility() {
     if (!widget_)
         return;
-    const bool shown = !hidden && alpha > 0;
-    if (alpha > 0 && alpha < 1) {
+    const double shownAlpha = drawn().alpha;
+    const bool shown = !hidden && shownAlpha > 0;
+    if (shownAlpha > 0 && shownAlpha < 1) {
         auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget_->graphicsEffect());
         if (!effect) {
             effect = new QGraphicsOpacityEffect(widget_);
             widget_->setGraphicsEffect(effect);
         }
-        effect->setOpacity(alpha);
+        effect->setOpacity(shownAlpha);
     } else if (widget_->graphicsEffect()) {
         widget_->setGraphicsEffect(nullptr);
     }
@@ -277,12 +305,13 @@ void View::Impl::applyVisibility() {
 void View::Impl::applyGeometry() {
     if (!widget_)
         return;
-    const int width = std::max(0, toPixels(frame.width));
-    const int height = std::max(0, toPixels(frame.height));
+    const Rect box = widgetBox(drawn(), subviews.empty());
+    const int width = std::max(0, toPixels(box.width));
+    const int height = std::max(0, toPixels(box.height));
     if (isWindow)
         widget_->resize(width, height);
     else
-        widget_->setGeometry(toPixels(frame.x), toPixels(frame.y), width, height);
+        widget_->setGeometry(toPixels(box.x), toPixels(box.y), width, height);
     if (embedded_)
         embedded_->setGeometry(0, 0, width, height);
     applyMask();
@@ -292,12 +321,30 @@ void View::Impl::applyMask() {
     if (!widget_)
         return;
     if ((layer.masksToBounds || clipsToBounds) && layer.cornerRadius > 0) {
-        const QRectF bounds(0, 0, frame.width, frame.height);
-        widget_->setMask(
-            QRegion(roundedPath(bounds, layer.cornerRadius).toFillPolygon().toPolygon()));
+        const View::Presentation shown = drawn();
+        const QRectF bounds(0, 0, shown.frame.width, shown.frame.height);
+        const QTransform mapping = boundsToWidget(shown, widget_->size());
+        widget_->setMask(QRegion(
+            mapping.map(roundedPath(bounds, layer.cornerRadius)).toFillPolygon().toPolygon()));
     } else {
         widget_->clearMask();
     }
+}
+
+View::Presentation View::Impl::model() const {
+    return {frame, alpha, transform, backgroundColor};
+}
+
+View::Presentation View::Impl::drawn() const {
+    if (motions.empty())
+        return model();
+    return presentationAt(model(), motions, foundation::RunLoop::main().now());
+}
+
+void View::Impl::applyDrawnState() {
+    applyGeometry();
+    applyVisibility();
+    update();
 }
 
 // LayoutConstraint.
@@ -345,6 +392,8 @@ Rect View::frame() const {
 
 void View::setFrame(Rect frame) {
     const Rect old = impl_->frame;
+    if (!noteAnimatedChange(*this, AnimatedProperty::Frame) && old != frame)
+        endMotion(*this, AnimatedProperty::Frame);
     impl_->frame = frame;
     impl_->applyGeometry();
     if (old.size() == frame.size())
@@ -393,7 +442,10 @@ double View::alpha() const {
 }
 
 void View::setAlpha(double alpha) {
-    impl_->alpha = std::clamp(alpha, 0.0, 1.0);
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (!noteAnimatedChange(*this, AnimatedProperty::Alpha) && alpha != impl_->alpha)
+        endMotion(*this, AnimatedProperty::Alpha);
+    impl_->alpha = alpha;
     impl_->applyVisibility();
 }
 
@@ -402,6 +454,9 @@ std::optional<Color> View::backgroundColor() const {
 }
 
 void View::setBackgroundColor(std::optional<Color> color) {
+    if (!noteAnimatedChange(*this, AnimatedProperty::BackgroundColor) &&
+        color != impl_->backgroundColor)
+        endMotion(*this, AnimatedProperty::BackgroundColor);
     impl_->backgroundColor = color;
     impl_->update();
 }
@@ -433,7 +488,10 @@ Transform View::transform() const {
 }
 
 void View::setTransform(Transform transform) {
+    if (!noteAnimatedChange(*this, AnimatedProperty::Transform) && transform != impl_->transform)
+        endMotion(*this, AnimatedProperty::Transform);
     impl_->transform = transform;
+    impl_->applyGeometry();
     impl_->update();
 }
 
@@ -619,30 +677,33 @@ void View::setNeedsLayout() {
 
 void View::animate(foundation::Duration duration, const std::function<void()>& changes,
                    std::function<void(bool finished)> completion) {
-    if (changes)
-        changes();
-    if (completion)
-        foundation::dispatchAfter(duration,
-                                  [completion = std::move(completion)] { completion(true); });
+    runAnimationBlock(duration, changes, std::move(completion));
 }
 
 void View::transition(const std::shared_ptr<View>& view, foundation::Duration duration,
                       TransitionOption option, const std::function<void()>& changes,
                       std::function<void(bool finished)> completion) {
-    // Offscreen and on screen alike, the end state is what counts: the dissolve itself is
-    // drawn by no one, so the transition is an animation of the view's content.
-    (void)view;
-    (void)option;
-    animate(duration, changes, std::move(completion));
+    // The old look is taken before the changes and drawn over the new one; the changes
+    // themselves do not move.
+    QPointer<QWidget> widget = view ? view->impl().widget() : nullptr;
+    QPixmap before;
+    if (option == TransitionOption::CrossDissolve && widget && duration > foundation::Duration{0})
+        before = snapshotOf(widget);
+    runAnimationBlock(duration, nullptr, std::move(completion));
+    if (changes)
+        changes();
+    if (widget && !before.isNull())
+        runSnapshot(widget, nullptr, {before, widget->rect(), widget->rect(), 1, 0}, duration);
 }
 
 void View::bounce(foundation::Duration duration) {
-    setTransform(Transform::scale(1.5, 1.5));
-    std::weak_ptr<View> weak = weak_from_this();
-    foundation::dispatchAfter(duration, [weak] {
-        if (auto view = weak.lock())
-            view->setTransform(Transform::identity());
-    });
+    Presentation from = presentation();
+    from.transform = Transform::scale(1.5, 1.5);
+    animateFrom(*this, AnimatedProperty::Transform, from, duration);
+}
+
+View::Presentation View::presentation() const {
+    return impl_->drawn();
 }
 
 bool View::grabToFile(const std::string& path) const {

@@ -148,18 +148,31 @@ class View : public std::enable_shared_from_this<View> {
     virtual void layoutSubviews() {}
     void setNeedsLayout();
 
-    // Animations: changes() is applied at once (the end state); completion(true) runs when
-    // the duration has passed on the run loop.
+    // Animations, as on the phone: the properties changed by changes() (frame, alpha,
+    // transform, background colour) take their new values at once, so the model reads the
+    // end state, and what is drawn moves there over the duration with the ease-in-out curve
+    // on the run loop's clock. completion runs once, on a later turn: finished is true at
+    // the end of the duration, false when a later change of the same property took over.
     static void animate(foundation::Duration duration, const std::function<void()>& changes,
                         std::function<void(bool finished)> completion = nullptr);
-    // A view transition (cross-dissolve of the view's content): changes() is applied at once;
-    // completion(true) runs when the duration has passed on the run loop.
+    // A view transition: changes() applies at once; with CrossDissolve the old look is drawn
+    // over the new one, fading out over the duration. completion(true) runs at the end.
     enum class TransitionOption { None, CrossDissolve };
     static void transition(const std::shared_ptr<View>& view, foundation::Duration duration,
                            TransitionOption option, const std::function<void()>& changes,
                            std::function<void(bool finished)> completion = nullptr);
-    // A bounce of the view's scale (1.5 back to 1.0) for the given duration.
+    // A bounce: the view is drawn at 1.5 times its size, shrinking back over the duration.
     void bounce(foundation::Duration duration = std::chrono::milliseconds(300));
+
+    // What is drawn now (the phone's presentation layer): the model values above, or the
+    // values in between while an animation moves them.
+    struct Presentation {
+        Rect frame;
+        double alpha = 1;
+        Transform transform;
+        std::optional<Color> backgroundColor;
+    };
+    Presentation presentation() const;
 
     // Renders the view into a PNG file; returns whether it was written.
     bool grabToFile(const std::string& path) const;

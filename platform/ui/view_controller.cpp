@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/ui/animation_p.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/side_menu.h"
@@ -28,6 +29,27 @@ std::shared_ptr<Window> windowOf(const std::shared_ptr<View>& view) {
     while (root && root->superview())
         root = root->superview();
     return std::dynamic_pointer_cast<Window>(root);
+}
+
+// A presentation comes up from the bottom, or fades in when its style asks for it.
+void movePresentedViewIn(const ViewController& controller, View& view) {
+    View::Presentation from = view.presentation();
+    if (controller.modalTransitionStyle == ModalTransitionStyle::CrossDissolve) {
+        from.alpha = 0;
+        animateFrom(view, AnimatedProperty::Alpha, from, kTransitionDuration);
+    } else {
+        from.frame.y += from.frame.height;
+        animateFrom(view, AnimatedProperty::Frame, from, kTransitionDuration);
+    }
+}
+
+// A dismissed presentation leaves the hierarchy at once; its last look goes down, or fades.
+void movePresentedViewOut(const ViewController& controller, QWidget* parent, const QPixmap& look,
+                          const QRect& box) {
+    const bool fades = controller.modalTransitionStyle == ModalTransitionStyle::CrossDissolve;
+    runSnapshot(parent, nullptr,
+                {look, box, fades ? box : box.translated(0, box.height()), 1, fades ? 0.0 : 1.0},
+                kTransitionDuration);
 }
 
 }  // namespace
@@ -189,6 +211,8 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     auto presentedView = controller->view();
     presentedView->setFrame(window->bounds());
     window->addSubview(presentedView);
+    if (animated)
+        movePresentedViewIn(*controller, *presentedView);
     if (coversPresenter)
         presenter->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
@@ -245,8 +269,14 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     presented->beginAppearanceTransition(false, animated);
     if (coversPresenter)
         context->beginAppearanceTransition(true, animated);
+    QWidget* leaving = presented->view()->impl().widget();
+    QPointer<QWidget> parent = leaving ? leaving->parentWidget() : nullptr;
+    const QPixmap look = animated && parent ? snapshotOf(leaving) : QPixmap();
+    const QRect box = leaving ? leaving->geometry() : QRect();
     context->putViewBackOnScreen();
     presented->view()->removeFromSuperview();
+    if (!look.isNull())
+        movePresentedViewOut(*presented, parent, look, box);
     foundation::dispatchAfter(transitionDuration(animated), [context, presented, coversPresenter,
                                                              completion = std::move(completion)] {
         presented->endAppearanceTransition();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/animation_p.h"
 #include "platform/ui/view.h"
 
 class QPainter;
@@ -52,8 +53,13 @@ struct View::Impl {
     void update();
     // Applies hidden/alpha to the widget.
     void applyVisibility();
-    // Moves/resizes the widget to the frame.
+    // Moves/resizes the widget to the drawn frame (scaled by the drawn transform).
     void applyGeometry();
+    // The model values, and what is drawn now (the model while nothing moves).
+    View::Presentation model() const;
+    View::Presentation drawn() const;
+    // Puts what is drawn now on the widget: geometry, opacity, a repaint.
+    void applyDrawnState();
     // Rounds the widget's shape when the layer clips to its corners.
     void applyMask();
     // Whether a press in the widget is a tap of this view (tap actions or a control).
@@ -81,6 +87,8 @@ struct View::Impl {
     bool windowShown = false;
     // Set by views that can be first responder: resigns and returns whether it did.
     std::function<bool()> resignResponder;
+    // The properties moving now (at most one motion per property).
+    std::vector<Motion> motions;
 
   private:
     QPointer<ViewWidget> widget_;

@@ -63,13 +63,14 @@ TEST_F(BarButtonItemTest, BadgeIsARedPillThatWidensForLongerNumbers) {
 TEST_F(BarButtonItemTest, ChangedValueBouncesTheBadge) {
     auto item = bell();
     item->setBadgeValue("1");
-    EXPECT_EQ(item->badgeLabel()->transform(), Transform::identity()) << "first showing";
+    EXPECT_EQ(item->badgeLabel()->presentation().transform, Transform::identity())
+        << "first showing";
     item->setBadgeValue("2");
-    EXPECT_EQ(item->badgeLabel()->transform(), Transform::scale(1.5, 1.5));
+    EXPECT_EQ(item->badgeLabel()->presentation().transform, Transform::scale(1.5, 1.5));
     advance(std::chrono::milliseconds(300));
-    EXPECT_EQ(item->badgeLabel()->transform(), Transform::identity());
+    EXPECT_EQ(item->badgeLabel()->presentation().transform, Transform::identity());
     item->setBadgeValue("2");
-    EXPECT_EQ(item->badgeLabel()->transform(), Transform::identity()) << "same value";
+    EXPECT_EQ(item->badgeLabel()->presentation().transform, Transform::identity()) << "same value";
 }
 
 TEST_F(BarButtonItemTest, ZeroShowsWhenHidingAtZeroIsOff) {

@@ -5,6 +5,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/window.h"
+#include "tests/platform/drawn_look.h"
 #include "tests/platform/lifecycle_recorder.h"
 #include "tests/support/platform_test.h"
 
@@ -75,6 +76,58 @@ TEST_F(NavigationControllerTest, PushAndPopSendAppearanceCallbacksInOrder) {
                                        "second.viewDidDisappear", "root.viewDidAppear"}));
     EXPECT_EQ(second->navigationController(), nullptr);
     EXPECT_EQ(navigation->popViewController(false), nullptr) << "the root stays";
+}
+
+TEST_F(NavigationControllerTest, AnimatedPushAndPopSlideAndCallBackAtTheEndOfTheMotion) {
+    using namespace std::chrono_literals;
+    auto look = [&] { return vlm::testing::drawnLook(*window, dataFolder()); };
+    navigation->setNavigationBarHidden(true);
+    root->view()->setBackgroundColor(Color{1, 0, 0, 1});
+    auto second = LifecycleRecorder::make("second", journal);
+    second->view()->setBackgroundColor(Color{0, 0, 1, 1});
+    drain(journal);
+    const std::string rootLook = look();
+
+    navigation->pushViewController(second, true);
+    EXPECT_EQ(drain(journal), (Entries{"root.viewWillDisappear", "second.viewWillAppear"}));
+    EXPECT_EQ(second->view()->frame().x, 0);
+    EXPECT_EQ(second->view()->presentation().frame.x, 375) << "it starts beside the old screen";
+    EXPECT_EQ(look(), rootLook);
+    advance(150ms);
+    EXPECT_NEAR(second->view()->presentation().frame.x, 187.5, 1e-6);
+    EXPECT_NE(look(), rootLook);
+    advance(149ms);
+    EXPECT_TRUE(drain(journal).empty()) << "the did-callbacks wait for the end of the motion";
+    advance(1ms);
+    EXPECT_EQ(drain(journal), (Entries{"root.viewDidDisappear", "second.viewDidAppear"}));
+    EXPECT_EQ(second->view()->presentation().frame.x, 0);
+    const std::string secondLook = look();
+    EXPECT_NE(secondLook, rootLook);
+
+    navigation->popViewController(true);
+    EXPECT_EQ(drain(journal), (Entries{"second.viewWillDisappear", "root.viewWillAppear"}));
+    EXPECT_DOUBLE_EQ(root->view()->presentation().frame.x, -112.5) << "underneath, drifted left";
+    EXPECT_EQ(look(), secondLook) << "the old screen's look covers it at first";
+    advance(150ms);
+    const std::string halfWay = look();
+    EXPECT_NE(halfWay, secondLook);
+    EXPECT_NE(halfWay, rootLook);
+    EXPECT_TRUE(drain(journal).empty());
+    advance(150ms);
+    EXPECT_EQ(drain(journal), (Entries{"second.viewDidDisappear", "root.viewDidAppear"}));
+    EXPECT_EQ(look(), rootLook);
+}
+
+TEST_F(NavigationControllerTest, NavigationGoingAwayMidPushEndsWithoutHarm) {
+    using namespace std::chrono_literals;
+    auto second = LifecycleRecorder::make("second", journal);
+    navigation->pushViewController(second, true);
+    advance(150ms);
+    window->setRootViewController(LifecycleRecorder::make("other", journal));
+    navigation.reset();
+    advance(300ms);
+    EXPECT_EQ(second->navigationController(), nullptr);
+    EXPECT_EQ(foundation::RunLoop::main().pendingTimedCount(), 0u);
 }
 
 TEST_F(NavigationControllerTest, SetViewControllersReplacesTheStack) {

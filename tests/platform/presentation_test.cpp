@@ -5,7 +5,9 @@
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
+#include "tests/platform/drawn_look.h"
 #include "tests/platform/lifecycle_recorder.h"
+#include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 
 namespace vlm::ui {
@@ -120,6 +122,68 @@ TEST_F(PresentationTest, DismissFromEitherSideClearsThePresentation) {
                                            "modal.viewDidDisappear", "root.viewDidAppear"}));
     }
 }
+
+// An animated presentation in one transition style: the property it moves, from where.
+struct PresentationMotionCase {
+    const char* name;
+    ModalTransitionStyle style;
+    double (*read)(const View::Presentation&);
+    double start;
+    double end;
+};
+
+class PresentationMotionTest : public PresentationTest,
+                               public ::testing::WithParamInterface<PresentationMotionCase> {};
+
+TEST_P(PresentationMotionTest, PresentAndDismissMoveAndCallBackAtTheEndOfTheMotion) {
+    using namespace std::chrono_literals;
+    const auto& tested = GetParam();
+    auto look = [&] { return vlm::testing::drawnLook(*window, dataFolder()); };
+    root->view()->setBackgroundColor(Color{1, 0, 0, 1});
+    const std::string rootLook = look();
+    auto modal = LifecycleRecorder::make("modal", journal);
+    modal->modalTransitionStyle = tested.style;
+    bool presented = false;
+    root->presentViewController(modal, true, [&] { presented = true; });
+    modal->view()->setBackgroundColor(Color{0, 0, 1, 1});
+    EXPECT_EQ(drain(journal), (Entries{"modal.loadView", "modal.viewDidLoad",
+                                       "root.viewWillDisappear", "modal.viewWillAppear"}));
+    EXPECT_EQ(tested.read(modal->view()->presentation()), tested.start);
+    EXPECT_EQ(look(), rootLook);
+    advance(150ms);
+    EXPECT_NEAR(tested.read(modal->view()->presentation()), (tested.start + tested.end) / 2, 1e-6);
+    EXPECT_FALSE(presented);
+    EXPECT_TRUE(drain(journal).empty());
+    advance(150ms);
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(drain(journal), (Entries{"modal.viewDidAppear", "root.viewDidDisappear"}));
+    EXPECT_EQ(tested.read(modal->view()->presentation()), tested.end);
+    const std::string modalLook = look();
+
+    bool dismissed = false;
+    modal->dismissViewController(true, [&] { dismissed = true; });
+    EXPECT_EQ(drain(journal), (Entries{"modal.viewWillDisappear", "root.viewWillAppear"}));
+    EXPECT_EQ(look(), modalLook) << "the presentation's last look covers the presenter at first";
+    advance(150ms);
+    const std::string halfWay = look();
+    EXPECT_NE(halfWay, modalLook);
+    EXPECT_NE(halfWay, rootLook);
+    EXPECT_FALSE(dismissed);
+    advance(150ms);
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(drain(journal), (Entries{"modal.viewDidDisappear", "root.viewDidAppear"}));
+    EXPECT_EQ(look(), rootLook);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, PresentationMotionTest,
+    ::testing::Values(PresentationMotionCase{"CoverVertical", ModalTransitionStyle::CoverVertical,
+                                             [](const View::Presentation& p) { return p.frame.y; },
+                                             667, 0},
+                      PresentationMotionCase{"CrossDissolve", ModalTransitionStyle::CrossDissolve,
+                                             [](const View::Presentation& p) { return p.alpha; }, 0,
+                                             1}),
+    vlm::testing::CaseName{});
 
 TEST_F(PresentationTest, AControllerOutsideTheWindowCannotPresent) {
     auto detached = LifecycleRecorder::make("detached", journal);

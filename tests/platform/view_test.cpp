@@ -196,14 +196,6 @@ TEST_F(ViewTest, AnimateAppliesChangesAtOnceAndCompletesAfterTheDuration) {
     EXPECT_TRUE(finished);
 }
 
-TEST_F(ViewTest, BounceScalesUpAndReturnsToIdentity) {
-    auto view = View::make({0, 0, 10, 10});
-    view->bounce();
-    EXPECT_EQ(view->transform(), Transform::scale(1.5, 1.5));
-    advance(std::chrono::milliseconds(300));
-    EXPECT_EQ(view->transform(), Transform::identity());
-}
-
 TEST_F(ViewTest, GrabToFileWritesAScreenshotOfTheHierarchy) {
     auto root = View::make({0, 0, 120, 80});
     root->setBackgroundColor(Color::whiteColor());
