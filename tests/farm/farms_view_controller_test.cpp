@@ -159,7 +159,7 @@ TEST_F(FarmsViewControllerTest, AddingAFieldSendsCropSizeAndProductIds) {
 
 // A second tap before the reply sends nothing; once the reply has come the button works.
 TEST_F(FarmsViewControllerTest, SecondTapOnSaveOrDeleteBeforeTheReplySendsOneRequest) {
-    for (const auto& [command, button] : {std::pair{"produce/set", screen->btnNewProduce},
+    for (const auto& [command, button] : {std::pair{"produce/set", screen->btnUpdateProduce},
                                           std::pair{"produce/delete", screen->btnDeleteProduce}}) {
         tapCard(0);
         const auto before = api().requestsFor(command).size();
@@ -169,7 +169,7 @@ TEST_F(FarmsViewControllerTest, SecondTapOnSaveOrDeleteBeforeTheReplySendsOneReq
         EXPECT_EQ(api().requestsFor(command).size(), before + 1) << command;
     }
     tapCard(0);
-    screen->btnNewProduce->tap();
+    screen->btnUpdateProduce->tap();
     settle();
     EXPECT_EQ(api().requestsFor("produce/set").size(), 2u) << "the save sends again";
 }
