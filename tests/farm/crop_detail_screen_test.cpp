@@ -150,7 +150,7 @@ TEST_F(CropDetailTest, TimelineCentresCurrentPeriodHalfASecondAfterReplyAndLists
     EXPECT_EQ(screen->collPeriods->contentOffset().x, 0);
     advanceAndSettle(1ms);
     EXPECT_EQ(screen->collPeriods->contentOffset().x, 0) << "the timeline scrolls, animated";
-    advanceAndSettle(ui::ScrollView::kScrollAnimationDuration);
+    advanceAndSettle(ui::ScrollView::kScrollAnimationDuration + 20ms);
     EXPECT_DOUBLE_EQ(screen->collPeriods->contentOffset().x, 119)
         << "the third of four 123.5 pt items, centred as far as the content goes";
 
@@ -160,7 +160,7 @@ TEST_F(CropDetailTest, TimelineCentresCurrentPeriodHalfASecondAfterReplyAndLists
                                 screen->collZararliCanlilar->scrollIndicatorFlashCount(),
                                 screen->collPeriods->scrollIndicatorFlashCount()};
     };
-    advanceAndSettle(1999ms - ui::ScrollView::kScrollAnimationDuration);  // 2.499 s after it
+    advanceAndSettle(1979ms - ui::ScrollView::kScrollAnimationDuration);  // 2.499 s after it
     EXPECT_EQ(flashes(), std::vector<int>(4, 0));
     advanceAndSettle(1ms);
     EXPECT_EQ(flashes(), std::vector<int>(4, 1));
@@ -188,7 +188,7 @@ TEST_F(CropDetailTest, TappedPeriodIsSentAtOnceAndTimelineFollowsServersPeriod) 
 
     EXPECT_EQ(timelineAsText(*screen),
               "Çimlenme:- Kardeşlenme:- Sapa Kalkma:- Başaklanma:* Süt Olumu:+ Hasat:+");
-    advanceAndSettle(500ms + ui::ScrollView::kScrollAnimationDuration);
+    advanceAndSettle(520ms + ui::ScrollView::kScrollAnimationDuration);
     EXPECT_DOUBLE_EQ(screen->collPeriods->contentOffset().x, centredOffset(*screen, 3));
     EXPECT_FALSE(screen->isEditingPeriod());
 }

@@ -16,6 +16,9 @@
 namespace vlm::ui {
 namespace {
 
+// The animation's last step comes on the first tick of its clock at or after its end.
+constexpr auto kLastStep = std::chrono::milliseconds(20);
+
 std::string pathText(IndexPath path) {
     return std::to_string(path.section) + "/" + std::to_string(path.row);
 }
@@ -371,7 +374,7 @@ TEST_F(CollectionViewTest, AnimatedScrollToItemMovesOverTheScrollDuration) {
     EXPECT_GT(collection->contentOffset().x, 680 * 0.4);
     EXPECT_LT(collection->contentOffset().x, 680 * 0.6);
     EXPECT_TRUE(screen->events.empty());
-    advance(ScrollView::kScrollAnimationDuration / 2);
+    advance(ScrollView::kScrollAnimationDuration / 2 + kLastStep);
     EXPECT_EQ(collection->contentOffset(), (Point{680, 0}));
     EXPECT_EQ(screen->events, (std::vector<std::string>{"animation ended"}));
     EXPECT_EQ(collection->indexPathsForVisibleItems().back(), (IndexPath{0, 9}));
@@ -507,6 +510,7 @@ TEST_F(CollectionViewDeathTest, DequeueOfUnknownIdentifierStopsNamingIt) {
 
 TEST_F(CollectionViewDeathTest, DataSourceGivingNoCellStopsNamingCollectionAndItem) {
     makeCollection({0, 0, 320, 480});
+    runPending();  // the first layout, with every cell given
     screen->withoutCell = IndexPath{0, 2};
     screen->counts = {4};
     EXPECT_DEATH(collection->reloadData(), "collGrid.*no cell for item 0/2");

@@ -257,7 +257,7 @@ TEST_P(ScrollInterfaceTest, OneDelegateHearsDragDecelerationAndAnimation) {
     EXPECT_NEAR(view.contentOffset().y, 350, 20);
     EXPECT_TRUE(view.isScrollAnimating());
     EXPECT_FALSE(view.isDecelerating());
-    advance(ScrollView::kScrollAnimationDuration / 2);
+    advance(ScrollView::kScrollAnimationDuration / 2 + std::chrono::milliseconds(20));
     EXPECT_EQ(view.contentOffset(), (Point{0, 200}));
     EXPECT_GT(*tested.scrolls - scrollsBefore, 5);
     EXPECT_EQ(tested.events->back(), "animation ended");
