@@ -77,7 +77,7 @@ void tableOffsetChange(benchmark::State& state) {
         state,
         [&down] {
             down = !down;
-            ourTable().table->setContentOffsetY(down ? 1030 : 1000);
+            ourTable().table->setContentOffset({0, down ? 1030.0 : 1000.0});
             ourTable().draw();
         },
         [&down] {
@@ -92,7 +92,7 @@ void tableScroll(benchmark::State& state) {
         state,
         [height] {
             scrollEndToEnd(height, [](double y) {
-                ourTable().table->setContentOffsetY(y);
+                ourTable().table->setContentOffset({0, y});
                 ourTable().draw();
             });
         },

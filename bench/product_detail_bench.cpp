@@ -87,7 +87,7 @@ double showMeasuredDetail(std::shared_ptr<Screen>& screen) {
     const auto replied = Clock::now();
     runUntil([&screen] {
         return screen->contentHeights.size() == kSections &&
-               screen->tableView2Height->constant() == screen->tableView2->contentHeight();
+               screen->tableView2Height->constant() == screen->tableView2->contentSize().height;
     });
     return millisecondsSince(replied);
 }

@@ -4,6 +4,7 @@
 #include "platform/foundation/log.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::catalogue {
 void DocumentViewerViewController::loadView() {
@@ -26,27 +27,19 @@ void DocumentViewerViewController::viewDidLoad() {
         foundation::log("The document's address was refused");
         return;
     }
-    hud = ui::ProgressHUD::showHUDAddedTo(view(), true);
-    webView->setNavigationDelegate(
-        std::static_pointer_cast<DocumentViewerViewController>(shared_from_this()));
+    loading_ = widgets::RequestProgress::show(view());
+    webView->setNavigationDelegate(ui::sharedOwner(this));
     webView->loadRequest(address);
 }
 
 void DocumentViewerViewController::webViewDidFinishNavigation(ui::WebView&) {
-    hideOverlay();
+    loading_.finish();
 }
 
 void DocumentViewerViewController::webViewDidFailNavigation(ui::WebView&,
                                                             const std::string& error) {
     foundation::log("The document did not load: " + error);
-    hideOverlay();
-}
-
-void DocumentViewerViewController::hideOverlay() {
-    if (hud) {
-        hud->hide(true);
-        hud.reset();
-    }
+    loading_.finish();
 }
 
 }  // namespace vlm::catalogue

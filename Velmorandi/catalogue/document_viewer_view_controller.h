@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/progress_hud.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/web_view.h"
 
@@ -16,8 +16,6 @@ class DocumentViewerViewController : public ui::ViewController,
                                      public ui::WebViewNavigationDelegate {
   public:
     std::shared_ptr<ui::WebView> webView;
-    // Shown while the document loads.
-    std::shared_ptr<ui::ProgressHUD> hud;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -27,7 +25,8 @@ class DocumentViewerViewController : public ui::ViewController,
     void webViewDidFailNavigation(ui::WebView& webView, const std::string& error) override;
 
   private:
-    void hideOverlay();
+    // The overlay while the document loads.
+    widgets::RequestProgress loading_;
 };
 
 }  // namespace vlm::catalogue

@@ -49,7 +49,7 @@ MaizeAllViewController::MaizeAllViewController() {
 void MaizeAllViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     buildViews();
-    auto self = std::dynamic_pointer_cast<MaizeAllViewController>(shared_from_this());
+    auto self = ui::sharedOwner(this);
     tableView->setDelegate(self);
     tableView->setDataSource(self);
     tableView->setTableFooterView(ui::View::make());
@@ -129,7 +129,7 @@ void MaizeAllViewController::getProducts() {
         reloadLists();
     }
     const auto catalogue = foundation::UserDefaults::standard().stringForKey(api::kMaizeCanolaKey);
-    auto self = std::dynamic_pointer_cast<MaizeAllViewController>(shared_from_this());
+    auto self = ui::sharedOwner(this);
     GetMaizeAllProduct().getMaizeProducts(
         seedListPath(catalogue, id),
         [self](const std::optional<MaizeProducts>&, const OptionalError& error) {
@@ -233,10 +233,6 @@ void MaizeAllViewController::didSelectRow(ui::TableView&, ui::IndexPath indexPat
     openDetail(indexPath);
 }
 
-void MaizeAllViewController::willBeginDragging(ui::TableView&) {
-    scrollViewWillBeginDragging();
-}
-
 // Grid.
 
 int MaizeAllViewController::numberOfItems(ui::CollectionView&, int) {
@@ -263,7 +259,7 @@ void MaizeAllViewController::didSelectItem(ui::CollectionView&, ui::IndexPath in
     openDetail(indexPath);
 }
 
-void MaizeAllViewController::willBeginDragging(ui::CollectionView&) {
+void MaizeAllViewController::willBeginDragging(ui::ScrollView&) {
     scrollViewWillBeginDragging();
 }
 

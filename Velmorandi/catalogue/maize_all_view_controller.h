@@ -62,7 +62,6 @@ class MaizeAllViewController : public ui::ViewController,
                                                   ui::IndexPath indexPath) override;
     std::optional<double> heightForRow(ui::TableView& table, ui::IndexPath indexPath) override;
     void didSelectRow(ui::TableView& table, ui::IndexPath indexPath) override;
-    void willBeginDragging(ui::TableView& table) override;
 
     // ui::CollectionViewDataSource, ui::CollectionViewDelegateFlowLayout:
     int numberOfItems(ui::CollectionView& collection, int section) override;
@@ -72,7 +71,9 @@ class MaizeAllViewController : public ui::ViewController,
                                         ui::CollectionViewFlowLayout& layout,
                                         ui::IndexPath indexPath) override;
     void didSelectItem(ui::CollectionView& collection, ui::IndexPath indexPath) override;
-    void willBeginDragging(ui::CollectionView& collection) override;
+
+    // ui::ScrollViewDelegate (the list and the grid):
+    void willBeginDragging(ui::ScrollView& scrollView) override;
 
   private:
     void buildViews();

@@ -3,9 +3,10 @@
 #include "Velmorandi/api/module_state.h"
 #include "Velmorandi/catalogue/get_products_request.h"
 #include "Velmorandi/widgets/product_name.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/progress_hud.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::catalogue {
 namespace {
@@ -43,7 +44,7 @@ void ProductDetailEntryListViewController::viewDidLoad() {
     tableView->registerCell(kCellId, [](const std::string& id) {
         return ui::TableViewCell::make(ui::TableViewCell::Style::Subtitle, id);
     });
-    auto self = std::dynamic_pointer_cast<ProductDetailEntryListViewController>(shared_from_this());
+    auto self = ui::sharedOwner(this);
     tableView->setDataSource(self);
     tableView->setDelegate(self);
     view()->addSubview(tableView);
@@ -51,18 +52,17 @@ void ProductDetailEntryListViewController::viewDidLoad() {
 }
 
 void ProductDetailEntryListViewController::getProducts() {
-    ui::ProgressHUD::showHUDAddedTo(view(), true);
-    auto self = std::dynamic_pointer_cast<ProductDetailEntryListViewController>(shared_from_this());
+    auto progress = widgets::RequestProgress::show(view());
+    auto self = ui::sharedOwner(this);
     GetProductsRequest().getProducts(
-        [self](const std::optional<Product>& reply, const OptionalError& error) {
-            ui::ProgressHUD::hideAllHUDsForView(self->view(), true);
+        progress.then([self](const std::optional<Product>& reply, const OptionalError& error) {
             if (error) {
                 widgets::showWarningAlert(*self, "Bilinmeyen bir hata oluştu");
                 return;
             }
             self->products = entriesOf(reply);
             self->tableView->reloadData();
-        });
+        }));
 }
 
 void ProductDetailEntryListViewController::openDetail(int row) {

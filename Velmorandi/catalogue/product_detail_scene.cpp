@@ -24,9 +24,6 @@ constexpr double kCallButtonHeight = 44;
 constexpr double kMediaStripHeight = 112;
 constexpr double kDocumentsStartHeight = 15;
 constexpr double kContentStartHeight = 0;
-// Tall enough for every row of a product's tables: a table laid out at this height shows,
-// and so measures, all of its rows.
-constexpr double kMeasuringTableHeight = 100000;
 
 using Attribute = ui::LayoutConstraint::Attribute;
 
@@ -173,9 +170,7 @@ void ProductDetailViewController::layoutPage() {
 
 double ProductDetailViewController::fittedContentHeight(ui::TableView& table) {
     const ui::Rect frame = table.frame();
-    table.setFrame({frame.x, frame.y, frame.width, kMeasuringTableHeight});
-    table.layoutSubviews();
-    const double height = table.contentHeight();
+    const double height = table.contentSize().height;
     table.setFrame({frame.x, frame.y, frame.width, height});
     return height;
 }

@@ -7,6 +7,7 @@
 #include "Velmorandi/catalogue/get_gps_search_request.h"
 #include "Velmorandi/catalogue/get_produc_detail_request.h"
 #include "Velmorandi/catalogue/product_detail_cells.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
@@ -15,7 +16,7 @@
 #include "platform/net/http_client.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
-#include "platform/ui/progress_hud.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::catalogue::velmorandi {
 namespace {
@@ -71,7 +72,7 @@ void ProductDetailViewController::viewDidLoad() {
     buildFullImageView();
     layoutPage();
 
-    auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
+    auto self = ui::sharedOwner(this);
     for (const auto& table : {tableView1, tableView2}) {
         table->setDelegate(self);
         table->setDataSource(self);
@@ -112,7 +113,7 @@ void ProductDetailViewController::clearProduct() {
 void ProductDetailViewController::getProductDetail() {
     clearProduct();
     const std::string path = kDetailPath + api::moduleState().selectedProductId;
-    auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
+    auto self = ui::sharedOwner(this);
     GetProducDetailRequest().getProductDetail(
         path, [self](const std::optional<json::Tree>&, const OptionalError& error) {
             if (!error)
@@ -152,7 +153,7 @@ void ProductDetailViewController::fillDetail() {
 
 void ProductDetailViewController::updateTableView1Height() {
     tableView1->reloadData();
-    auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
+    auto self = ui::sharedOwner(this);
     foundation::dispatchAfter(200ms, [self] {
         self->tableView1Height->setConstant(self->fittedContentHeight(*self->tableView1) +
                                             kDocumentsTableMargin);
@@ -202,8 +203,7 @@ void ProductDetailViewController::playVideo(const std::string& address) {
         return;
     auto player = media::Player::make(address);
     auto playerScreen = ui::PlayerViewController::make();
-    playerScreen->setDelegate(
-        std::dynamic_pointer_cast<ui::PlayerViewControllerDelegate>(shared_from_this()));
+    playerScreen->setDelegate(ui::sharedOwner(this));
     playerScreen->setPlayer(player);
     presentViewController(playerScreen, true, [player] { player->play(); });
 }
@@ -211,17 +211,17 @@ void ProductDetailViewController::playVideo(const std::string& address) {
 // --- regional representative ---
 
 void ProductDetailViewController::findRegionAttendant() {
-    ui::ProgressHUD::showHUDAddedTo(view(), true)->setText("Yetkili Bulunuyor");
-    auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
+    if (!findingAttendant_.begin(view(), "Yetkili Bulunuyor"))
+        return;
+    auto self = ui::sharedOwner(this);
     GetGpsSearchRequest().getRegionAttendant(
-        [self](const json::Tree& reply, const OptionalError& error) {
-            ui::ProgressHUD::hideAllHUDsForView(self->view(), true);
+        findingAttendant_.then([self](const json::Tree& reply, const OptionalError& error) {
             if (error) {
                 widgets::showWarningAlert(*self, kUnknownError);
                 return;
             }
             self->showRegionAttendant(reply);
-        });
+        }));
 }
 
 // A found representative without a name or a number is told as none found: a question
@@ -238,8 +238,7 @@ void ProductDetailViewController::showRegionAttendant(const json::Tree& reply) {
         return;
     }
     auto alert = ui::AlertController::make("Uyarı", attendantQuestion(*name, *phone));
-    auto weakSelf = std::weak_ptr<ProductDetailViewController>(
-        std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this()));
+    auto weakSelf = ui::weakOwner(this);
     alert->addAction(
         {"Ara", ui::AlertController::Action::Style::Default, [weakSelf, number = *phone] {
              if (auto screen = weakSelf.lock())

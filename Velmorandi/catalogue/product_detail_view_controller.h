@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Velmorandi/widgets/request_progress.h"
 #include "platform/json/tree.h"
 #include "platform/ui/button.h"
 #include "platform/ui/collection_view.h"
@@ -125,7 +126,7 @@ class ProductDetailViewController : public ui::ViewController,
     void showRegionAttendant(const json::Tree& reply);
     // Lays the page out from top to bottom with the current heights.
     void layoutPage();
-    // The content height of a table that shows every row (each row laid out and measured).
+    // The table's content height with every row measured, which it then takes as its height.
     static double fittedContentHeight(ui::TableView& table);
     // Scene building (product_detail_scene.cpp).
     void buildHeader(double width);
@@ -136,6 +137,7 @@ class ProductDetailViewController : public ui::ViewController,
 
     std::vector<std::shared_ptr<ui::WebView>> measuringWebViews_;
     std::vector<std::shared_ptr<ui::View>> specialityRows_;
+    widgets::RequestProgress findingAttendant_;
 };
 
 }  // namespace velmorandi

@@ -2,10 +2,11 @@
 
 #include "Velmorandi/api/module_state.h"
 #include "Velmorandi/catalogue/get_programs_request.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/progress_hud.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::catalogue {
 namespace {
@@ -30,7 +31,7 @@ SprayProgramViewController::SprayProgramViewController() {
 void SprayProgramViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     buildGrid();
-    auto self = std::dynamic_pointer_cast<SprayProgramViewController>(shared_from_this());
+    auto self = ui::sharedOwner(this);
     collectionView->setDelegate(self);
     collectionView->setDataSource(self);
     auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
@@ -56,18 +57,15 @@ void SprayProgramViewController::buildGrid() {
 }
 
 void SprayProgramViewController::getPrograms() {
-    ui::ProgressHUD::showHUDAddedTo(view(), true);
-    auto self = std::dynamic_pointer_cast<SprayProgramViewController>(shared_from_this());
-    GetProgramsRequest().getPrograms(
-        [self](const std::vector<SprayElement>&, const json::Tree&, const OptionalError& error) {
-            self->showReply(error);
-        });
+    auto progress = widgets::RequestProgress::show(view());
+    GetProgramsRequest().getPrograms(progress.then(
+        [self = ui::sharedOwner(this)](const std::vector<SprayElement>&, const json::Tree&,
+                                       const OptionalError& error) { self->showReply(error); }));
 }
 
 // A failed request, or a reply that does not decode: the overlay goes, the grid keeps its
 // tiles and the user hears of it.
 void SprayProgramViewController::showReply(const OptionalError& error) {
-    ui::ProgressHUD::hideAllHUDsForView(view(), true);
     if (error) {
         widgets::showWarningAlert(*this, "Bilinmeyen Bir Hata Oluştu");
         return;

@@ -43,11 +43,10 @@ void DocumentViewController::loadView() {
 void DocumentViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     buildBar();
-    hud = ui::ProgressHUD::showHUDAddedTo(view(), true);
+    loading_ = widgets::RequestProgress::show(view());
     // The overlay covers the page, never the bar: closing works while a document loads.
     view()->bringSubviewToFront(navBar);
-    webViewDocument->setNavigationDelegate(
-        std::static_pointer_cast<DocumentViewController>(shared_from_this()));
+    webViewDocument->setNavigationDelegate(ui::sharedOwner(this));
     webViewDocument->setScrollBounces(false);
     if (!net::isLoadableAddress(urlString)) {
         foundation::log("The document's address was refused");
@@ -58,7 +57,7 @@ void DocumentViewController::viewDidLoad() {
 }
 
 void DocumentViewController::buildBar() {
-    navBar->setDelegate(std::static_pointer_cast<DocumentViewController>(shared_from_this()));
+    navBar->setDelegate(ui::sharedOwner(this));
     navBar->topItem().title = titleString;
     navBar->topItem().leftBarButtonItem =
         ui::BarButtonItem::withTitle("Kapat", ui::weakAction(this, &DocumentViewController::close));
@@ -74,7 +73,7 @@ ui::BarPosition DocumentViewController::positionForBar(ui::NavigationBar&) {
 }
 
 void DocumentViewController::webViewDidFinishNavigation(ui::WebView&) {
-    hideOverlay();
+    loading_.finish();
 }
 
 void DocumentViewController::webViewDidFailNavigation(ui::WebView&, const std::string& error) {
@@ -82,15 +81,8 @@ void DocumentViewController::webViewDidFailNavigation(ui::WebView&, const std::s
     showUnavailable();
 }
 
-void DocumentViewController::hideOverlay() {
-    if (hud) {
-        hud->hide(true);
-        hud.reset();
-    }
-}
-
 void DocumentViewController::showUnavailable() {
-    hideOverlay();
+    loading_.finish();
     lblUnavailable->setHidden(false);
 }
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "Velmorandi/widgets/request_progress.h"
 #include "platform/ui/label.h"
 #include "platform/ui/navigation_bar.h"
-#include "platform/ui/progress_hud.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/web_view.h"
 
@@ -26,7 +26,6 @@ class DocumentViewController : public ui::ViewController,
 
     std::shared_ptr<ui::NavigationBar> navBar;
     std::shared_ptr<ui::WebView> webViewDocument;
-    std::shared_ptr<ui::ProgressHUD> hud;
     // Says that the document cannot be shown (hidden while it can).
     std::shared_ptr<ui::Label> lblUnavailable;
 
@@ -45,8 +44,10 @@ class DocumentViewController : public ui::ViewController,
 
   private:
     void buildBar();
-    void hideOverlay();
     void showUnavailable();
+
+    // The overlay while the document loads.
+    widgets::RequestProgress loading_;
 };
 
 }  // namespace vlm::farm

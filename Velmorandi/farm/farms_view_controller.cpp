@@ -8,7 +8,7 @@
 #include "Velmorandi/widgets/view_factory.h"
 #include "platform/json/dictionary.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/progress_hud.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::farm {
 namespace {
@@ -54,8 +54,9 @@ void FarmsViewController::viewDidAppear(bool animated) {
 void FarmsViewController::buildViews() {
     auto root = view();
     const ui::Rect area = root->bounds();
-    cropEditor = widgets::CropEditor::make(
-        *this, *this, widgets::CropEditorConfiguration::fieldsScreen(), root, self());
+    cropEditor =
+        widgets::CropEditor::make(*this, *this, widgets::CropEditorConfiguration::fieldsScreen(),
+                                  root, ui::sharedOwner(this));
     cropEditor->buildFieldCollection(root, area);
     collFarms->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
                                    ui::Autoresizing::FlexibleHeight);
@@ -69,17 +70,16 @@ void FarmsViewController::buildViews() {
 
 void FarmsViewController::getFarms() {
     auto navigation = navigationController();
-    auto hud = ui::ProgressHUD::showHUDAddedTo(navigation ? navigation->view() : view(), true);
+    auto progress = widgets::RequestProgress::show(navigation ? navigation->view() : view());
     api::FarmerProductRequest request;
     request.doParam = "farmer/produces";
-    auto screen = self();
-    request.requestData(
-        [screen, hud](const json::Json& reply) {
-            hud->hide(true);
-            screen->arrFarms = farmsOf(reply);
-            screen->collFarms->reloadData();
-        },
-        [hud](const std::optional<json::Json>&) { hud->hide(true); });
+    request.requestData(progress.then(ui::strongAction(this, &FarmsViewController::showFarms)),
+                        progress.then(widgets::silentFailure(widgets::Silent::Empty)));
+}
+
+void FarmsViewController::showFarms(const json::Json& reply) {
+    arrFarms = farmsOf(reply);
+    collFarms->reloadData();
 }
 
 void FarmsViewController::getPlants() {
@@ -103,9 +103,9 @@ ui::ViewController& FarmsViewController::cropEditorScreen() {
 void FarmsViewController::cropEditorSaveField(widgets::CropEditor&,
                                               const widgets::CropEditorDraft& draft,
                                               const std::optional<json::Json>& fieldId) {
-    auto screen = self();
+    auto screen = ui::sharedOwner(this);
     const bool changing = fieldId.has_value();
-    widgets::saveFieldOnServer(*this, draft, fieldId, [screen, changing] {
+    widgets::saveFieldOnServer(*this, storing_, draft, fieldId, [screen, changing] {
         if (changing)
             screen->txtFarmSize->resignFirstResponder();
         screen->closeEditorAndReload();
@@ -114,8 +114,9 @@ void FarmsViewController::cropEditorSaveField(widgets::CropEditor&,
 
 // A refused deletion leaves the editor open with its contents and shows the server's text.
 void FarmsViewController::cropEditorDeleteField(widgets::CropEditor&, const json::Json& fieldId) {
-    auto screen = self();
-    widgets::deleteFieldOnServer(*this, fieldId, [screen] { screen->closeEditorAndReload(); });
+    auto screen = ui::sharedOwner(this);
+    widgets::deleteFieldOnServer(*this, storing_, fieldId,
+                                 [screen] { screen->closeEditorAndReload(); });
 }
 
 void FarmsViewController::cropEditorFieldsFull(bool full) {
@@ -126,10 +127,6 @@ void FarmsViewController::cropEditorFieldsFull(bool full) {
 void FarmsViewController::closeEditorAndReload() {
     cropEditor->removeNewProduceView();
     getFarms();
-}
-
-std::shared_ptr<FarmsViewController> FarmsViewController::self() {
-    return std::static_pointer_cast<FarmsViewController>(shared_from_this());
 }
 
 }  // namespace vlm::farm

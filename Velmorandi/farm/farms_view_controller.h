@@ -5,6 +5,7 @@
 
 #include "Velmorandi/widgets/crop_editor.h"
 #include "Velmorandi/widgets/notification_bell.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "platform/json/json.h"
 #include "platform/ui/label.h"
 #include "platform/ui/view.h"
@@ -50,9 +51,11 @@ class FarmsViewController : public ui::ViewController,
     void cropEditorFieldsFull(bool full) override;
 
   private:
-    std::shared_ptr<FarmsViewController> self();
     void buildViews();
+    void showFarms(const json::Json& reply);
     void closeEditorAndReload();
+
+    widgets::RequestProgress storing_;
 };
 
 }  // namespace vlm::farm

@@ -79,17 +79,16 @@ void ViewController::buildConsentPanels() {
 }
 
 void ViewController::loadWebviewETK() {
-    webviewETK->setNavigationDelegate(
-        std::static_pointer_cast<ui::WebViewNavigationDelegate>(self()));
+    webviewETK->setNavigationDelegate(ui::sharedOwner(this));
     api::WSRequest request;
     request.doParam = "page/detail";
     request.slugName = "kvkk";
-    auto screen = self();
-    request.requestData(
-        [screen](const json::Json& reply) {
-            screen->webviewETK->loadHTMLString(shell::pageTextHtml(reply));
-        },
-        [](const std::optional<json::Json>&) {});
+    request.requestData(ui::strongAction(this, &ViewController::showNoticeText),
+                        widgets::silentFailure(widgets::Silent::Empty));
+}
+
+void ViewController::showNoticeText(const json::Json& reply) {
+    webviewETK->loadHTMLString(shell::pageTextHtml(reply));
 }
 
 void ViewController::openETKView() {
@@ -101,14 +100,16 @@ void ViewController::closeETKView() {
 }
 
 void ViewController::setETKinfo() {
+    if (!sendingConsent_.beginWithoutOverlay())
+        return;
     api::UpdateFarmerRequest request;
     request.doParam = "farmer/etk";
     request.etkSmsPermission = selectedText(*radioETK1);
     request.etkEmailPermission = selectedText(*radioETK2);
     request.etkAdvPermission = selectedText(*radioETK3);
-    auto screen = self();
-    request.updateFarmer([screen](const json::Json& reply) { screen->didReplyToConsent(reply); },
-                         [](const std::optional<json::Json>&) {});
+    request.updateFarmer(
+        sendingConsent_.then(ui::strongAction(this, &ViewController::didReplyToConsent)),
+        sendingConsent_.then(widgets::silentFailure(widgets::Silent::Retry)));
 }
 
 // Only an accepted choice closes the panel; a refusal says why and leaves it to answer again.

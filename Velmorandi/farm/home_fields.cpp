@@ -8,6 +8,7 @@
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/view_factory.h"
 #include "platform/json/dictionary.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::farm {
 namespace {
@@ -44,8 +45,8 @@ void ViewController::buildFields(double top) {
         MainFarmsCollectionViewCell::kReuseIdentifier);
     collFarms->registerCellClass<NewFarmCollectionViewCell>(
         NewFarmCollectionViewCell::kReuseIdentifier);
-    collFarms->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self()));
-    collFarms->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self()));
+    collFarms->setDataSource(ui::sharedOwner(this));
+    collFarms->setDelegate(ui::sharedOwner(this));
     area->addSubview(collFarms);
     constCollTopMargin = collFarms->addConstraint(ui::LayoutConstraint::Attribute::Top, 0);
     view()->addSubview(area);
@@ -55,17 +56,8 @@ void ViewController::buildFields(double top) {
 void ViewController::getFarms() {
     api::FarmerProductRequest request;
     request.doParam = "farmer/produces";
-    auto screen = self();
-    request.requestData(
-        [screen](const json::Json& reply) {
-            if (screen->hud)
-                screen->hud->hide(true);
-            screen->didReceiveFarms(reply);
-        },
-        [screen](const std::optional<json::Json>&) {
-            if (screen->hud)
-                screen->hud->hide(true);
-        });
+    request.requestData(loading_.then(ui::strongAction(this, &ViewController::didReceiveFarms)),
+                        loading_.then(widgets::silentFailure(widgets::Silent::Empty)));
 }
 
 // A refused list means the session is no longer valid: the sign-in screen takes over.
@@ -139,8 +131,8 @@ ui::ViewController& ViewController::cropEditorScreen() {
 void ViewController::cropEditorSaveField(widgets::CropEditor&,
                                          const widgets::CropEditorDraft& draft,
                                          const std::optional<json::Json>& fieldId) {
-    auto screen = self();
-    widgets::saveFieldOnServer(*this, draft, fieldId, [screen] {
+    auto screen = ui::sharedOwner(this);
+    widgets::saveFieldOnServer(*this, storing_, draft, fieldId, [screen] {
         screen->cropEditor->removeNewProduceView();
         screen->getFarms();
     });

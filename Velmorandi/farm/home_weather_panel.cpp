@@ -10,6 +10,7 @@
 #include "Velmorandi/widgets/view_factory.h"
 #include "platform/json/dictionary.h"
 #include "platform/media/image_loader.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::farm {
 namespace {
@@ -92,10 +93,10 @@ void ViewController::getWeatherInfo() {
     WeatherApiRequest request;
     request.latValue = coordinate(record, "latitude");
     request.lonValue = coordinate(record, "longitude");
-    auto screen = self();
+    auto screen = ui::sharedOwner(this);
     request.requestData(
         [screen, record](const json::Json& reply) { screen->didReceiveWeather(reply, record); },
-        [](const std::optional<json::Json>&) {});
+        widgets::silentFailure(widgets::Silent::Background));
 }
 
 void ViewController::didReceiveWeather(const json::Json& reply, const json::Json& userRecord) {
@@ -128,7 +129,7 @@ void ViewController::didReceiveWeather(const json::Json& reply, const json::Json
 void ViewController::scheduleWeatherRetry() {
     if (!isVisible() || hasPendingWeatherRetry())
         return;
-    std::weak_ptr<ViewController> weakSelf = self();
+    std::weak_ptr<ViewController> weakSelf = ui::weakOwner(this);
     weatherRetry_ = foundation::Timer::scheduledTimer(kWeatherRetryDelay, false,
                                                       [weakSelf](foundation::Timer&) {
                                                           if (auto screen = weakSelf.lock()) {

@@ -75,8 +75,8 @@ void ProductDetailViewController::buildTimeline() {
     collPeriods->setShowsHorizontalScrollIndicator(true);
     collPeriods->registerCellClass<PeriodCollectionViewCell>(
         PeriodCollectionViewCell::kReuseIdentifier);
-    collPeriods->setDataSource(self());
-    collPeriods->setDelegate(self());
+    collPeriods->setDataSource(ui::sharedOwner(this));
+    collPeriods->setDelegate(ui::sharedOwner(this));
     view()->addSubview(collPeriods);
 }
 
@@ -118,8 +118,8 @@ std::shared_ptr<ui::CollectionView> ProductDetailViewController::buildCardList(
     collection->setBackgroundColor(ui::Color::whiteColor());
     collection->registerCellClass<PestsCollectionViewCell>(
         PestsCollectionViewCell::kReuseIdentifier);
-    collection->setDataSource(self());
-    collection->setDelegate(self());
+    collection->setDataSource(ui::sharedOwner(this));
+    collection->setDelegate(ui::sharedOwner(this));
     view()->addSubview(strip);
     view()->addSubview(collection);
     return collection;
@@ -167,7 +167,9 @@ std::shared_ptr<ui::CollectionViewCell> ProductDetailViewController::cellForItem
 // A period chooses it at once; a disease card opens its document; other cards do nothing.
 void ProductDetailViewController::didSelectItem(ui::CollectionView& collection,
                                                 ui::IndexPath indexPath) {
-    if (&collection == collPeriods.get()) {
+    if (&collection == collPeriods.get() && settingPeriod_.inFlight()) {
+        // The choice under way stands until its reply has come.
+    } else if (&collection == collPeriods.get()) {
         const json::Json& period = arrPeriods.at(static_cast<std::size_t>(indexPath.row));
         tempPeriod = currentPeriod;
         currentPeriod = static_cast<int>(json::dict::integerValue(json::dict::find(period, "id")));

@@ -9,7 +9,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/json/dictionary.h"
 #include "platform/ui/application.h"
-#include "platform/ui/progress_hud.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::farm {
 namespace {
@@ -34,10 +34,6 @@ void ProductDetailViewController::setProduceImage(const json::Json& produceImage
     produceImage_ = produceImage;
 }
 
-std::shared_ptr<ProductDetailViewController> ProductDetailViewController::self() {
-    return std::static_pointer_cast<ProductDetailViewController>(shared_from_this());
-}
-
 void ProductDetailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     arrPeriods = json::Json::array();
@@ -57,7 +53,7 @@ void ProductDetailViewController::viewDidLoad() {
 void ProductDetailViewController::loadBanner() {
     if (!produceImage_.is_string())
         return;
-    std::weak_ptr<ProductDetailViewController> weakSelf = self();
+    std::weak_ptr<ProductDetailViewController> weakSelf = ui::weakOwner(this);
     loadPicture(produceImage_.get<std::string>(), imgBannerCrop, [weakSelf](ui::ImageView& banner) {
         auto screen = weakSelf.lock();
         if (!screen || screen->viewBannerShade)
@@ -72,20 +68,14 @@ void ProductDetailViewController::loadBanner() {
 }
 
 void ProductDetailViewController::getPeriods() {
-    ui::ProgressHUD::showHUDAddedTo(view(), true);
+    auto progress = widgets::RequestProgress::show(view());
     api::FarmerProductRequest request;
     request.doParam = "produce/periods";
     if (!objectID_.empty())
         request.objectID = objectID_;
-    auto screen = self();
     request.requestData(
-        [screen](const json::Json& reply) {
-            ui::ProgressHUD::hideHUDForView(screen->view(), true);
-            screen->showLists(reply);
-        },
-        [screen](const std::optional<json::Json>&) {
-            ui::ProgressHUD::hideHUDForView(screen->view(), true);
-        });
+        progress.then(ui::strongAction(this, &ProductDetailViewController::showLists)),
+        progress.then(widgets::silentFailure(widgets::Silent::Empty)));
 }
 
 void ProductDetailViewController::showLists(const json::Json& reply) {
@@ -104,7 +94,7 @@ void ProductDetailViewController::showLists(const json::Json& reply) {
     collYabanciOtlar->setHidden(arrYabanciOtlar.empty());
     collZararliCanlilar->setHidden(arrZararliCanlilar.empty());
     collHastaliklar->setHidden(arrHastaliklar.empty());
-    auto screen = self();
+    auto screen = ui::sharedOwner(this);
     foundation::dispatchAfter(500ms, [screen] { screen->swipeToCurrent(); });
     foundation::dispatchAfter(1000ms, [screen] { screen->swipeEffect(); });
 }
@@ -117,7 +107,7 @@ void ProductDetailViewController::swipeToCurrent() {
 }
 
 void ProductDetailViewController::swipeEffect() {
-    auto screen = self();
+    auto screen = ui::sharedOwner(this);
     for (const auto delay : {1500ms, 3000ms, 4500ms}) {
         foundation::dispatchAfter(delay, [screen] {
             screen->collHastaliklar->flashScrollIndicators();
@@ -171,21 +161,28 @@ void ProductDetailViewController::cancelButtonTapped() {
 // gets no reply leaves the change unmade, so the timeline shows the period that was current
 // before it again.
 void ProductDetailViewController::selectPeriod() {
+    if (!settingPeriod_.beginWithoutOverlay())
+        return;
     api::FarmerProductRequest request;
     request.doParam = "produce/set-period";
     if (!objectID_.empty())
         request.objectID = objectID_;
     request.periodID = std::to_string(currentPeriod);
-    auto screen = self();
     request.requestData(
-        [screen](const json::Json&) {
-            screen->showNormalState();
-            screen->getPeriods();
-        },
-        [screen](const std::optional<json::Json>&) {
-            screen->currentPeriod = screen->tempPeriod;
-            screen->collPeriods->reloadData();
-        });
+        settingPeriod_.then(ui::strongActionDroppingArguments<const json::Json&>(
+            this, &ProductDetailViewController::didSetPeriod)),
+        settingPeriod_.then(ui::strongActionDroppingArguments<const std::optional<json::Json>&>(
+            this, &ProductDetailViewController::didFailToSetPeriod)));
+}
+
+void ProductDetailViewController::didSetPeriod() {
+    showNormalState();
+    getPeriods();
+}
+
+void ProductDetailViewController::didFailToSetPeriod() {
+    currentPeriod = tempPeriod;
+    collPeriods->reloadData();
 }
 
 void ProductDetailViewController::closeViewController() {

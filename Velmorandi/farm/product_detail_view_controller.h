@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Velmorandi/widgets/request_progress.h"
 #include "platform/json/json.h"
 #include "platform/ui/button.h"
 #include "platform/ui/collection_view.h"
@@ -122,12 +123,14 @@ class ProductDetailViewController : public ui::ViewController,
     void editButtonTapped();
     void cancelButtonTapped();
     const json::Json& cardsOf(const ui::CollectionView& collection) const;
-    std::shared_ptr<ProductDetailViewController> self();
+    void didSetPeriod();
+    void didFailToSetPeriod();
 
     std::string objectID_;
     std::string produceName_;
     json::Json produceImage_;
     bool editing_ = false;
+    widgets::RequestProgress settingPeriod_;
 };
 
 }  // namespace vlm::farm

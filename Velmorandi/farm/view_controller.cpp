@@ -71,22 +71,19 @@ ViewController::~ViewController() {
         imgLoading->removeFromSuperview();
 }
 
-std::shared_ptr<ViewController> ViewController::self() {
-    return std::static_pointer_cast<ViewController>(shared_from_this());
-}
-
 void ViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     navigationItem().title = "Anasayfa";
     view()->setBackgroundColor(widgets::pageBackgroundColor());
     auto host = navigationController() ? navigationController()->view() : view();
-    hud = ui::ProgressHUD::showHUDAddedTo(host, true);
+    loading_ = widgets::RequestProgress::show(host);
     buildMenuButton();
     bell = std::make_unique<widgets::NotificationBell>(shared_from_this());
     const double weatherBottom = buildWeatherPanel();
     buildFields(buildEventPanel(weatherBottom));
-    cropEditor = widgets::CropEditor::make(
-        *this, *this, widgets::CropEditorConfiguration::homeScreen(), view(), self());
+    cropEditor =
+        widgets::CropEditor::make(*this, *this, widgets::CropEditorConfiguration::homeScreen(),
+                                  view(), ui::sharedOwner(this));
     getPlants();
     getProducts();
     buildConsentPanels();
@@ -154,16 +151,15 @@ void ViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     const std::optional<json::Json> record = api::storedUserInfo();
     if (!record) {
-        if (hud)
-            hud->hide(true);
+        loading_.finish();
         showSignInScreen();
         return;
     }
     removeSplash();
     if (isHomeUserType(api::storedUserType())) {
         routeSignedInUser();
-    } else if (hud) {
-        hud->hide(true);
+    } else {
+        loading_.finish();
     }
 }
 
@@ -184,7 +180,8 @@ void ViewController::routeSignedInUser() {
 // The sign-in screen becomes the content; the splash goes a moment later, once it shows.
 void ViewController::showSignInScreen() {
     shell::showAsContent(*this, "loginVC");
-    auto screen = self();  // kept until then, though the sign-in screen has replaced it
+    auto screen =
+        ui::sharedOwner(this);  // kept until then, though the sign-in screen has replaced it
     foundation::dispatchAfter(kSplashDelay, [screen] { screen->removeSplash(); });
 }
 
@@ -206,9 +203,8 @@ void ViewController::openMenu() {
 void ViewController::refreshProfile() {
     api::WSRequest request;
     request.doParam = "farmer/profile";
-    auto screen = self();
-    request.requestData([screen](const json::Json& reply) { screen->didRefreshProfile(reply); },
-                        [](const std::optional<json::Json>&) {});
+    request.requestData(ui::strongAction(this, &ViewController::didRefreshProfile),
+                        widgets::silentFailure(widgets::Silent::Background));
 }
 
 // A reply that comes after a sign-out stores nothing (the record would sign the user in
@@ -251,7 +247,7 @@ void ViewController::resetLoyaltyAnnouncementForTesting() {
 void ViewController::showAlert() {
     auto alert = ui::AlertController::make("Bilgilendirme",
                                            "Verimtar Kulübümüz başladı, tıklayın, siz de kazanın!");
-    std::weak_ptr<ViewController> weakSelf = self();
+    std::weak_ptr<ViewController> weakSelf = ui::weakOwner(this);
     alert->addAction({"Verimtar Kulübü", ui::AlertController::Action::Style::Default, [weakSelf] {
                           auto screen = weakSelf.lock();
                           if (!screen)
@@ -272,7 +268,8 @@ void ViewController::forcedLogout() {
     api::WSRequest request;
     request.doParam = "farmer/logout";
     request.tokenOverride = endedToken;
-    request.requestData([](const json::Json&) {}, [](const std::optional<json::Json>&) {});
+    request.requestData([](const json::Json&) {},
+                        widgets::silentFailure(widgets::Silent::Background));
     shell::showAsContent(*this, "loginVC");
 }
 
@@ -302,7 +299,7 @@ void ViewController::callPerson() {
     const std::string address =
         telephoneAddress(textOf(json::dict::path(record, {"location", "region", "phonenumber"})));
     auto alert = ui::AlertController::make("Uyarı", *prompt);
-    std::weak_ptr<ViewController> weakSelf = self();
+    std::weak_ptr<ViewController> weakSelf = ui::weakOwner(this);
     alert->addAction({"ARA", ui::AlertController::Action::Style::Default, [weakSelf, address] {
                           if (ui::Application::shared().openURL(address))
                               return;

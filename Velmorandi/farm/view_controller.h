@@ -6,6 +6,7 @@
 
 #include "Velmorandi/widgets/crop_editor.h"
 #include "Velmorandi/widgets/notification_bell.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/json/json.h"
 #include "platform/ui/bar_button_item.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/collection_view.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
-#include "platform/ui/progress_hud.h"
 #include "platform/ui/radio_button.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_controller.h"
@@ -56,7 +56,6 @@ class ViewController : public ui::ViewController,
     // lists are inherited from the editor's outlet and list structs.
     std::shared_ptr<widgets::CropEditor> cropEditor;
     json::Json dictionaryWeather = json::Json::object();
-    std::shared_ptr<ui::ProgressHUD> hud;
     std::shared_ptr<ui::ImageView> imgLoading;  // the splash over the key window
 
     // Fields.
@@ -138,7 +137,6 @@ class ViewController : public ui::ViewController,
                                         ui::IndexPath indexPath) override;
 
   private:
-    std::shared_ptr<ViewController> self();
     void buildMenuButton();
     void buildSplash();
     void attachSplash();
@@ -156,8 +154,13 @@ class ViewController : public ui::ViewController,
     void scheduleWeatherRetry();
     void cancelWeatherRetry();
     void didReplyToConsent(const json::Json& reply);
+    void showNoticeText(const json::Json& reply);
     bool showsNewFarmCard() const;
 
+    // The overlay from loading until the fields come (or the screen routes elsewhere).
+    widgets::RequestProgress loading_;
+    widgets::RequestProgress storing_;
+    widgets::RequestProgress sendingConsent_;
     std::shared_ptr<foundation::Timer> weatherRetry_;
     bool splashRemoved_ = false;
 };

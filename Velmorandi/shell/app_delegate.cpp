@@ -8,6 +8,7 @@
 #include "Velmorandi/api/ws_request.h"
 #include "Velmorandi/shell/popup_view_controller.h"
 #include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "Velmorandi/widgets/typography.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/date_formatter.h"
@@ -206,7 +207,7 @@ void AppDelegate::showPopup() {
                 self->presentPopup(*popup);
             }
         },
-        [](const std::optional<json::Json>&) {});
+        widgets::silentFailure(widgets::Silent::Background));
 }
 
 void AppDelegate::presentPopup(const json::Json& popup) {
@@ -233,7 +234,7 @@ void AppDelegate::checkMaintenanceStatus() {
             const auto message = json::dict::string(json::dict::find(reply, "message"));
             self->presentNotice(message.value_or(""), kMaintenanceStatusExitCode);
         },
-        [](const std::optional<json::Json>&) {});
+        widgets::silentFailure(widgets::Silent::Background));
 }
 
 void AppDelegate::checkMaintenance() {
@@ -250,7 +251,7 @@ void AppDelegate::checkMaintenance() {
             const auto text = json::dict::string(json::dict::path(reply, {"message", "text"}));
             self->presentNotice(text.value_or(""), kMaintenanceCommandExitCode);
         },
-        [](const std::optional<json::Json>&) {});
+        widgets::silentFailure(widgets::Silent::Background));
 }
 
 // A notice has one action, which ends the process with the check's own exit status. It goes

@@ -8,12 +8,12 @@
 #include "Velmorandi/shell/account_form.h"
 #include "Velmorandi/shell/login_form.h"
 #include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "Velmorandi/widgets/view_factory.h"
 #include "platform/json/dictionary.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/progress_hud.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/weak_action.h"
 
@@ -56,19 +56,17 @@ void DealerViewController::viewDidLoad() {
 }
 
 void DealerViewController::getProfile() {
-    auto hud = ui::ProgressHUD::showHUDAddedTo(progressHost(), true);
+    auto progress = widgets::RequestProgress::show(progressHost());
     api::GetDealerRequest request;
     request.doParam = "dealer/information";
-    auto screen = self();
     request.requestDealer(
-        [screen, hud](const json::Json& reply) {
-            hud->hide(true);
-            screen->showDealer(reply);
-        },
-        [screen, hud](const std::optional<json::Json>&) {
-            hud->hide(true);
-            widgets::showWarningAlert(*screen, "Bilinmeyen bir hata oluştu");
-        });
+        progress.then(ui::strongAction(this, &DealerViewController::showDealer)),
+        progress.then(ui::strongActionDroppingArguments<const std::optional<json::Json>&>(
+            this, &DealerViewController::didFailProfile)));
+}
+
+void DealerViewController::didFailProfile() {
+    widgets::showWarningAlert(*this, "Bilinmeyen bir hata oluştu");
 }
 
 // Whatever the reply's status.
@@ -79,19 +77,15 @@ void DealerViewController::showDealer(const json::Json& reply) {
 }
 
 void DealerViewController::updateProfile() {
-    auto hud = ui::ProgressHUD::showHUDAddedTo(progressHost(), true);
+    if (!updating_.begin(progressHost()))
+        return;
     api::UpdateDealerRequest request;
     request.TCNo = txtDealerIdNumber->text();
     request.dealerName = txtDealerName->text();
     request.taxNumber = txtDealerTaxNumber->text();
     request.doParam = "dealer/update-information";
-    auto screen = self();
-    request.updateDealer(
-        [screen, hud](const json::Json& reply) {
-            hud->hide(true);
-            screen->didUpdate(reply);
-        },
-        [hud](const std::optional<json::Json>&) { hud->hide(true); });
+    request.updateDealer(updating_.then(ui::strongAction(this, &DealerViewController::didUpdate)),
+                         updating_.then(widgets::silentFailure(widgets::Silent::Retry)));
 }
 
 void DealerViewController::didUpdate(const json::Json& reply) {
@@ -124,14 +118,10 @@ void DealerViewController::buildForm() {
     root->addSubview(btnUpdate);
     btnUpdate->addAction(ui::weakAction(this, &DealerViewController::updateProfile));
     for (const auto& field : {txtDealerName, txtDealerTaxNumber, txtDealerIdNumber})
-        field->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(self()));
+        field->setDelegate(ui::sharedOwner(this));
 }
 
 // Helpers.
-
-std::shared_ptr<DealerViewController> DealerViewController::self() {
-    return std::static_pointer_cast<DealerViewController>(shared_from_this());
-}
 
 std::shared_ptr<ui::View> DealerViewController::progressHost() {
     auto navigation = navigationController();

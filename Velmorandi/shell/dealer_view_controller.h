@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Velmorandi/widgets/request_progress.h"
 #include "platform/json/json.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/button.h"
@@ -33,13 +34,15 @@ class DealerViewController : public ui::ViewController, public ui::TextFieldDele
     bool textFieldShouldReturn(ui::TextField& field) override;
 
   private:
-    std::shared_ptr<DealerViewController> self();
     std::shared_ptr<ui::View> progressHost();
     void buildForm();
     void showDealer(const json::Json& reply);
+    void didFailProfile();
     void didUpdate(const json::Json& reply);
     void showAlert(const std::string& title, const std::string& message,
                    ui::AlertController::Action::Style style);
+
+    widgets::RequestProgress updating_;
 };
 
 }  // namespace vlm::shell

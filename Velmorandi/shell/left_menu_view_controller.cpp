@@ -7,6 +7,7 @@
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/api/ws_request.h"
 #include "Velmorandi/shell/show_as_content.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/view_factory.h"
 #include "platform/foundation/date_formatter.h"
@@ -164,9 +165,8 @@ void LeftMenuViewController::buildTable() {
     tableView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
                                    ui::Autoresizing::FlexibleTopMargin |
                                    ui::Autoresizing::FlexibleBottomMargin);
-    auto self = std::static_pointer_cast<LeftMenuViewController>(shared_from_this());
-    tableView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    tableView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    tableView->setDataSource(ui::sharedOwner(this));
+    tableView->setDelegate(ui::sharedOwner(this));
     tableView->setOpaque(false);
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setBackgroundView(nullptr);
@@ -216,15 +216,14 @@ void LeftMenuViewController::checkMenuList() {
 void LeftMenuViewController::checkUnreadMessages() {
     api::WSRequest request;
     request.doParam = "subject/message/check";
-    auto self = shared_from_this();
-    request.requestData(
-        [self](const json::Json& reply) {
-            auto menu = std::static_pointer_cast<LeftMenuViewController>(self);
-            if (api::replyStatus(reply) == 200 && menu->tableView) {
-                menu->tableView->reloadData();
-            }
-        },
-        [](const std::optional<json::Json>&) {});
+    request.requestData(ui::strongAction(this, &LeftMenuViewController::didCheckUnreadMessages),
+                        widgets::silentFailure(widgets::Silent::Background));
+}
+
+void LeftMenuViewController::didCheckUnreadMessages(const json::Json& reply) {
+    if (api::replyStatus(reply) == 200 && tableView) {
+        tableView->reloadData();
+    }
 }
 
 void LeftMenuViewController::somethingHappens() {
@@ -239,7 +238,8 @@ void LeftMenuViewController::logout() {
     api::WSRequest request;
     request.doParam = "farmer/logout";
     request.tokenOverride = endedToken;
-    request.requestData([](const json::Json&) {}, [](const std::optional<json::Json>&) {});
+    request.requestData([](const json::Json&) {},
+                        widgets::silentFailure(widgets::Silent::Background));
     showLoginScreen();
 }
 

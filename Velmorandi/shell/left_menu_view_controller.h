@@ -85,6 +85,7 @@ class LeftMenuViewController : public ui::ViewController,
     void didSelectRow(ui::TableView& table, ui::IndexPath indexPath) override;
 
   private:
+    void didCheckUnreadMessages(const json::Json& reply);
     void buildTable();
     void buildLogoutButton();
     void observeNotifications();

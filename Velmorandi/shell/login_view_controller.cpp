@@ -13,8 +13,8 @@
 #include "platform/ui/attributed_string.h"
 #include "platform/ui/button.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/progress_hud.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::shell {
 namespace {
@@ -47,7 +47,7 @@ void LoginViewController::viewDidLoad() {
 
     txtLoginPhoneCode->setTextContentType(ui::TextContentType::OneTimeCode);
 
-    webKVKK->setNavigationDelegate(self());
+    webKVKK->setNavigationDelegate(ui::sharedOwner(this));
     for (const auto& button : {btn1Enb, btn2Enb, btn3Enb})
         button->setEnabled(false);
     if (auto navigation = navigationController())
@@ -88,7 +88,7 @@ void LoginViewController::viewDidLoad() {
 void LoginViewController::buildPanels() {
     auto root = view();
     root->addSubview(makeHeader());
-    auto screen = self();
+    auto screen = ui::sharedOwner(this);
     loginPanel_ = std::make_unique<LoginPhonePanel>(*this, root, screen);
     registerPanel_ = std::make_unique<RegisterPanel>(*this, root, screen);
     personStep_ = std::make_unique<RegisterPersonStep>(*this);
@@ -103,7 +103,7 @@ void LoginViewController::wireTextFields() {
     for (const auto& field : {txtLoginPhone, txtLoginPhoneCode, txtLoginCode, txtRegisterPhone,
                               txtRegisterPhoneCode, txtRegisterCode, txtName, txtLastName, txtMail,
                               txtCity, txtCounty, bayiAdiText, vergiNoText, tcKimlikText}) {
-        field->setDelegate(self());
+        field->setDelegate(ui::sharedOwner(this));
     }
 }
 
@@ -114,7 +114,7 @@ void LoginViewController::getInfo() {
 }
 
 void LoginViewController::loadWebviewETK() {
-    webviewETK->setNavigationDelegate(self());
+    webviewETK->setNavigationDelegate(ui::sharedOwner(this));
     termsPanels_->loadNoticeText();
 }
 
@@ -183,7 +183,7 @@ void LoginViewController::dealerButtonTapped() {
 }
 
 void LoginViewController::canOpenKvkkView() {
-    termsPanels_->presentTermsAlert(presenter(), self());
+    termsPanels_->presentTermsAlert(presenter(), ui::sharedOwner(this));
 }
 
 void LoginViewController::selectCity() {
@@ -212,8 +212,6 @@ void LoginViewController::continueToFarm() {
         return;
     }
     registerPanel_->showFarmStep(registerType == "dealer");
-    // The field collection was built hidden: show the fields (and the add card) it holds now.
-    collFarms->reloadData();
 }
 
 void LoginViewController::continueToFinish() {
@@ -262,7 +260,7 @@ void LoginViewController::decidePolicyForNavigationAction(
         decisionHandler(ui::NavigationActionPolicy::Allow);
         return;
     }
-    composeMailForLink(*this, self(), action.url);
+    composeMailForLink(*this, ui::sharedOwner(this), action.url);
     decisionHandler(ui::NavigationActionPolicy::Cancel);
 }
 
@@ -274,59 +272,60 @@ void LoginViewController::mailComposeControllerDidFinish(ui::MailComposeViewCont
 }
 
 void LoginViewController::getSmsCode() {
+    if (!gettingCode_.beginWithoutOverlay())
+        return;
     api::SmsRequest request;
     request.phoneNumber = txtRegisterPhone->text();
     request.doParam = "sms/get";
     request.queryType = "register";
-    auto screen = self();
     request.getSmsCode(
-        [screen](const json::Json& reply) {
-            if (api::replyStatus(reply) != 200) {
-                screen->showFirstError(reply);
-                return;
-            }
-            storeOrRemove(api::kHashCodeKey, dict::string(dict::path(reply, {"data", "hash"})));
-            screen->viewRegisterPhone->setHidden(true);
-            screen->viewRegisterCode->setHidden(false);
-            screen->txtRegisterPhoneCode->setText(screen->txtRegisterPhone->text());
-        },
-        [](const std::optional<json::Json>&) {});
+        gettingCode_.then(ui::strongAction(this, &LoginViewController::didReceiveRegisterCode)),
+        gettingCode_.then(widgets::silentFailure(widgets::Silent::Retry)));
+}
+
+void LoginViewController::didReceiveRegisterCode(const json::Json& reply) {
+    if (api::replyStatus(reply) != 200) {
+        showFirstError(reply);
+        return;
+    }
+    storeOrRemove(api::kHashCodeKey, dict::string(dict::path(reply, {"data", "hash"})));
+    viewRegisterPhone->setHidden(true);
+    viewRegisterCode->setHidden(false);
+    txtRegisterPhoneCode->setText(txtRegisterPhone->text());
 }
 
 void LoginViewController::validateSmsCode() {
+    if (!checkingCode_.beginWithoutOverlay())
+        return;
     api::SmsRequest request;
     request.hashID = foundation::UserDefaults::standard().stringForKey(api::kHashCodeKey);
     request.validationCode = txtRegisterCode->text();
     request.doParam = "sms/check";
     request.queryType = "register";
-    auto screen = self();
     request.validateSmsCode(
-        [screen](const json::Json& reply) {
-            if (api::replyStatus(reply) != 200) {
-                screen->showAlert("Hata", "Onay kodu doğrulanamadı lütfen tekrar deneyiniz.",
-                                  Style::Destructive);
-                return;
-            }
-            screen->viewRegisterActivation->setHidden(true);
-            screen->viewRegisterInfo->setHidden(false);
-        },
-        [](const std::optional<json::Json>&) {});
+        checkingCode_.then(ui::strongAction(this, &LoginViewController::didValidateRegisterCode)),
+        checkingCode_.then(widgets::silentFailure(widgets::Silent::Retry)));
+}
+
+void LoginViewController::didValidateRegisterCode(const json::Json& reply) {
+    if (api::replyStatus(reply) != 200) {
+        showAlert("Hata", "Onay kodu doğrulanamadı lütfen tekrar deneyiniz.", Style::Destructive);
+        return;
+    }
+    viewRegisterActivation->setHidden(true);
+    viewRegisterInfo->setHidden(false);
 }
 
 void LoginViewController::getSmsCodeForLogin() {
     txtLoginCode->becomeFirstResponder();
-    auto host = progressHost();
-    ui::ProgressHUD::showHUDAddedTo(host, true);
+    if (!gettingCode_.begin(progressHost()))
+        return;
     api::SmsRequest request;
     request.phoneNumber = txtLoginPhone->text();
     request.doParam = "sms/get";
-    auto screen = self();
     request.getSmsCode(
-        [screen, host](const json::Json& reply) {
-            ui::ProgressHUD::hideHUDForView(host, true);
-            screen->didReceiveSmsCode(reply);
-        },
-        [host](const std::optional<json::Json>&) { ui::ProgressHUD::hideHUDForView(host, true); });
+        gettingCode_.then(ui::strongAction(this, &LoginViewController::didReceiveSmsCode)),
+        gettingCode_.then(widgets::silentFailure(widgets::Silent::Retry)));
 }
 
 void LoginViewController::didReceiveSmsCode(const json::Json& reply) {
@@ -344,8 +343,8 @@ void LoginViewController::validateSmsCodeForLogin() {
         showAlert("Hata", "Sms kodunu giriniz");
         return;
     }
-    auto host = progressHost();
-    ui::ProgressHUD::showHUDAddedTo(host, true);
+    if (!checkingCode_.begin(progressHost()))
+        return;
     const auto& defaults = foundation::UserDefaults::standard();
     api::SmsRequest request;
     request.hashID = defaults.stringForKey(api::kHashCodeKey);
@@ -354,37 +353,47 @@ void LoginViewController::validateSmsCodeForLogin() {
     request.queryType = actionType;
     request.deviceType = "2";
     request.deviceID = defaults.stringForKey(api::kNotifTokenKey);
-    auto screen = self();
     request.validateSmsCode(
-        [screen, host](const json::Json& reply) {
-            ui::ProgressHUD::hideHUDForView(host, true);
-            screen->didValidateSmsCode(reply);
-        },
-        [host](const std::optional<json::Json>&) { ui::ProgressHUD::hideHUDForView(host, true); });
+        checkingCode_.then(ui::strongAction(this, &LoginViewController::didValidateSmsCode)),
+        checkingCode_.then(widgets::silentFailure(widgets::Silent::Retry)));
+}
+
+CodeCheckOutcome codeCheckOutcome(const json::Json& reply,
+                                  const std::optional<std::string>& actionType) {
+    const long long status = api::replyStatus(reply);
+    if (status == 200)
+        return actionType == "login" ? CodeCheckOutcome::SignIn : CodeCheckOutcome::Register;
+    if (status != 400)
+        return CodeCheckOutcome::Stay;
+    const json::Json* data = dict::find(reply, "data");
+    if (data && data->is_null())
+        return CodeCheckOutcome::CodeNotFound;
+    const json::Json* action = data ? dict::find(*data, "action") : nullptr;
+    if (action && action->is_null())
+        return CodeCheckOutcome::WrongCode;
+    return dict::string(action) == "notActiveDealer" ? CodeCheckOutcome::WaitingDealer
+                                                     : CodeCheckOutcome::Stay;
 }
 
 void LoginViewController::didValidateSmsCode(const json::Json& reply) {
-    const long long status = api::replyStatus(reply);
-    if (status == 200) {
-        if (actionType == "login") {
+    switch (codeCheckOutcome(reply, actionType)) {
+        case CodeCheckOutcome::SignIn:
             signInWith(reply);
-        } else {
+            break;
+        case CodeCheckOutcome::Register:
             openRegisterView();
-        }
-        return;
-    }
-    if (status != 400)
-        return;
-    const json::Json* data = dict::find(reply, "data");
-    if (data && data->is_null()) {
-        showAlert("Hata", "Kod bulunamadı");
-        return;
-    }
-    const json::Json* action = data ? dict::find(*data, "action") : nullptr;
-    if (action && action->is_null()) {
-        showAlert("Hata", "Lütfen kodu doğru giriniz");
-    } else if (dict::string(action) == "notActiveDealer") {
-        showWaitingDealer();
+            break;
+        case CodeCheckOutcome::CodeNotFound:
+            showAlert("Hata", "Kod bulunamadı");
+            break;
+        case CodeCheckOutcome::WrongCode:
+            showAlert("Hata", "Lütfen kodu doğru giriniz");
+            break;
+        case CodeCheckOutcome::WaitingDealer:
+            showWaitingDealer();
+            break;
+        case CodeCheckOutcome::Stay:
+            break;
     }
 }
 
@@ -450,10 +459,6 @@ ui::ViewController& LoginViewController::cropEditorScreen() {
 }
 
 // Helpers.
-
-std::shared_ptr<LoginViewController> LoginViewController::self() {
-    return std::static_pointer_cast<LoginViewController>(shared_from_this());
-}
 
 // The navigation controller presents the screen's alerts, as on the phone.
 ui::ViewController& LoginViewController::presenter() {

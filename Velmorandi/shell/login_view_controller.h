@@ -13,6 +13,7 @@
 #include "Velmorandi/shell/register_person_step.h"
 #include "Velmorandi/shell/terms_panels.h"
 #include "Velmorandi/widgets/pop_list.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "platform/json/json.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/mail_composer.h"
@@ -22,6 +23,19 @@
 #include "platform/ui/web_view.h"
 
 namespace vlm::shell {
+
+// What the reply to the code check of the sign-in leads to. actionType is the sms/get
+// reply's nextAction: "login" signs in, anything else goes on to registration.
+enum class CodeCheckOutcome {
+    SignIn,
+    Register,
+    CodeNotFound,   // "Kod bulunamadı"
+    WrongCode,      // "Lütfen kodu doğru giriniz"
+    WaitingDealer,  // the dealer's account awaits activation
+    Stay,           // nothing changes: the code step stays
+};
+CodeCheckOutcome codeCheckOutcome(const json::Json& reply,
+                                  const std::optional<std::string>& actionType);
 
 // The sign-in screen ("loginVC"): a mobile number, a code sent by SMS, and the server
 // either signs the user in or sends the user on to registration. Every step is a panel of
@@ -134,7 +148,6 @@ class LoginViewController : public ui::ViewController,
     friend class RegisterFarmerStep;
     friend class RegisterPersonStep;
 
-    std::shared_ptr<LoginViewController> self();
     std::shared_ptr<ui::View> progressHost();
     ui::ViewController& presenter();
     void showAlert(
@@ -146,6 +159,8 @@ class LoginViewController : public ui::ViewController,
     void wireTextFields();
     void hideOverlayPanels();
 
+    void didReceiveRegisterCode(const json::Json& reply);
+    void didValidateRegisterCode(const json::Json& reply);
     void didReceiveSmsCode(const json::Json& reply);
     void didValidateSmsCode(const json::Json& reply);
     void signInWith(const json::Json& reply);
@@ -159,6 +174,10 @@ class LoginViewController : public ui::ViewController,
     std::unique_ptr<LogoutNoticePanel> logoutNotice_;
     std::unique_ptr<TermsPanels> termsPanels_;
     std::unique_ptr<CropEditorPanels> cropEditorPanels_;
+
+    // The SMS code requests of the sign-in and the registration, one of each at a time.
+    widgets::RequestProgress gettingCode_;
+    widgets::RequestProgress checkingCode_;
 };
 
 }  // namespace vlm::shell

@@ -2,13 +2,13 @@
 
 #include "Velmorandi/api/get_notification_request.h"
 #include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/view_factory.h"
 #include "platform/json/dictionary.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/progress_hud.h"
 #include "platform/ui/weak_action.h"
 
 namespace vlm::shell {
@@ -78,8 +78,7 @@ void NotificationViewController::buildList() {
     tblNotification->setRowHeight(NotificationTableViewCell::kHeight);
     tblNotification->registerCellClass<NotificationTableViewCell>(
         NotificationTableViewCell::kReuseIdentifier);
-    tblNotification->setDataSource(
-        std::dynamic_pointer_cast<NotificationViewController>(shared_from_this()));
+    tblNotification->setDataSource(ui::sharedOwner(this));
 
     lblInfo = ui::Label::make({20, kBarHeight + 40, area.width - 40, 60});
     lblInfo->setName("lblInfo");
@@ -94,18 +93,12 @@ void NotificationViewController::buildList() {
 }
 
 void NotificationViewController::getNotifications() {
-    ui::ProgressHUD::showHUDAddedTo(view(), true);
-    auto self = std::dynamic_pointer_cast<NotificationViewController>(shared_from_this());
+    auto progress = widgets::RequestProgress::show(view());
     api::GetNotificationRequest request;
     request.ignoreRead = "0";
     request.getNotifications(
-        [self](const json::Json& reply) {
-            ui::ProgressHUD::hideHUDForView(self->view(), true);
-            self->showNotifications(reply);
-        },
-        [self](const std::optional<json::Json>&) {
-            ui::ProgressHUD::hideHUDForView(self->view(), true);
-        });
+        progress.then(ui::strongAction(this, &NotificationViewController::showNotifications)),
+        progress.then(widgets::silentFailure(widgets::Silent::Empty)));
 }
 
 void NotificationViewController::showNotifications(const json::Json& reply) {

@@ -169,9 +169,8 @@ void PopupViewController::buildCard() {
 
 void PopupViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    hud = ui::ProgressHUD::showHUDAddedTo(view(), true);
-    webViewContent->setNavigationDelegate(
-        std::static_pointer_cast<PopupViewController>(shared_from_this()));
+    loading_ = widgets::RequestProgress::show(view());
+    webViewContent->setNavigationDelegate(ui::sharedOwner(this));
     fillProductBox();
     fillBanner();
     lblTitle->setText(textMember(dictPopup, "header"));
@@ -248,9 +247,7 @@ void PopupViewController::closePopup() {
 }
 
 void PopupViewController::webViewDidFinishNavigation(ui::WebView&) {
-    if (hud) {
-        hud->hideAfterDelay(true, 500ms);
-    }
+    loading_.finish(500ms);
 }
 
 }  // namespace vlm::shell

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "Velmorandi/widgets/request_progress.h"
 #include "platform/json/json.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
-#include "platform/ui/progress_hud.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/web_view.h"
 
@@ -30,7 +30,6 @@ class PopupViewController : public ui::ViewController, public ui::WebViewNavigat
     // The announcement (`data.popup` of the "popup" reply), set before presentation.
     json::Json dictPopup = json::Json::object();
 
-    std::shared_ptr<ui::ProgressHUD> hud;
     std::shared_ptr<ui::View> viewCard;
     std::shared_ptr<ui::Button> btnClose;
     std::shared_ptr<ui::Label> lblTitle;
@@ -56,6 +55,9 @@ class PopupViewController : public ui::ViewController, public ui::WebViewNavigat
     void fillProductBox();
     void fillBanner();
     void layoutCard();
+
+    // The overlay until the text has loaded.
+    widgets::RequestProgress loading_;
 };
 
 }  // namespace vlm::shell

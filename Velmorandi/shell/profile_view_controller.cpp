@@ -12,6 +12,7 @@
 #include "Velmorandi/shell/login_form.h"
 #include "Velmorandi/shell/region_entries.h"
 #include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "Velmorandi/widgets/view_factory.h"
 #include "platform/foundation/log.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/progress_hud.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/weak_action.h"
 
@@ -65,16 +65,11 @@ void ProfileViewController::viewDidAppear(bool animated) {
 }
 
 void ProfileViewController::getProfile() {
-    auto hud = ui::ProgressHUD::showHUDAddedTo(progressHost(), true);
+    auto progress = widgets::RequestProgress::show(progressHost());
     api::WSRequest request;
     request.doParam = "farmer/profile";
-    auto screen = self();
-    request.requestData(
-        [screen, hud](const json::Json& reply) {
-            hud->hide(true);
-            screen->showProfile(reply);
-        },
-        [hud](const std::optional<json::Json>&) { hud->hide(true); });
+    request.requestData(progress.then(ui::strongAction(this, &ProfileViewController::showProfile)),
+                        progress.then(widgets::silentFailure(widgets::Silent::Empty)));
 }
 
 // Whatever the reply's status: a missing name, city or county leaves its field empty, an
@@ -94,7 +89,7 @@ void ProfileViewController::showProfile(const json::Json& reply) {
 void ProfileViewController::getCities() {
     api::WSRequest request;
     request.doParam = "region/cities";
-    auto screen = self();
+    auto screen = ui::sharedOwner(this);
     const auto choice = cityChoices_;
     request.requestData(
         [screen, choice](const json::Json& reply) {
@@ -112,7 +107,7 @@ void ProfileViewController::getCounties(bool keepCounty) {
     api::WSRequest request;
     request.doParam = "region/counties";
     request.cityID = region_entries::idForName(arrCities, txtCity->text());
-    auto screen = self();
+    auto screen = ui::sharedOwner(this);
     const auto choice = cityChoices_;
     request.requestData(
         [screen, choice, keepCounty](const json::Json& reply) {
@@ -162,7 +157,7 @@ void ProfileViewController::toggleDropDown(const std::shared_ptr<ui::Button>& bu
     }
     dropDownCityCounty =
         widgets::PopList::showDropDown(button, kDropDownHeight, titles, {}, "down");
-    dropDownCityCounty->delegate = std::static_pointer_cast<widgets::PopListDelegate>(self());
+    dropDownCityCounty->delegate = ui::sharedOwner(this);
     dropDownCityCounty->setTag(tag);
 }
 
@@ -172,19 +167,16 @@ void ProfileViewController::updateProfile() {
         widgets::showWarningAlert(*this, "Önce ilçe seçiniz.");
         return;
     }
-    auto hud = ui::ProgressHUD::showHUDAddedTo(progressHost(), true);
+    if (!updating_.begin(progressHost()))
+        return;
     api::UpdateFarmerRequest request;
     request.doParam = "farmer/update-profile";
     request.email = txtMail->text();
     request.fullName = txtName->text();
     request.countyID = countyId;
-    auto screen = self();
     request.updateFarmer(
-        [screen, hud](const json::Json& reply) {
-            hud->hide(true);
-            screen->didUpdateProfile(reply);
-        },
-        [hud](const std::optional<json::Json>&) { hud->hide(true); });
+        updating_.then(ui::strongAction(this, &ProfileViewController::didUpdateProfile)),
+        updating_.then(widgets::silentFailure(widgets::Silent::Retry)));
 }
 
 // The user record of a successful reply replaces the stored one (without any token it
@@ -222,7 +214,7 @@ void ProfileViewController::didChooseCity() {
     btnCounty->setUserInteractionEnabled(false);
     txtCounty->setText("");
     const auto choice = ++cityChoices_;
-    auto screen = self();
+    auto screen = ui::sharedOwner(this);
     foundation::dispatchAfter(kCountiesDelay, [screen, choice] {
         if (choice == screen->cityChoices_)
             screen->getCounties(false);
@@ -255,14 +247,10 @@ void ProfileViewController::buildForm() {
     btnCounty->addAction(ui::weakAction(this, &ProfileViewController::selectCounty));
     btnUpdate->addAction(ui::weakAction(this, &ProfileViewController::updateProfile));
     for (const auto& field : {txtName, txtMail, txtCity, txtCounty})
-        field->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(self()));
+        field->setDelegate(ui::sharedOwner(this));
 }
 
 // Helpers.
-
-std::shared_ptr<ProfileViewController> ProfileViewController::self() {
-    return std::static_pointer_cast<ProfileViewController>(shared_from_this());
-}
 
 std::shared_ptr<ui::View> ProfileViewController::progressHost() {
     auto navigation = navigationController();

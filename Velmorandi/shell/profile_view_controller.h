@@ -5,6 +5,7 @@
 
 #include "Velmorandi/widgets/notification_bell.h"
 #include "Velmorandi/widgets/pop_list.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "platform/json/json.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
@@ -64,7 +65,6 @@ class ProfileViewController : public ui::ViewController,
     bool textFieldShouldReturn(ui::TextField& field) override;
 
   private:
-    std::shared_ptr<ProfileViewController> self();
     std::shared_ptr<ui::View> progressHost();
     void buildForm();
     void showProfile(const json::Json& reply);
@@ -77,6 +77,7 @@ class ProfileViewController : public ui::ViewController,
     // before the latest choice is dropped, so a late reply for an earlier city never
     // replaces the list of the city on the button.
     std::uint64_t cityChoices_ = 0;
+    widgets::RequestProgress updating_;
 };
 
 }  // namespace vlm::shell

@@ -7,7 +7,7 @@
 #include "Velmorandi/widgets/view_factory.h"
 #include "platform/foundation/log.h"
 #include "platform/json/dictionary.h"
-#include "platform/ui/progress_hud.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::shell {
 
@@ -25,10 +25,6 @@ RegisterDealerStep::RegisterDealerStep(LoginViewController& screen) : screen_(sc
                      s.bayiAdiText, s.vergiNoText, s.tcKimlikText});
 }
 
-std::shared_ptr<LoginViewController> RegisterDealerStep::screen() const {
-    return std::static_pointer_cast<LoginViewController>(screen_.shared_from_this());
-}
-
 bool RegisterDealerStep::isComplete() const {
     const auto& s = screen_;
     return !s.bayiAdiText->text().empty() && !s.vergiNoText->text().empty() &&
@@ -36,6 +32,8 @@ bool RegisterDealerStep::isComplete() const {
 }
 
 void RegisterDealerStep::checkDealer() {
+    if (!checking_.beginWithoutOverlay())
+        return;
     const auto& s = screen_;
     api::CheckDealerRequest request;
     request.doParam = "dealer/check-information-field";
@@ -43,16 +41,19 @@ void RegisterDealerStep::checkDealer() {
     request.TCNo = s.tcKimlikText->text();
     request.taxNumber = s.vergiNoText->text();
     request.checkDealer(
-        [screen = screen()](const json::Json& reply) {
-            if (api::replyStatus(reply) != 200) {
-                screen->showAlert("Hata", refusalText(reply),
-                                  ui::AlertController::Action::Style::Destructive);
-                return;
-            }
-            screen->registerPanel_->showFinalStep();
-            screen->bayiBilgileriView->setHidden(true);
-        },
-        [](const std::optional<json::Json>&) { foundation::log("dealer check failed"); });
+        checking_.then(ui::strongAction(&screen_, this, &RegisterDealerStep::didCheck)),
+        checking_.then(
+            [](const std::optional<json::Json>&) { foundation::log("dealer check failed"); }));
+}
+
+void RegisterDealerStep::didCheck(const json::Json& reply) {
+    auto& s = screen_;
+    if (api::replyStatus(reply) != 200) {
+        s.showAlert("Hata", refusalText(reply), ui::AlertController::Action::Style::Destructive);
+        return;
+    }
+    s.registerPanel_->showFinalStep();
+    s.bayiBilgileriView->setHidden(true);
 }
 
 std::string RegisterDealerStep::refusalText(const json::Json& reply) {
@@ -65,7 +66,8 @@ std::string RegisterDealerStep::refusalText(const json::Json& reply) {
 
 void RegisterDealerStep::registerDealer() {
     auto& s = screen_;
-    auto hud = ui::ProgressHUD::showHUDAddedTo(s.progressHost(), true);
+    if (!registering_.begin(s.progressHost()))
+        return;
     api::RegisterDealerRequest request;
     s.personStep_->fillPersonalData(request);
     request.dealerName = s.bayiAdiText->text();
@@ -73,11 +75,8 @@ void RegisterDealerStep::registerDealer() {
     request.dealerNumber = s.vergiNoText->text();
     request.doParam = "dealer/register";
     request.registerDealer(
-        [screen = screen(), hud](const json::Json& reply) {
-            hud->hide(true);
-            screen->dealerStep_->didRegister(reply);
-        },
-        [hud](const std::optional<json::Json>&) { hud->hide(true); });
+        registering_.then(ui::strongAction(&screen_, this, &RegisterDealerStep::didRegister)),
+        registering_.then(widgets::silentFailure(widgets::Silent::Retry)));
 }
 
 // Nothing is stored and nobody is signed in; the button now leads back to the phone step.

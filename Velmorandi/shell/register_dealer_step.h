@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Velmorandi/widgets/request_progress.h"
 #include "platform/json/json.h"
 #include "platform/ui/text_field.h"
 
@@ -40,10 +41,12 @@ class RegisterDealerStep {
         "giriş yapabilirsiniz";
 
   private:
-    std::shared_ptr<LoginViewController> screen() const;
+    void didCheck(const json::Json& reply);
     void didRegister(const json::Json& reply);
 
     LoginViewController& screen_;
+    widgets::RequestProgress checking_;
+    widgets::RequestProgress registering_;
 };
 
 }  // namespace vlm::shell

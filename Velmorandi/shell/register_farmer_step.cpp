@@ -2,7 +2,7 @@
 
 #include "Velmorandi/api/register_farmer_request.h"
 #include "Velmorandi/shell/login_view_controller.h"
-#include "platform/ui/progress_hud.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::shell {
 
@@ -10,22 +10,23 @@ RegisterFarmerStep::RegisterFarmerStep(LoginViewController& screen) : screen_(sc
 
 void RegisterFarmerStep::registerFarmer() {
     auto& s = screen_;
-    auto hud = ui::ProgressHUD::showHUDAddedTo(s.progressHost(), true);
+    if (!registering_.begin(s.progressHost()))
+        return;
     api::RegisterFarmerRequest request;
     s.personStep_->fillPersonalData(request);
     request.arrFields = s.arrFarms;
     request.doParam = "farmer/register";
-    auto screen = std::static_pointer_cast<LoginViewController>(s.shared_from_this());
     request.registerFarmer(
-        [screen, hud](const json::Json& reply) {
-            hud->hide(true);
-            if (api::replyStatus(reply) != 200) {
-                screen->showFirstError(reply);
-                return;
-            }
-            screen->signInWith(reply);
-        },
-        [hud](const std::optional<json::Json>&) { hud->hide(true); });
+        registering_.then(ui::strongAction(&screen_, this, &RegisterFarmerStep::didRegister)),
+        registering_.then(widgets::silentFailure(widgets::Silent::Retry)));
+}
+
+void RegisterFarmerStep::didRegister(const json::Json& reply) {
+    if (api::replyStatus(reply) != 200) {
+        screen_.showFirstError(reply);
+        return;
+    }
+    screen_.signInWith(reply);
 }
 
 }  // namespace vlm::shell

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "Velmorandi/widgets/request_progress.h"
+#include "platform/json/json.h"
+
 namespace vlm::shell {
 
 class LoginViewController;
@@ -18,7 +21,10 @@ class RegisterFarmerStep {
     void registerFarmer();
 
   private:
+    void didRegister(const json::Json& reply);
+
     LoginViewController& screen_;
+    widgets::RequestProgress registering_;
 };
 
 }  // namespace vlm::shell

@@ -13,6 +13,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::shell {
 namespace {
@@ -26,15 +27,11 @@ constexpr int kCountyListTag = 102;
 
 RegisterPersonStep::RegisterPersonStep(LoginViewController& screen) : screen_(screen) {}
 
-std::shared_ptr<LoginViewController> RegisterPersonStep::screen() const {
-    return std::static_pointer_cast<LoginViewController>(screen_.shared_from_this());
-}
-
 // The replies reach the part through the screen they keep alive (the screen owns it).
 void RegisterPersonStep::getCities() {
     api::WSRequest request;
     request.doParam = "region/cities";
-    auto screen = this->screen();
+    auto screen = ui::sharedOwner(&screen_);
     const auto round = cityChoices_;
     request.requestData(
         [screen, step = this, round](const json::Json& reply) {
@@ -50,7 +47,7 @@ void RegisterPersonStep::getCounties() {
     api::WSRequest request;
     request.doParam = "region/counties";
     request.cityID = region_entries::idForName(s.arrCities, s.txtCity->text());
-    auto screen = this->screen();
+    auto screen = ui::sharedOwner(&screen_);
     const auto round = cityChoices_;
     request.requestData(
         [screen, step = this, round](const json::Json& reply) {
@@ -98,7 +95,7 @@ void RegisterPersonStep::toggleDropDown(const std::shared_ptr<ui::Button>& butto
     }
     s.dropDownCityCounty =
         widgets::PopList::showDropDown(button, kDropDownHeight, titles, {}, "down");
-    s.dropDownCityCounty->delegate = std::static_pointer_cast<widgets::PopListDelegate>(screen());
+    s.dropDownCityCounty->delegate = ui::sharedOwner(&screen_);
     s.dropDownCityCounty->setTag(counties ? kCountyListTag : kCityListTag);
 }
 
@@ -114,7 +111,7 @@ void RegisterPersonStep::didChoose(const widgets::PopList& list) {
 void RegisterPersonStep::didChooseCity() {
     screen_.btnCounty->setUserInteractionEnabled(false);
     const auto round = ++cityChoices_;
-    auto screen = this->screen();
+    auto screen = ui::sharedOwner(&screen_);
     foundation::dispatchAfter(kCountiesDelay, [screen, step = this, round] {
         if (round == step->cityChoices_)
             screen->getCounties();

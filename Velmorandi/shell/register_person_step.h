@@ -46,7 +46,6 @@ class RegisterPersonStep {
     void fillPersonalData(Request& request) const;
 
   private:
-    std::shared_ptr<LoginViewController> screen() const;
     void didChooseCity();
     void toggleDropDown(const std::shared_ptr<ui::Button>& button, bool counties);
 

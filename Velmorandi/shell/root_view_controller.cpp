@@ -4,6 +4,7 @@
 #include "Velmorandi/shell/show_as_content.h"
 #include "platform/ui/image.h"
 #include "platform/ui/storyboard.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::shell {
 namespace {
@@ -42,7 +43,7 @@ void RootViewController::awakeFromNib() {
 
     setBackgroundImage(ui::Image::named("hm-back"));
     panGestureEnabled = false;
-    setDelegate(std::dynamic_pointer_cast<ui::SideMenuDelegate>(shared_from_this()));
+    setDelegate(ui::sharedOwner(this));
 }
 
 void RootViewController::willShowMenu(ui::SideMenuViewController&, ui::ViewController&) {}

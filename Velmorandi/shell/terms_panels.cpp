@@ -6,13 +6,13 @@
 #include "Velmorandi/shell/login_form.h"
 #include "Velmorandi/shell/page_text.h"
 #include "Velmorandi/widgets/palette.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "Velmorandi/widgets/view_factory.h"
 #include "platform/foundation/log.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/mail_composer.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/progress_hud.h"
 #include "platform/ui/switch.h"
 #include "platform/ui/weak_action.h"
 
@@ -108,16 +108,16 @@ void TermsPanels::buildNotice(ui::Rect full) {
 
 // The replies hold the web view they fill, so they need no screen.
 void TermsPanels::loadTermsText(const std::shared_ptr<ui::View>& progressHost) {
-    auto hud = ui::ProgressHUD::showHUDAddedTo(progressHost, true);
+    auto progress = widgets::RequestProgress::show(progressHost);
     api::WSRequest request;
     request.doParam = "page/detail";
     request.slugName = "conditions-of-use";
     request.requestData(
-        [page = outlets_.webKVKK, hud](const json::Json& reply) {
-            page->loadHTMLString(pageTextHtml(reply));
-            hud->hideAfterDelay(true, std::chrono::seconds(1));
-        },
-        [hud](const std::optional<json::Json>&) { hud->hide(true); });
+        progress.thenHidingAfter(std::chrono::seconds(1),
+                                 [page = outlets_.webKVKK](const json::Json& reply) {
+                                     page->loadHTMLString(pageTextHtml(reply));
+                                 }),
+        progress.then(widgets::silentFailure(widgets::Silent::Empty)));
 }
 
 void TermsPanels::loadNoticeText() {

@@ -6,7 +6,6 @@
 #include "platform/json/dictionary.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/progress_hud.h"
 
 namespace vlm::widgets {
 namespace {
@@ -20,26 +19,18 @@ std::shared_ptr<ui::View> progressHost(ui::ViewController& screen) {
     return navigation ? navigation->view() : screen.view();
 }
 
-// The reply callbacks of a store: overlay hidden in both, done on status 200, the refusal
-// shown otherwise.
-api::Success whenStored(ui::ViewController& screen, const std::shared_ptr<ui::ProgressHUD>& hud,
-                        std::function<void()> done) {
-    return
-        [keep = screen.shared_from_this(), hud, done = std::move(done)](const json::Json& reply) {
-            hud->hide(true);
-            if (api::replyStatus(reply) == 200) {
-                if (done)
-                    done();
-                return;
-            }
-            auto alert = ui::AlertController::make("Uyarı", refusalMessage(reply));
-            alert->addAction({"Tamam", ui::AlertController::Action::Style::Cancel, nullptr});
-            keep->presentViewController(alert, true);
-        };
-}
-
-api::Failure hideOnFailure(const std::shared_ptr<ui::ProgressHUD>& hud) {
-    return [hud](const std::optional<json::Json>&) { hud->hide(true); };
+// The reply callback of a store: done on status 200, the refusal shown otherwise.
+api::Success whenStored(ui::ViewController& screen, std::function<void()> done) {
+    return [keep = screen.shared_from_this(), done = std::move(done)](const json::Json& reply) {
+        if (api::replyStatus(reply) == 200) {
+            if (done)
+                done();
+            return;
+        }
+        auto alert = ui::AlertController::make("Uyarı", refusalMessage(reply));
+        alert->addAction({"Tamam", ui::AlertController::Action::Style::Cancel, nullptr});
+        keep->presentViewController(alert, true);
+    };
 }
 
 }  // namespace
@@ -64,20 +55,25 @@ api::FarmerProductRequest produceSetRequest(const CropEditorDraft& draft,
     return request;
 }
 
-void saveFieldOnServer(ui::ViewController& screen, const CropEditorDraft& draft,
-                       const std::optional<json::Json>& fieldId, std::function<void()> stored) {
-    auto hud = ui::ProgressHUD::showHUDAddedTo(progressHost(screen), true);
+void saveFieldOnServer(ui::ViewController& screen, RequestProgress& storing,
+                       const CropEditorDraft& draft, const std::optional<json::Json>& fieldId,
+                       std::function<void()> stored) {
+    if (!storing.begin(progressHost(screen)))
+        return;
     produceSetRequest(draft, fieldId)
-        .addProduct(whenStored(screen, hud, std::move(stored)), hideOnFailure(hud));
+        .addProduct(storing.then(whenStored(screen, std::move(stored))),
+                    storing.then(silentFailure(Silent::Retry)));
 }
 
-void deleteFieldOnServer(ui::ViewController& screen, const json::Json& fieldId,
-                         std::function<void()> deleted) {
-    auto hud = ui::ProgressHUD::showHUDAddedTo(progressHost(screen), true);
+void deleteFieldOnServer(ui::ViewController& screen, RequestProgress& storing,
+                         const json::Json& fieldId, std::function<void()> deleted) {
+    if (!storing.begin(progressHost(screen)))
+        return;
     api::FarmerProductRequest request;
     request.doParam = "produce/delete";
     request.objectID = dict::description(&fieldId);
-    request.requestData(whenStored(screen, hud, std::move(deleted)), hideOnFailure(hud));
+    request.requestData(storing.then(whenStored(screen, std::move(deleted))),
+                        storing.then(silentFailure(Silent::Retry)));
 }
 
 }  // namespace vlm::widgets

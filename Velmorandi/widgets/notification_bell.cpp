@@ -4,6 +4,7 @@
 
 #include "Velmorandi/api/get_notification_request.h"
 #include "Velmorandi/api/stored_state.h"
+#include "Velmorandi/widgets/request_progress.h"
 #include "platform/json/dictionary.h"
 #include "platform/ui/storyboard.h"
 
@@ -32,7 +33,7 @@ void refreshBadge(const std::weak_ptr<ui::BarButtonItem>& weakItem) {
             if (auto item = weakItem.lock())
                 item->setBadgeValue(NotificationBell::badgeText(reply));
         },
-        [](const std::optional<json::Json>&) {});
+        silentFailure(Silent::Background));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/typography.h"
 #include "platform/ui/button.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::widgets {
 namespace {
@@ -43,7 +44,7 @@ void PopList::build(const std::shared_ptr<ui::Button>& button, double height) {
 
     table = ui::TableView::make({0, 0, anchor.width, 0});
     table->setName("popListTable");
-    auto self = std::static_pointer_cast<PopList>(shared_from_this());
+    auto self = ui::sharedOwner(this);
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     table->setBackgroundColor(kTableBackground);

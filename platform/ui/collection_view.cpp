@@ -12,10 +12,10 @@ namespace vlm::ui {
 // shown area only. Cells are subviews of the collection on the scroller's content widget.
 struct CollectionView::CollectionImpl : ScrollerClient {
     CollectionImpl(CollectionView& owner, std::shared_ptr<CollectionViewFlowLayout> flow)
-        : collection(owner), scroller(owner, *this), layout(std::move(flow)) {}
+        : collection(owner), scroller(owner.scrollImpl().scroller), layout(std::move(flow)) {}
 
     CollectionView& collection;
-    Scroller scroller;
+    Scroller& scroller;  // the collection's as a scroll view
     std::shared_ptr<CollectionViewFlowLayout> layout;
     std::weak_ptr<CollectionViewDataSource> dataSource;
     std::weak_ptr<CollectionViewDelegate> delegate;
@@ -62,29 +62,16 @@ struct CollectionView::CollectionImpl : ScrollerClient {
         }
     }
 
-    // ScrollerClient:
+    // ScrollerClient, through the scroll view (which tells the delegate):
     Size scrollContentSize() const override { return layout->contentSize(); }
+    void scrollPrepareContent() override { ensureLoaded(); }
     void scrollOffsetDidChange() override {
         if (loaded) {
             layoutItems();
         }
-        tellDelegate([&](auto& listener) { listener.didScroll(collection); });
     }
     Point scrollTargetOffset(Point proposed, Point velocity) override {
         return layout->targetContentOffset(proposed, velocity);
-    }
-    void scrollWillBeginDragging() override {
-        tellDelegate([&](auto& listener) { listener.willBeginDragging(collection); });
-    }
-    void scrollWillEndDragging(Point velocity, Point& target) override {
-        tellDelegate(
-            [&](auto& listener) { listener.willEndDragging(collection, velocity, target); });
-    }
-    void scrollDidEndDragging(bool willDecelerate) override {
-        tellDelegate([&](auto& listener) { listener.didEndDragging(collection, willDecelerate); });
-    }
-    void scrollDidEndDecelerating() override {
-        tellDelegate([&](auto& listener) { listener.didEndDecelerating(collection); });
     }
     void scrollTapped(Point contentPoint) override;
 };
@@ -186,13 +173,14 @@ void CollectionView::CollectionImpl::scrollTapped(Point contentPoint) {
 
 CollectionView::CollectionView(std::shared_ptr<CollectionViewFlowLayout> layout)
     : collection_(std::make_unique<CollectionImpl>(*this, nullptr)) {
-    setClipsToBounds(true);
+    scrollImpl().list = collection_.get();
     setBackgroundColor(Color::whiteColor());
     setCollectionViewLayout(layout ? std::move(layout)
                                    : std::make_shared<CollectionViewFlowLayout>());
 }
 
 CollectionView::~CollectionView() {
+    scrollImpl().list = nullptr;
     if (collection_->layout && collection_->layout->collection_ == this) {
         collection_->layout->collection_ = nullptr;
     }
@@ -205,11 +193,21 @@ std::shared_ptr<CollectionView> CollectionView::make(
     return collection;
 }
 
+// The next layout comes on a later turn even when nothing changes the collection's size
+// (a collection built hidden, shown later): its items load then.
 void CollectionView::setDataSource(std::weak_ptr<CollectionViewDataSource> dataSource) {
     collection_->dataSource = std::move(dataSource);
+    std::weak_ptr<View> weak = weak_from_this();
+    foundation::dispatchAsync([weak] {
+        auto self = std::static_pointer_cast<CollectionView>(weak.lock());
+        if (self && !self->collection_->loaded) {
+            self->layoutSubviews();
+        }
+    });
 }
 
 void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> delegate) {
+    ScrollView::setDelegate(delegate);
     collection_->delegate = std::move(delegate);
 }
 
@@ -390,21 +388,6 @@ void CollectionView::setAllowsMultipleSelection(bool allows) {
     collection_->allowsMultipleSelection = allows;
 }
 
-Size CollectionView::contentSize() const {
-    collection_->ensureLoaded();
-    return collection_->layout->contentSize();
-}
-
-Point CollectionView::contentOffset() const {
-    return collection_->scroller.offset();
-}
-
-void CollectionView::setContentOffset(Point offset, bool animated) {
-    (void)animated;
-    collection_->scroller.setOffset(offset);
-}
-
-// Puts the item at the asked place of the shown area, within the content.
 void CollectionView::scrollToItem(IndexPath indexPath, ScrollPosition position, bool animated) {
     collection_->ensureLoaded();
     if (!collection_->contains(indexPath)) {
@@ -436,66 +419,6 @@ void CollectionView::scrollToItem(IndexPath indexPath, ScrollPosition position, 
             break;
     }
     setContentOffset(collection_->scroller.clamped(offset), animated);
-}
-
-bool CollectionView::isPagingEnabled() const {
-    return collection_->scroller.pagingEnabled;
-}
-
-void CollectionView::setPagingEnabled(bool enabled) {
-    collection_->scroller.pagingEnabled = enabled;
-}
-
-void CollectionView::setBounces(bool bounces) {
-    collection_->scroller.bounces = bounces;
-}
-
-void CollectionView::setShowsHorizontalScrollIndicator(bool shows) {
-    collection_->scroller.showsHorizontalIndicator = shows;
-}
-
-void CollectionView::setShowsVerticalScrollIndicator(bool shows) {
-    collection_->scroller.showsVerticalIndicator = shows;
-}
-
-void CollectionView::flashScrollIndicators() {
-    collection_->scroller.flashIndicators();
-}
-
-int CollectionView::scrollIndicatorFlashCount() const {
-    return collection_->scroller.indicatorFlashCount();
-}
-
-bool CollectionView::isShowingScrollIndicators() const {
-    return collection_->scroller.indicatorsShown();
-}
-
-void CollectionView::drag(Point delta, Point velocity) {
-    beginDragging();
-    scrollBy(delta);
-    endDragging(velocity);
-}
-
-void CollectionView::beginDragging() {
-    collection_->ensureLoaded();
-    collection_->scroller.beginDragging();
-}
-
-void CollectionView::scrollBy(Point delta) {
-    collection_->ensureLoaded();
-    collection_->scroller.dragBy(delta);
-}
-
-void CollectionView::endDragging(Point velocity) {
-    collection_->scroller.endDragging(velocity);
-}
-
-bool CollectionView::isDragging() const {
-    return collection_->scroller.isDragging();
-}
-
-bool CollectionView::isDecelerating() const {
-    return collection_->scroller.isDecelerating();
 }
 
 // As on the phone, a collection with a data source loads its items at its first layout;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/view.h"
 
@@ -52,9 +53,8 @@ class CollectionViewDataSource {
                                                             IndexPath indexPath) = 0;
 };
 
-// Velocities are in points per second, in content-offset terms (positive when the offset
-// grows, as the content moves left or up).
-class CollectionViewDelegate {
+// The collection's news; its scrolling comes through the scroll view delegate.
+class CollectionViewDelegate : public ScrollViewDelegate {
   public:
     virtual ~CollectionViewDelegate() = default;
     virtual void didSelectItem(CollectionView& collection, IndexPath indexPath) {
@@ -67,16 +67,6 @@ class CollectionViewDelegate {
                                  IndexPath indexPath) {
         (void)collection, (void)cell, (void)indexPath;
     }
-    virtual void didScroll(CollectionView& collection) { (void)collection; }
-    virtual void willBeginDragging(CollectionView& collection) { (void)collection; }
-    // target may be changed: the content comes to rest there.
-    virtual void willEndDragging(CollectionView& collection, Point velocity, Point& target) {
-        (void)collection, (void)velocity, (void)target;
-    }
-    virtual void didEndDragging(CollectionView& collection, bool willDecelerate) {
-        (void)collection, (void)willDecelerate;
-    }
-    virtual void didEndDecelerating(CollectionView& collection) { (void)collection; }
 };
 
 // The flow layout's questions to the delegate; none means the layout's own value.
@@ -171,10 +161,12 @@ class CollectionViewFlowLayout {
 };
 
 // A scrolling grid (or strip) of items, with UIKit's protocol: data source and delegate
-// (both weak), reuse identifiers and registered cell classes, a flow layout, selection,
-// paging and the drag and deceleration callbacks. Only the items inside the shown area
-// keep a cell; a cell that leaves it goes back to the reuse queue.
-class CollectionView : public View {
+// (both weak), reuse identifiers and registered cell classes, a flow layout, selection; it
+// scrolls as a scroll view (the layout's targetContentOffset says where a drag comes to
+// rest), and its delegate hears the scrolling as a scroll view delegate. Only the items
+// inside the shown area keep a cell; a cell that leaves it goes back to the reuse queue.
+// Once it has a data source it loads its items at its next layout, shown or hidden.
+class CollectionView : public ScrollView {
   public:
     enum class ScrollPosition {
         None,
@@ -246,29 +238,9 @@ class CollectionView : public View {
     void setAllowsSelection(bool allows);
     void setAllowsMultipleSelection(bool allows);
 
-    // Scrolling.
-    Size contentSize() const;
-    Point contentOffset() const;
-    // Animated or not, the offset applies at once (the end state); didScroll follows.
-    void setContentOffset(Point offset, bool animated = false);
+    // Puts the item at the asked place of the shown area, within the content; animated,
+    // as setContentOffset animates.
     void scrollToItem(IndexPath indexPath, ScrollPosition position, bool animated = false);
-    bool isPagingEnabled() const;
-    void setPagingEnabled(bool enabled);
-    void setBounces(bool bounces);
-    void setShowsHorizontalScrollIndicator(bool shows);
-    void setShowsVerticalScrollIndicator(bool shows);
-    void flashScrollIndicators();
-    int scrollIndicatorFlashCount() const;
-    bool isShowingScrollIndicators() const;
-    // A person's drag, as the mouse does it: moves the offset by delta (within the content)
-    // and lets go with velocity; the layout's targetContentOffset (or paging) says where it
-    // comes to rest, and the deceleration runs on the run loop's clock.
-    void drag(Point delta, Point velocity);
-    void beginDragging();
-    void scrollBy(Point delta);
-    void endDragging(Point velocity);
-    bool isDragging() const;
-    bool isDecelerating() const;
 
     void layoutSubviews() override;
 

@@ -5,45 +5,6 @@
 
 namespace vlm::ui {
 
-// The scroll view's side of the shared scrolling machinery: its content size is set from
-// code, and every scrolling event goes to its delegate.
-struct ScrollView::ScrollImpl : ScrollerClient {
-    explicit ScrollImpl(ScrollView& view) : owner(view), scroller(view, *this) {}
-
-    ScrollView& owner;
-    Scroller scroller;
-    Size contentSize;
-    std::weak_ptr<ScrollViewDelegate> delegate;
-
-    // ScrollerClient:
-    Size scrollContentSize() const override { return contentSize; }
-    void scrollOffsetDidChange() override {
-        if (auto listener = delegate.lock()) {
-            listener->didScroll(owner);
-        }
-    }
-    void scrollWillBeginDragging() override {
-        if (auto listener = delegate.lock()) {
-            listener->willBeginDragging(owner);
-        }
-    }
-    void scrollWillEndDragging(Point velocity, Point& target) override {
-        if (auto listener = delegate.lock()) {
-            listener->willEndDragging(owner, velocity, target);
-        }
-    }
-    void scrollDidEndDragging(bool willDecelerate) override {
-        if (auto listener = delegate.lock()) {
-            listener->didEndDragging(owner, willDecelerate);
-        }
-    }
-    void scrollDidEndDecelerating() override {
-        if (auto listener = delegate.lock()) {
-            listener->didEndDecelerating(owner);
-        }
-    }
-};
-
 ScrollView::ScrollView() : scroll_(std::make_unique<ScrollImpl>(*this)) {
     setClipsToBounds(true);
 }
@@ -61,7 +22,9 @@ void ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) {
 }
 
 Size ScrollView::contentSize() const {
-    return scroll_->contentSize;
+    scroll_->scrollPrepareContent();
+    scroll_->scrollMeasureContent();
+    return scroll_->scrollContentSize();
 }
 
 void ScrollView::setContentSize(Size size) {
@@ -74,8 +37,16 @@ Point ScrollView::contentOffset() const {
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
-    (void)animated;
-    scroll_->scroller.setOffset(offset);
+    scroll_->scrollPrepareContent();
+    if (animated) {
+        scroll_->scroller.animateTo(offset, kScrollAnimationDuration);
+    } else {
+        scroll_->scroller.setOffset(offset);
+    }
+}
+
+bool ScrollView::isScrollAnimating() const {
+    return scroll_->scroller.isAnimating();
 }
 
 bool ScrollView::isPagingEnabled() const {
@@ -133,10 +104,12 @@ void ScrollView::drag(Point delta, Point velocity) {
 }
 
 void ScrollView::beginDragging() {
+    scroll_->scrollPrepareContent();
     scroll_->scroller.beginDragging();
 }
 
 void ScrollView::scrollBy(Point delta) {
+    scroll_->scrollPrepareContent();
     scroll_->scroller.dragBy(delta);
 }
 

@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "platform/foundation/run_loop.h"
 #include "platform/ui/view.h"
 
 namespace vlm::ui {
 
 class ScrollView;
 
+// What a scroll view tells as it scrolls; table and collection delegates are scroll view
+// delegates too, so a screen answers each of these once whatever list it watches.
 // Velocities are in points per second, in content-offset terms (positive when the offset
 // grows, as the content moves left or up).
 class ScrollViewDelegate {
@@ -23,23 +26,34 @@ class ScrollViewDelegate {
         (void)scrollView, (void)willDecelerate;
     }
     virtual void didEndDecelerating(ScrollView& scrollView) { (void)scrollView; }
+    // An animated offset change (setContentOffset, scrollToItem) came to its end.
+    virtual void didEndScrollingAnimation(ScrollView& scrollView) { (void)scrollView; }
 };
 
 // A view whose subviews lie on a content area larger than itself, moved by the content
 // offset: dragged with the mouse, scrolled with the wheel, or driven from code and tests.
-// With paging, a drag comes to rest on a multiple of the bounds' size.
+// With paging, a drag comes to rest on a multiple of the bounds' size. Tables and
+// collections are scroll views whose content size comes from their rows or items.
 class ScrollView : public View {
   public:
+    // How long an animated offset change takes, on the run loop's clock.
+    static constexpr foundation::Duration kScrollAnimationDuration{300};
+
     static std::shared_ptr<ScrollView> make(Rect frame = {});
     ~ScrollView() override;
 
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate);
 
+    // A table's or collection's content size is that of its rows or items (set has no
+    // effect there); a table measures its rows of automatic height first, shown or not.
     Size contentSize() const;
     void setContentSize(Size size);
     Point contentOffset() const;
-    // Animated or not, the offset is applied at once (the end state); didScroll follows.
+    // Not animated, the offset applies at once and didScroll follows. Animated, the content
+    // moves there over kScrollAnimationDuration (didScroll at each step), then the delegate
+    // hears didEndScrollingAnimation; a drag or another offset change stops it first.
     void setContentOffset(Point offset, bool animated = false);
+    bool isScrollAnimating() const;
 
     bool isPagingEnabled() const;
     void setPagingEnabled(bool enabled);
@@ -66,11 +80,14 @@ class ScrollView : public View {
 
     void layoutSubviews() override;
 
+    // Private to the platform: the scrolling state that tables and collections share.
+    struct ScrollImpl;
+    ScrollImpl& scrollImpl() const { return *scroll_; }
+
   protected:
     ScrollView();
 
   private:
-    struct ScrollImpl;
     std::unique_ptr<ScrollImpl> scroll_;
 };
 

@@ -16,6 +16,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/view.h"
 
 class QTimer;
@@ -40,8 +41,13 @@ class ScrollerClient {
     }
     virtual void scrollDidEndDragging(bool willDecelerate) { (void)willDecelerate; }
     virtual void scrollDidEndDecelerating() {}
+    virtual void scrollDidEndScrollingAnimation() {}
     // A click that did not move: point in content coordinates.
     virtual void scrollTapped(Point contentPoint) { (void)contentPoint; }
+    // Before the content is scrolled from outside: a list loads its rows here.
+    virtual void scrollPrepareContent() {}
+    // Before the content size is told: a table measures its rows of automatic height here.
+    virtual void scrollMeasureContent() {}
 };
 
 [[noreturn]] void listProgrammingError(const std::string& message);
@@ -80,7 +86,11 @@ class Scroller {
     // A drag that lets go where the content stands.
     void endDraggingInPlace(bool willDecelerate);
     bool isDragging() const { return dragging_; }
-    bool isDecelerating() const { return decelerating_; }
+    bool isDecelerating() const { return decelerating_ && !animating_; }
+    // Moves the content to target (clamped) over duration, easing in and out, then tells
+    // the client the animation ended; a drag or an offset change stops it without that.
+    void animateTo(Point target, foundation::Duration duration);
+    bool isAnimating() const { return animating_; }
 
     bool pagingEnabled = false;
     bool bounces = true;
@@ -99,6 +109,7 @@ class Scroller {
   private:
     Point pagingTarget(Point release, Point velocity) const;
     void settle(Point target);
+    void startMotion(foundation::Duration length);
     void stopDeceleration();
     void stepDeceleration();
     void finishDeceleration();
@@ -116,7 +127,8 @@ class Scroller {
     // Input filters, children of the widgets they watch; the destructor deletes them first.
     std::vector<QPointer<QObject>> filters_;
     bool dragging_ = false;
-    bool decelerating_ = false;
+    bool decelerating_ = false;  // moving on its own: a deceleration or an animation
+    bool animating_ = false;     // the motion is an animated offset change
     std::shared_ptr<foundation::Timer> decelerationTimer_;
     Point decelerationStart_;
     Point decelerationTarget_;
@@ -126,6 +138,71 @@ class Scroller {
     int flashCount_ = 0;
     std::uint64_t indicatorGeneration_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// The scroll view's side of the machinery: the content size set from code, or the one of
+// the list (table or collection) the view is, and every scrolling event told to the
+// delegate.
+struct ScrollView::ScrollImpl : ScrollerClient {
+    explicit ScrollImpl(ScrollView& view) : owner(view), scroller(view, *this) {}
+
+    ScrollView& owner;
+    Scroller scroller;
+    Size contentSize;
+    std::weak_ptr<ScrollViewDelegate> delegate;
+    // The rows or items of a table or collection; not owning, set while they live.
+    ScrollerClient* list = nullptr;
+
+    template <class Call>
+    void tellDelegate(Call call) {
+        if (auto listener = delegate.lock()) {
+            call(*listener);
+        }
+    }
+
+    // ScrollerClient:
+    Size scrollContentSize() const override {
+        return list ? list->scrollContentSize() : contentSize;
+    }
+    void scrollPrepareContent() override {
+        if (list) {
+            list->scrollPrepareContent();
+        }
+    }
+    void scrollMeasureContent() override {
+        if (list) {
+            list->scrollMeasureContent();
+        }
+    }
+    void scrollOffsetDidChange() override {
+        if (list) {
+            list->scrollOffsetDidChange();
+        }
+        tellDelegate([&](auto& listener) { listener.didScroll(owner); });
+    }
+    Point scrollTargetOffset(Point proposed, Point velocity) override {
+        return list ? list->scrollTargetOffset(proposed, velocity) : proposed;
+    }
+    void scrollTapped(Point contentPoint) override {
+        if (list) {
+            list->scrollTapped(contentPoint);
+        }
+    }
+    void scrollWillBeginDragging() override {
+        tellDelegate([&](auto& listener) { listener.willBeginDragging(owner); });
+    }
+    void scrollWillEndDragging(Point velocity, Point& target) override {
+        tellDelegate([&](auto& listener) { listener.willEndDragging(owner, velocity, target); });
+    }
+    void scrollDidEndDragging(bool willDecelerate) override {
+        tellDelegate([&](auto& listener) { listener.didEndDragging(owner, willDecelerate); });
+    }
+    void scrollDidEndDecelerating() override {
+        tellDelegate([&](auto& listener) { listener.didEndDecelerating(owner); });
+    }
+    void scrollDidEndScrollingAnimation() override {
+        tellDelegate([&](auto& listener) { listener.didEndScrollingAnimation(owner); });
+    }
 };
 
 }  // namespace vlm::ui

@@ -216,6 +216,7 @@ void Scroller::stopDeceleration() {
         decelerationTimer_.reset();
     }
     decelerating_ = false;
+    animating_ = false;
 }
 
 void Scroller::setOffset(Point offset) {
@@ -310,6 +311,7 @@ Point Scroller::pagingTarget(Point release, Point velocity) const {
 // the deceleration is reported on a later turn even when there is no distance to cover.
 void Scroller::settle(Point target) {
     decelerating_ = true;
+    animating_ = false;
     decelerationStart_ = offset_;
     decelerationTarget_ = target;
     const double distance =
@@ -325,7 +327,25 @@ void Scroller::settle(Point target) {
         return;
     }
     const double seconds = std::clamp(0.25 + distance / 2000.0, 0.25, 1.0);
-    decelerationLength_ = std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+    startMotion(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+}
+
+void Scroller::animateTo(Point target, foundation::Duration duration) {
+    stopDeceleration();
+    target = clamped(target);
+    if (target == offset_) {
+        return;
+    }
+    decelerating_ = true;
+    animating_ = true;
+    decelerationStart_ = offset_;
+    decelerationTarget_ = target;
+    startMotion(duration);
+}
+
+void Scroller::startMotion(foundation::Duration length) {
+    std::weak_ptr<bool> alive = alive_;
+    decelerationLength_ = length;
     decelerationBegan_ = foundation::RunLoop::main().now();
     decelerationTimer_ = foundation::Timer::scheduledTimer(
         kDecelerationTick, true, [this, alive](foundation::Timer& timer) {
@@ -342,7 +362,8 @@ void Scroller::stepDeceleration() {
     const double t = std::min(
         1.0, std::chrono::duration<double>(elapsed).count() /
                  std::max(0.001, std::chrono::duration<double>(decelerationLength_).count()));
-    const double eased = 1 - std::pow(1 - t, 3);
+    // A deceleration eases out; an animated offset change eases in and out.
+    const double eased = animating_ ? t * t * (3 - 2 * t) : 1 - std::pow(1 - t, 3);
     offset_ = {decelerationStart_.x + (decelerationTarget_.x - decelerationStart_.x) * eased,
                decelerationStart_.y + (decelerationTarget_.y - decelerationStart_.y) * eased};
     if (t >= 1) {
@@ -357,8 +378,13 @@ void Scroller::stepDeceleration() {
 }
 
 void Scroller::finishDeceleration() {
+    const bool animation = animating_;
     stopDeceleration();
-    client_.scrollDidEndDecelerating();
+    if (animation) {
+        client_.scrollDidEndScrollingAnimation();
+    } else {
+        client_.scrollDidEndDecelerating();
+    }
 }
 
 void Scroller::flashIndicators() {

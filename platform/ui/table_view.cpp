@@ -11,12 +11,14 @@ using table_rows::RowMetrics;
 
 TableView::TableView(Style style) : table_(std::make_shared<TableImpl>(*this)) {
     table_->style = style;
-    setClipsToBounds(true);
+    scrollImpl().list = table_.get();
     setBackgroundColor(style == Style::Grouped ? Color::rgb255(239, 239, 244)
                                                : Color::whiteColor());
 }
 
-TableView::~TableView() = default;
+TableView::~TableView() {
+    scrollImpl().list = nullptr;
+}
 
 std::shared_ptr<TableView> TableView::make(Rect frame, Style style) {
     std::shared_ptr<TableView> table(new TableView(style));
@@ -29,6 +31,7 @@ void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) {
 }
 
 void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
+    ScrollView::setDelegate(delegate);
     table_->delegate = std::move(delegate);
 }
 
@@ -212,16 +215,8 @@ void TableView::setBackgroundView(std::shared_ptr<View> view) {
     table_->placeShownRows();
 }
 
-void TableView::setBounces(bool bounces) {
-    table_->scroller.bounces = bounces;
-}
-
 void TableView::setScrollsToTop(bool scrolls) {
     (void)scrolls;  // there is no status bar to tap on the desktop
-}
-
-void TableView::setShowsVerticalScrollIndicator(bool shows) {
-    table_->scroller.showsVerticalIndicator = shows;
 }
 
 void TableView::setAllowsSelection(bool allows) {
@@ -267,49 +262,13 @@ void TableView::swipeToDelete(IndexPath indexPath) {
     source->commitDelete(*this, indexPath);
 }
 
-double TableView::contentOffsetY() const {
-    return table_->offsetY();
-}
-
-void TableView::setContentOffsetY(double y) {
-    table_->scroller.setOffset({0, y});
-}
-
-double TableView::contentHeight() const {
-    table_->ensureLoaded();
-    return table_->contentHeight();
-}
-
-void TableView::scrollToRow(IndexPath indexPath) {
+void TableView::scrollToRow(IndexPath indexPath, bool animated) {
     table_->ensureLoaded();
     if (!table_->contains(indexPath)) {
         return;
     }
     const double limit = std::max(0.0, table_->contentHeight() - bounds().height);
-    setContentOffsetY(std::min(table_->rect(indexPath).y, limit));
-}
-
-void TableView::dragEnded(bool willDecelerate) {
-    table_->scroller.endDraggingInPlace(willDecelerate);
-}
-
-void TableView::drag(Point delta, Point velocity) {
-    table_->ensureLoaded();
-    table_->scroller.beginDragging();
-    table_->scroller.dragBy(delta);
-    table_->scroller.endDragging(velocity);
-}
-
-bool TableView::isDecelerating() const {
-    return table_->scroller.isDecelerating();
-}
-
-void TableView::flashScrollIndicators() {
-    table_->scroller.flashIndicators();
-}
-
-int TableView::scrollIndicatorFlashCount() const {
-    return table_->scroller.indicatorFlashCount();
+    setContentOffset({0, std::min(table_->rect(indexPath).y, limit)}, animated);
 }
 
 std::vector<std::shared_ptr<View>> TableView::separatorViews() const {

@@ -9,6 +9,7 @@
 
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/view.h"
 
 namespace vlm::ui {
@@ -76,9 +77,8 @@ class TableViewDataSource {
     }
 };
 
-// Velocities are in points per second, in content-offset terms (positive when the offset
-// grows).
-class TableViewDelegate {
+// The table's questions and news; its scrolling comes through the scroll view delegate.
+class TableViewDelegate : public ScrollViewDelegate {
   public:
     virtual ~TableViewDelegate() = default;
     // None means the table's rowHeight; TableView::kAutomaticDimension sizes the row from
@@ -93,16 +93,6 @@ class TableViewDelegate {
     virtual void didSelectRow(TableView& table, IndexPath indexPath) {
         (void)table, (void)indexPath;
     }
-    virtual void didScroll(TableView& table) { (void)table; }
-    virtual void willBeginDragging(TableView& table) { (void)table; }
-    // target may be changed: the content comes to rest there.
-    virtual void willEndDragging(TableView& table, Point velocity, Point& target) {
-        (void)table, (void)velocity, (void)target;
-    }
-    virtual void didEndDragging(TableView& table, bool willDecelerate) {
-        (void)table, (void)willDecelerate;
-    }
-    virtual void didEndDecelerating(TableView& table) { (void)table; }
 };
 
 // Stops the program: a list was asked for a cell of an identifier it does not know, or the
@@ -112,12 +102,12 @@ class TableViewDelegate {
                                               const std::string& list);
 
 // A scrolling list of rows, with UIKit's protocol: data source and delegate, reuse
-// identifiers, registered cell classes, reloadData, selection, swipe-to-delete and paging
-// callbacks. Cells are laid out one below the other; only the rows inside the visible
-// area (plus the ones a test asks for) keep a cell, and a cell that leaves it goes back to
-// the reuse queue. Row tops are summed once per reload or height change, so scrolling costs
-// in proportion to the rows shown.
-class TableView : public View {
+// identifiers, registered cell classes, reloadData, selection, swipe-to-delete; it scrolls
+// as a scroll view, and its delegate hears the scrolling as a scroll view delegate. Cells are laid
+// out one below the other; only the rows inside the visible area (plus the ones a test asks for)
+// keep a cell, and a cell that leaves it goes back to the reuse queue. Row tops are summed once per
+// reload or height change, so scrolling costs in proportion to the rows shown.
+class TableView : public ScrollView {
   public:
     enum class Style { Plain, Grouped };
     enum class SeparatorStyle { None, SingleLine };
@@ -185,9 +175,7 @@ class TableView : public View {
     void setTableFooterView(std::shared_ptr<View> view);
     std::shared_ptr<View> tableFooterView() const;
     void setBackgroundView(std::shared_ptr<View> view);
-    void setBounces(bool bounces);
     void setScrollsToTop(bool scrolls);
-    void setShowsVerticalScrollIndicator(bool shows);
     void setAllowsSelection(bool allows);
 
     // Selection, as a person tapping a row: selects it and tells the delegate.
@@ -197,19 +185,8 @@ class TableView : public View {
     // Swipe-to-delete, as a person would.
     void swipeToDelete(IndexPath indexPath);
 
-    // Scrolling: offset of the content, and a drag that ends (with deceleration).
-    double contentOffsetY() const;
-    void setContentOffsetY(double y);
-    double contentHeight() const;
-    void scrollToRow(IndexPath indexPath);
-    // A person's drag that lets go where the content stands.
-    void dragEnded(bool willDecelerate);
-    // A person's drag, as the mouse does it: moves the offset by delta (within the content)
-    // and lets go with velocity; the deceleration runs on the run loop's clock.
-    void drag(Point delta, Point velocity);
-    bool isDecelerating() const;
-    void flashScrollIndicators();
-    int scrollIndicatorFlashCount() const;
+    // Puts the row at the top of the shown area, within the content.
+    void scrollToRow(IndexPath indexPath, bool animated = false);
 
     // The separator lines under the shown rows (SingleLine style), in row order.
     std::vector<std::shared_ptr<View>> separatorViews() const;
@@ -217,7 +194,7 @@ class TableView : public View {
     void layoutSubviews() override;
 
   protected:
-    TableView(Style style);
+    explicit TableView(Style style);
 
   private:
     struct TableImpl;

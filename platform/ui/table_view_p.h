@@ -40,10 +40,10 @@ struct TableView::TableImpl : ScrollerClient {
     using RowMetrics = table_rows::RowMetrics;
     using ShownRow = table_rows::ShownRow;
 
-    explicit TableImpl(TableView& owner) : table(&owner), scroller(owner, *this) {}
+    explicit TableImpl(TableView& owner) : table(&owner), scroller(owner.scrollImpl().scroller) {}
 
-    TableView* table;  // not owning: the impl lives inside the table
-    Scroller scroller;
+    TableView* table;    // not owning: the impl lives inside the table
+    Scroller& scroller;  // the table's as a scroll view
     Style style = Style::Plain;
     std::weak_ptr<TableViewDataSource> dataSource;
     std::weak_ptr<TableViewDelegate> delegate;
@@ -95,30 +95,13 @@ struct TableView::TableImpl : ScrollerClient {
     void layoutRows();
     void placeShownRows();
     void placeSeparator(IndexPath path, ShownRow& row);
+    void measureAutomaticRows();
 
-    // ScrollerClient:
+    // ScrollerClient, through the scroll view (which tells the delegate):
     Size scrollContentSize() const override { return {table->bounds().width, contentHeight()}; }
+    void scrollPrepareContent() override { ensureLoaded(); }
+    void scrollMeasureContent() override { measureAutomaticRows(); }
     void scrollOffsetDidChange() override;
-    void scrollWillBeginDragging() override {
-        if (auto listener = delegate.lock()) {
-            listener->willBeginDragging(*table);
-        }
-    }
-    void scrollWillEndDragging(Point velocity, Point& target) override {
-        if (auto listener = delegate.lock()) {
-            listener->willEndDragging(*table, velocity, target);
-        }
-    }
-    void scrollDidEndDragging(bool willDecelerate) override {
-        if (auto listener = delegate.lock()) {
-            listener->didEndDragging(*table, willDecelerate);
-        }
-    }
-    void scrollDidEndDecelerating() override {
-        if (auto listener = delegate.lock()) {
-            listener->didEndDecelerating(*table);
-        }
-    }
     void scrollTapped(Point contentPoint) override;
 };
 

@@ -146,6 +146,36 @@ bool TableView::TableImpl::measure(RowMetrics& row, TableViewCell& cell) {
     return true;
 }
 
+// Every row of automatic height that has not been shown is measured with a cell from the
+// data source, which then waits for reuse: the content size is then the whole table's, as
+// the phone gives it once its rows have sized themselves.
+void TableView::TableImpl::measureAutomaticRows() {
+    ensureLoaded();
+    auto source = dataSource.lock();
+    bool moved = false;
+    for (std::size_t s = 0; source && s < rows.size(); ++s) {
+        for (std::size_t r = 0; r < rows[s].size(); ++r) {
+            RowMetrics& row = rows[s][r];
+            const IndexPath path{static_cast<int>(s), static_cast<int>(r)};
+            if (!row.automatic || row.measured || shown.contains(path)) {
+                continue;
+            }
+            ShownRow measured{source->cellForRow(*table, path), nullptr};
+            if (!measured.cell) {
+                listProgrammingError("Table '" + table->name() +
+                                     "': the data source gave no cell for row " +
+                                     indexPathText(path));
+            }
+            moved = measure(row, *measured.cell) || moved;
+            recycle(measured);
+        }
+    }
+    if (moved) {
+        sumTops();
+        layoutRows();
+    }
+}
+
 // A cell waiting for reuse stays in the table, hidden, as on the phone: taking it out and
 // putting it back would cost the window system more than the row itself.
 void TableView::TableImpl::recycle(ShownRow& row) {
@@ -247,9 +277,6 @@ void TableView::TableImpl::scrollOffsetDidChange() {
         layoutRows();
     } else {
         placeShownRows();
-    }
-    if (auto listener = delegate.lock()) {
-        listener->didScroll(*table);
     }
 }
 

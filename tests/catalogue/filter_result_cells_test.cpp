@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/screen_text.h"
 
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Images, SelectedProductCellValuesTest,
                                            ValuesCase{"Empty", "", std::nullopt},
                                            ValuesCase{"NotAnAddress", "resim yok", std::nullopt},
                                            ValuesCase{"PathOnly", "/p/12.png", std::nullopt}),
-                         [](const auto& tested) { return tested.param.name; });
+                         vlm::testing::CaseName{});
 
 class FilterResultCellsTest : public testing::PlatformTest {};
 

@@ -13,6 +13,7 @@
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/case_name.h"
 #include "tests/support/screen_text.h"
 
 namespace vlm::catalogue {
@@ -52,20 +53,6 @@ Json maizeSeeds() {
                         seed(303, "Tatlı Şeker", "Cin Mısır")});
 }
 
-// One line per tile of a grid, its visible label texts joined by " | ", as rowsAsText
-// writes a table.
-std::string itemsAsText(ui::CollectionView& grid) {
-    std::string text;
-    for (int item = 0; item < grid.numberOfItems(0); ++item) {
-        auto cell = grid.cellForItem({0, item});
-        std::string line;
-        for (const auto& label : testing::visibleLabelTexts(*cell))
-            line += (line.empty() ? "" : " | ") + label;
-        text += (item == 0 ? "" : "\n") + line;
-    }
-    return text;
-}
-
 // The seed lists inside the launched application: the canola list as the menu opens it,
 // the maize list as the maize catalogue's home pushes it.
 class MaizeAllViewControllerTest : public testing::AppHarness {
@@ -103,7 +90,7 @@ class MaizeAllViewControllerTest : public testing::AppHarness {
     }
 
     std::string rows() { return testing::rowsAsText(*screen->tableView); }
-    std::string tiles() { return itemsAsText(*screen->collectionView); }
+    std::string tiles() { return testing::itemsAsText(*screen->collectionView); }
     std::string productsRequest() {
         auto request = api().lastRequestFor("productCatalog/products");
         return request ? testing::requestLine(*request) : "none";
@@ -198,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"NoHit", "buğday", ""},
                       SearchCase{"DotlessIMatchesOnlyDotless", "mısır",
                                  "Mısır Altın 520 | Silajlık"}),
-    [](const auto& tested) { return tested.param.name; });
+    vlm::testing::CaseName{});
 
 TEST_F(MaizeAllViewControllerTest, SecondOfTwoHitsOpensTheSecondHitsDetail) {
     openCanola();
@@ -364,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "/?do=productCatalog/products&catalog=canola-catalog"},
                       PathCase{"NoneChosen", std::nullopt, "362", ""},
                       PathCase{"OtherValue", "wheat", "", ""}),
-    [](const auto& tested) { return tested.param.name; });
+    vlm::testing::CaseName{});
 
 }  // namespace
 }  // namespace vlm::catalogue

@@ -7,6 +7,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/catalogue/product_detail_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace vlm::testing {
 namespace {
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttendantCase{"TransportFailure", Reply::dropped(), kUnknownError, std::nullopt},
         AttendantCase{"NotJson", Reply::html(200, "<html>bakımda</html>"), kUnknownError,
                       std::nullopt}),
-    [](const auto& param) { return param.param.name; });
+    vlm::testing::CaseName{});
 
 }  // namespace
 }  // namespace vlm::testing

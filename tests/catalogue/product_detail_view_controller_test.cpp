@@ -15,6 +15,7 @@
 #include "platform/ui/player_view_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/catalogue/product_detail_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/support/screen_text.h"
 
 namespace vlm::testing {
@@ -80,7 +81,7 @@ TEST_F(ProductDetailViewControllerTest, ShowsHeaderDocumentsMediaAndMeasuredCont
     EXPECT_TRUE(screen->productName2Lbl->isHidden());
     EXPECT_NE(screen->productImg->loadingAddress().find("talvicor.svg"), std::string::npos);
     EXPECT_EQ(rowsAsText(*screen->tableView1), "Ürün Etiketi\nGüvenlik Bilgi Formu");
-    EXPECT_EQ(screen->tableView1Height->constant(), screen->tableView1->contentHeight() + 15);
+    EXPECT_EQ(screen->tableView1Height->constant(), screen->tableView1->contentSize().height + 15);
     ASSERT_EQ(screen->collectionView->numberOfItems(0), 2);
     EXPECT_GT(screen->collectionViewHeight->constant(), 0);
     EXPECT_EQ(contentRowsAsText(*screen->tableView2),
@@ -101,7 +102,7 @@ TEST_F(ProductDetailViewControllerTest, ShowsHeaderDocumentsMediaAndMeasuredCont
     auto expanded = expandedCell(*screen);
     ASSERT_TRUE(expanded);
     EXPECT_EQ(expanded->webViewHeight->constant(), screen->contentHeights.at(0) + 16);
-    EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentHeight());
+    EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentSize().height);
     ASSERT_TRUE(runUntil([&] { return !expanded->webView->isLoading(); }, 30s));
     waitForFrames(*expanded->webView);
     EXPECT_FALSE(screenshot("product-detail").empty());
@@ -123,7 +124,7 @@ TEST_F(ProductDetailViewControllerTest, TappedSectionExpandsAtItsMeasuredHeight)
     ASSERT_TRUE(expanded);
     const double measured = screen->contentHeights.at(2);
     EXPECT_EQ(expanded->webViewHeight->constant(), measured + 16);
-    EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentHeight());
+    EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentSize().height);
 
     // The expanded page, as wide as the measuring page, fits its web view: its last
     // element ends inside the view, no higher than the measurement says (body margin).
@@ -278,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SecondProductCase{"NotJson", Reply::html(200, "<html>bakımda</html>"),
                                         "Uyarı|Bilinmeyen bir hata oluştu|Tamam"},
                       SecondProductCase{"EmptyData", Reply::envelope(json::Json::object()), ""}),
-    [](const auto& param) { return param.param.name; });
+    vlm::testing::CaseName{});
 
 }  // namespace
 }  // namespace vlm::testing

@@ -149,6 +149,8 @@ TEST_F(CropDetailTest, TimelineCentresCurrentPeriodHalfASecondAfterReplyAndLists
     advanceAndSettle(499ms);
     EXPECT_EQ(screen->collPeriods->contentOffset().x, 0);
     advanceAndSettle(1ms);
+    EXPECT_EQ(screen->collPeriods->contentOffset().x, 0) << "the timeline scrolls, animated";
+    advanceAndSettle(ui::ScrollView::kScrollAnimationDuration + 20ms);
     EXPECT_DOUBLE_EQ(screen->collPeriods->contentOffset().x, 119)
         << "the third of four 123.5 pt items, centred as far as the content goes";
 
@@ -158,7 +160,7 @@ TEST_F(CropDetailTest, TimelineCentresCurrentPeriodHalfASecondAfterReplyAndLists
                                 screen->collZararliCanlilar->scrollIndicatorFlashCount(),
                                 screen->collPeriods->scrollIndicatorFlashCount()};
     };
-    advanceAndSettle(1999ms);  // 2.499 s after the reply
+    advanceAndSettle(1979ms - ui::ScrollView::kScrollAnimationDuration);  // 2.499 s after it
     EXPECT_EQ(flashes(), std::vector<int>(4, 0));
     advanceAndSettle(1ms);
     EXPECT_EQ(flashes(), std::vector<int>(4, 1));
@@ -186,7 +188,7 @@ TEST_F(CropDetailTest, TappedPeriodIsSentAtOnceAndTimelineFollowsServersPeriod) 
 
     EXPECT_EQ(timelineAsText(*screen),
               "Çimlenme:- Kardeşlenme:- Sapa Kalkma:- Başaklanma:* Süt Olumu:+ Hasat:+");
-    advanceAndSettle(500ms);
+    advanceAndSettle(520ms + ui::ScrollView::kScrollAnimationDuration);
     EXPECT_DOUBLE_EQ(screen->collPeriods->contentOffset().x, centredOffset(*screen, 3));
     EXPECT_FALSE(screen->isEditingPeriod());
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/window.h"
+#include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
 
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedLoad{"ServerErrorWithoutBody", Reply::html(500, "")},
                       FailedLoad{"ServerErrorPage", Reply::html(500, "<p>Hata</p>")},
                       FailedLoad{"NotFound", Reply::html(404, "<p>Yok</p>")}),
-    [](const auto& tested) { return std::string(tested.param.name); });
+    vlm::testing::CaseName{});
 
 TEST_F(DocumentViewControllerTest, UnreachableHostHidesOverlayAndSaysUnavailable) {
     present("http://127.0.0.1:1/docs/period.html");

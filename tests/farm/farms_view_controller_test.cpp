@@ -157,6 +157,23 @@ TEST_F(FarmsViewControllerTest, AddingAFieldSendsCropSizeAndProductIds) {
               "Pamuk|12.5 dekar|Agrosan 500 SC");
 }
 
+// A second tap before the reply sends nothing; once the reply has come the button works.
+TEST_F(FarmsViewControllerTest, SecondTapOnSaveOrDeleteBeforeTheReplySendsOneRequest) {
+    for (const auto& [command, button] : {std::pair{"produce/set", screen->btnUpdateProduce},
+                                          std::pair{"produce/delete", screen->btnDeleteProduce}}) {
+        tapCard(0);
+        const auto before = api().requestsFor(command).size();
+        button->tap();
+        button->tap();
+        settle();
+        EXPECT_EQ(api().requestsFor(command).size(), before + 1) << command;
+    }
+    tapCard(0);
+    screen->btnUpdateProduce->tap();
+    settle();
+    EXPECT_EQ(api().requestsFor("produce/set").size(), 2u) << "the save sends again";
+}
+
 TEST_F(FarmsViewControllerTest, ChangingAFieldSendsItsIdAndShowsTheChange) {
     tapCard(0);
     EXPECT_EQ(screen->txtFarmSize->text(), "120");

@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 
 namespace vlm::ui {
 namespace {
+
+// The animation's last step comes on the first tick of its clock at or after its end.
+constexpr auto kLastStep = std::chrono::milliseconds(20);
 
 std::string pathText(IndexPath path) {
     return std::to_string(path.section) + "/" + std::to_string(path.row);
@@ -96,15 +100,16 @@ class GridScreen : public CollectionViewDataSource, public CollectionViewDelegat
     void didDeselectItem(CollectionView&, IndexPath path) override {
         events.push_back("deselect " + pathText(path));
     }
-    void willEndDragging(CollectionView&, Point velocity, Point& target) override {
+    void willEndDragging(ScrollView&, Point velocity, Point& target) override {
         std::ostringstream text;
         text << "will end " << velocity.x << " -> " << target.x;
         events.push_back(text.str());
     }
-    void didEndDragging(CollectionView&, bool willDecelerate) override {
+    void didEndDragging(ScrollView&, bool willDecelerate) override {
         events.push_back(willDecelerate ? "drag decelerating" : "drag still");
     }
-    void didEndDecelerating(CollectionView&) override { events.push_back("decelerated"); }
+    void didEndDecelerating(ScrollView&) override { events.push_back("decelerated"); }
+    void didEndScrollingAnimation(ScrollView&) override { events.push_back("animation ended"); }
 };
 
 class CollectionViewTest : public testing::PlatformTest {
@@ -243,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {3},
                  {{"0/0", "0,0 60x45"}, {"0/1", "0,55 60x45"}, {"0/2", "70,0 60x45"}},
                  {130, 100}}),
-    [](const auto& tested) { return tested.param.name; });
+    vlm::testing::CaseName{});
 
 TEST_F(CollectionViewTest, DelegateSizesCentreThinnerItemsInTheirLine) {
     layout->setMinimumInteritemSpacing(0);
@@ -353,6 +358,40 @@ TEST_F(CollectionViewTest, ScrollToItemCentresItWithinTheContent) {
     EXPECT_EQ(collection->contentOffset(), (Point{0, 0}));
     collection->scrollToItem({0, 9}, CollectionView::ScrollPosition::Left);
     EXPECT_EQ(collection->contentOffset(), (Point{980 - 300, 0}));
+}
+
+// The content moves over the platform's scroll duration, not at once, and the delegate
+// hears the end of the animation once it has arrived.
+TEST_F(CollectionViewTest, AnimatedScrollToItemMovesOverTheScrollDuration) {
+    layout->setScrollDirection(Direction::Horizontal);
+    layout->setItemSize({80, 80});
+    layout->setMinimumLineSpacing(20);
+    makeCollection({0, 0, 300, 100});
+    setCounts({10});
+    collection->scrollToItem({0, 9}, CollectionView::ScrollPosition::Left, true);
+    EXPECT_EQ(collection->contentOffset(), (Point{0, 0}));
+    advance(ScrollView::kScrollAnimationDuration / 2);
+    EXPECT_GT(collection->contentOffset().x, 680 * 0.4);
+    EXPECT_LT(collection->contentOffset().x, 680 * 0.6);
+    EXPECT_TRUE(screen->events.empty());
+    advance(ScrollView::kScrollAnimationDuration / 2 + kLastStep);
+    EXPECT_EQ(collection->contentOffset(), (Point{680, 0}));
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"animation ended"}));
+    EXPECT_EQ(collection->indexPathsForVisibleItems().back(), (IndexPath{0, 9}));
+}
+
+// A list built hidden and shown later, as a wizard's step is, shows its items without a
+// reload from its screen.
+TEST_F(CollectionViewTest, DataSourceSetWhileHiddenLoadsItemsAtTheNextLayout) {
+    screen->counts = {3};
+    collection = CollectionView::make({0, 0, 320, 200}, layout);
+    collection->registerCellClass<TileCell>("TileCell");
+    collection->setHidden(true);
+    collection->setDataSource(screen);
+    runPending();
+    collection->setHidden(false);
+    EXPECT_EQ(screen->framesWhenFilled.size(), 3u);  // asked before anything else loads it
+    EXPECT_EQ(collection->liveCellCount(), 3u);
 }
 
 TEST_F(CollectionViewTest, FlashingShowsIndicatorsBrieflyAndCountsIt) {
@@ -471,6 +510,7 @@ TEST_F(CollectionViewDeathTest, DequeueOfUnknownIdentifierStopsNamingIt) {
 
 TEST_F(CollectionViewDeathTest, DataSourceGivingNoCellStopsNamingCollectionAndItem) {
     makeCollection({0, 0, 320, 480});
+    runPending();  // the first layout, with every cell given
     screen->withoutCell = IndexPath{0, 2};
     screen->counts = {4};
     EXPECT_DEATH(collection->reloadData(), "collGrid.*no cell for item 0/2");

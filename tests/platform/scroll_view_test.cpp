@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/collection_view.h"
 #include "platform/ui/page_control.h"
+#include "platform/ui/table_view.h"
+#include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 
 namespace vlm::ui {
@@ -116,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  900,
                                  960,
                                  {"begin", "will end at 960", "drag decelerating", "decelerated"}}),
-    [](const auto& tested) { return tested.param.name; });
+    vlm::testing::CaseName{});
 
 TEST_F(ScrollViewTest, DecelerationEndsOnlyAfterTheClockMoves) {
     slider->drag({40, 0}, {500, 0});
@@ -179,6 +182,127 @@ TEST_F(ScrollViewTest, FlashShowsIndicatorsThatHideAfterAMoment) {
     advance(std::chrono::milliseconds(200));
     EXPECT_FALSE(slider->isShowingScrollIndicators());
 }
+
+// One delegate of the scroll view's kind, whatever list it watches: the five scrolling
+// callbacks (didScroll counted, the others in order).
+template <class Delegate>
+class ScrollRecorder : public Delegate {
+  public:
+    std::vector<std::string> events;
+    int scrolls = 0;
+
+    void didScroll(ScrollView&) override { ++scrolls; }
+    void willBeginDragging(ScrollView&) override { events.push_back("begin"); }
+    void didEndDragging(ScrollView&, bool willDecelerate) override {
+        events.push_back(willDecelerate ? "drag decelerating" : "drag still");
+    }
+    void didEndDecelerating(ScrollView&) override { events.push_back("decelerated"); }
+    void didEndScrollingAnimation(ScrollView&) override { events.push_back("animation ended"); }
+};
+
+// A hundred rows, and a hundred 50-point tiles (five to a line), for the lists.
+class ListRecorder : public ScrollRecorder<TableViewDelegate>, public TableViewDataSource {
+  public:
+    int numberOfRows(TableView&, int) override { return 100; }
+    std::shared_ptr<TableViewCell> cellForRow(TableView&, IndexPath) override {
+        return TableViewCell::make(TableViewCell::Style::Default, "");
+    }
+};
+
+class GridRecorder : public ScrollRecorder<CollectionViewDelegate>,
+                     public CollectionViewDataSource {
+  public:
+    int numberOfItems(CollectionView&, int) override { return 100; }
+    std::shared_ptr<CollectionViewCell> cellForItem(CollectionView& collection,
+                                                    IndexPath path) override {
+        return collection.dequeueReusableCell("Tile", path);
+    }
+};
+
+struct ScrollingView {
+    std::shared_ptr<ScrollView> view;
+    std::shared_ptr<void> delegate;
+    const std::vector<std::string>* events;
+    const int* scrolls;
+};
+
+template <class Recorder>
+ScrollingView watched(std::shared_ptr<ScrollView> view, std::shared_ptr<Recorder> recorder) {
+    return {std::move(view), recorder, &recorder->events, &recorder->scrolls};
+}
+
+struct ScrollKind {
+    std::string name;
+    std::function<ScrollingView()> make;
+};
+
+class ScrollInterfaceTest : public testing::PlatformTest,
+                            public ::testing::WithParamInterface<ScrollKind> {};
+
+TEST_P(ScrollInterfaceTest, OneDelegateHearsDragDecelerationAndAnimation) {
+    const ScrollingView tested = GetParam().make();
+    auto& view = *tested.view;
+    view.drag({0, 100}, {0, 800});
+    EXPECT_EQ(view.contentOffset(), (Point{0, 100}));
+    EXPECT_TRUE(view.isDecelerating());
+    advance(std::chrono::seconds(2));
+    EXPECT_EQ(view.contentOffset(), (Point{0, 500}));
+    EXPECT_EQ(*tested.events,
+              (std::vector<std::string>{"begin", "drag decelerating", "decelerated"}));
+
+    const int scrollsBefore = *tested.scrolls;
+    view.setContentOffset({0, 200}, true);
+    EXPECT_EQ(view.contentOffset(), (Point{0, 500}));
+    advance(ScrollView::kScrollAnimationDuration / 2);
+    EXPECT_NEAR(view.contentOffset().y, 350, 20);
+    EXPECT_TRUE(view.isScrollAnimating());
+    EXPECT_FALSE(view.isDecelerating());
+    advance(ScrollView::kScrollAnimationDuration / 2 + std::chrono::milliseconds(20));
+    EXPECT_EQ(view.contentOffset(), (Point{0, 200}));
+    EXPECT_GT(*tested.scrolls - scrollsBefore, 5);
+    EXPECT_EQ(tested.events->back(), "animation ended");
+}
+
+TEST_P(ScrollInterfaceTest, DragStopsAnAnimationWithoutItsEndCallback) {
+    const ScrollingView tested = GetParam().make();
+    auto& view = *tested.view;
+    view.setContentOffset({0, 300}, true);
+    advance(ScrollView::kScrollAnimationDuration / 2);
+    view.drag({0, 10}, {});
+    advance(std::chrono::seconds(1));
+    EXPECT_FALSE(view.isScrollAnimating());
+    EXPECT_EQ(*tested.events, (std::vector<std::string>{"begin", "drag still"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ScrollInterfaceTest,
+    ::testing::Values(ScrollKind{"ScrollView",
+                                 [] {
+                                     auto view = ScrollView::make({0, 0, 320, 100});
+                                     view->setContentSize({320, 5000});
+                                     auto recorder =
+                                         std::make_shared<ScrollRecorder<ScrollViewDelegate>>();
+                                     view->setDelegate(recorder);
+                                     return watched(view, recorder);
+                                 }},
+                      ScrollKind{"TableView",
+                                 [] {
+                                     auto table = TableView::make({0, 0, 320, 100});
+                                     auto recorder = std::make_shared<ListRecorder>();
+                                     table->setDataSource(recorder);
+                                     table->setDelegate(recorder);
+                                     return watched<ListRecorder>(table, recorder);
+                                 }},
+                      ScrollKind{"CollectionView",
+                                 [] {
+                                     auto grid = CollectionView::make({0, 0, 320, 100});
+                                     grid->registerCellClass<CollectionViewCell>("Tile");
+                                     auto recorder = std::make_shared<GridRecorder>();
+                                     grid->setDataSource(recorder);
+                                     grid->setDelegate(recorder);
+                                     return watched<GridRecorder>(grid, recorder);
+                                 }}),
+    testing::CaseName{});
 
 class PageControlTest : public testing::PlatformTest {};
 

@@ -89,10 +89,10 @@ class RowsScreen : public TableViewDataSource, public TableViewDelegate {
     void didSelectRow(TableView&, IndexPath path) override {
         events.push_back("select " + pathText(path));
     }
-    void didEndDragging(TableView&, bool willDecelerate) override {
+    void didEndDragging(ScrollView&, bool willDecelerate) override {
         events.push_back(willDecelerate ? "drag decelerating" : "drag still");
     }
-    void didEndDecelerating(TableView&) override { events.push_back("decelerated"); }
+    void didEndDecelerating(ScrollView&) override { events.push_back("decelerated"); }
 };
 
 class OtherCell : public TableViewCell {
@@ -157,7 +157,7 @@ TEST_F(TableViewTest, SectionsStackRowsWithDelegateAndDefaultHeights) {
     EXPECT_EQ(table->numberOfRows(5), 0);
     EXPECT_EQ(table->rectForRow({0, 1}), (Rect{0, 44, 320, 80}));
     EXPECT_EQ(table->rectForRow({1, 0}), (Rect{0, 124, 320, 44}));
-    EXPECT_EQ(table->contentHeight(), 168);
+    EXPECT_EQ(table->contentSize().height, 168);
     EXPECT_EQ(rowsAsText(), "0: a\n44: b\n");
 }
 
@@ -183,7 +183,7 @@ TEST_F(TableViewTest, ScrollingReusesCellsOfRowsNoLongerShown) {
     EXPECT_EQ(CountingCell::made, 3);
     EXPECT_EQ(CountingCell::awoken, 3);
 
-    table->setContentOffsetY(440);
+    table->setContentOffset({0, 440});
 
     EXPECT_EQ(rowsAsText(), "440: row 10\n484: row 11\n528: row 12\n");
     EXPECT_EQ(CountingCell::made, 3);
@@ -222,7 +222,7 @@ TEST_F(TableViewTest, FooterSitsBelowTheLastRowAndCountsInContentHeight) {
     table->setTableFooterView(View::make({0, 0, 0, 30}));
     setRows({{"a", "b"}});
     EXPECT_EQ(table->tableFooterView()->frame(), (Rect{0, 88, 320, 30}));
-    EXPECT_EQ(table->contentHeight(), 118);
+    EXPECT_EQ(table->contentSize().height, 118);
 }
 
 TEST_F(TableViewTest, SeparatorsFollowShownRowsOnlyWithSingleLineStyle) {
@@ -283,14 +283,16 @@ TEST_F(TableViewTest, SwipeToDeleteCommitsOnlyEditableRows) {
 }
 
 TEST_F(TableViewTest, DragEndWithDecelerationReportsDecelerationOnLaterTurn) {
-    table->dragEnded(true);
+    table->beginDragging();
+    table->endDragging({0, 1});
     EXPECT_EQ(screen->events, (std::vector<std::string>{"drag decelerating"}));
     runPending();
     EXPECT_EQ(screen->events, (std::vector<std::string>{"drag decelerating", "decelerated"}));
 }
 
 TEST_F(TableViewTest, DragEndWithoutDecelerationReportsOnlyTheDrag) {
-    table->dragEnded(false);
+    table->beginDragging();
+    table->endDragging({});
     runPending();
     EXPECT_EQ(screen->events, (std::vector<std::string>{"drag still"}));
 }
@@ -298,9 +300,9 @@ TEST_F(TableViewTest, DragEndWithoutDecelerationReportsOnlyTheDrag) {
 TEST_F(TableViewTest, ScrollToRowStopsAtTheEndOfTheContent) {
     setRows({numberedRows(5)});
     table->scrollToRow({0, 1});
-    EXPECT_EQ(table->contentOffsetY(), 44);
+    EXPECT_EQ(table->contentOffset().y, 44);
     table->scrollToRow({0, 4});
-    EXPECT_EQ(table->contentOffsetY(), 5 * 44 - 100);
+    EXPECT_EQ(table->contentOffset().y, 5 * 44 - 100);
 }
 
 TEST_F(TableViewTest, DefaultCellPutsImageAtLeftMarginAndTitleAfterIt) {
@@ -364,7 +366,7 @@ TEST_F(TableViewSelfSizingTest, LongTextMakesATallerRowThanShortText) {
     EXPECT_GT(longRow.height, 2 * shortRow.height);
     EXPECT_EQ(longRow.y, shortRow.maxY());
     EXPECT_EQ(table->rectForRow({0, 2}).y, longRow.maxY());
-    EXPECT_EQ(table->contentHeight(), longRow.height + 2 * 44);
+    EXPECT_EQ(table->contentSize().height, longRow.height + 2 * 44);
 }
 
 TEST_F(TableViewSelfSizingTest, RowsNotYetShownCountAsTheEstimate) {
@@ -418,8 +420,8 @@ TEST_F(TableViewTest, ScrollingBigTableKeepsCellsAndSeparatorsToTheShownRows) {
     table->registerCellClass<CountingCell>("Cell");
     setRows({numberedRows(5000)});
     std::set<View*> separatorsSeen;
-    for (double y = 0; y + 100 <= table->contentHeight(); y += 37) {
-        table->setContentOffsetY(y);
+    for (double y = 0; y + 100 <= table->contentSize().height; y += 37) {
+        table->setContentOffset({0, y});
         const auto visible = table->indexPathsForVisibleRows();
         ASSERT_EQ(table->separatorViews().size(), visible.size()) << "at " << y;
         for (const auto& line : table->separatorViews()) {
@@ -429,18 +431,18 @@ TEST_F(TableViewTest, ScrollingBigTableKeepsCellsAndSeparatorsToTheShownRows) {
     EXPECT_LE(CountingCell::made, 4);
     EXPECT_LE(separatorsSeen.size(), 4u);
     EXPECT_GT(CountingCell::reused, 4000);
-    table->setContentOffsetY(table->contentHeight() - 100);
+    table->setContentOffset({0, table->contentSize().height - 100});
     EXPECT_EQ(rowsAsText(), "219868: row 4997\n219912: row 4998\n219956: row 4999\n");
 }
 
 TEST_F(TableViewTest, DragWithVelocityDeceleratesOnTheRunLoopClock) {
     setRows({numberedRows(100)});
     table->drag({0, 100}, {0, 800});
-    EXPECT_EQ(table->contentOffsetY(), 100);
+    EXPECT_EQ(table->contentOffset().y, 100);
     EXPECT_EQ(screen->events.back(), "drag decelerating");
     EXPECT_TRUE(table->isDecelerating());
     advance(std::chrono::seconds(2));
-    EXPECT_EQ(table->contentOffsetY(), 100 + 800 * 0.5);
+    EXPECT_EQ(table->contentOffset().y, 100 + 800 * 0.5);
     EXPECT_EQ(screen->events.back(), "decelerated");
     EXPECT_EQ(table->indexPathsForVisibleRows().front(), (IndexPath{0, 500 / 44}));
 }

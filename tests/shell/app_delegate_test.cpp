@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                          R"({"status": "false", "message": "Sistem bakımda."})", false},
         ServiceCheckCase{"StatusFalse", R"({"status": false, "message": "Sistem bakımda."})",
                          true}),
-    [](const auto& p) { return std::string(p.param.name); });
+    vlm::testing::CaseName{});
 
 TEST_F(AppDelegateTest, FailedMaintenanceChecksShowNothing) {
     api().on("/check", Reply::html(500, "<html>hata</html>"));

@@ -6,6 +6,7 @@
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/case_name.h"
 
 namespace vlm::testing {
 namespace {
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"dealerName", "Firma adı boş."}},
                     "Bilgileri doğru girdiğinizden emin olun"},
         RefusalCase{"NoErrorsShowsFixedText", nullptr, "Bilgileri doğru girdiğinizden emin olun"}),
-    [](const auto& tested) { return tested.param.name; });
+    vlm::testing::CaseName{});
 
 }  // namespace
 }  // namespace vlm::testing

@@ -170,49 +170,50 @@ struct CheckCase {
     std::string name;
     std::string nextAction;
     json::Json reply;
-    std::string state;
+    shell::CodeCheckOutcome outcome;
 };
 
-class LoginViewControllerCheckTest : public LoginViewControllerTest,
-                                     public ::testing::WithParamInterface<CheckCase> {};
+// The rule of the code check's reply, where it lives, without the app.
+class LoginViewControllerCheckTest : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(LoginViewControllerCheckTest, CodeCheckReplyDecidesWhatFollows) {
     const CheckCase& tested = GetParam();
-    api().on("sms/get", Reply::envelope({{"nextAction", tested.nextAction}, {"hash", "h-1"}}));
-    api().on(tested.nextAction == "login" ? "farmer/login" : "sms/check",
-             Reply::json(200, tested.reply));
-    launchToLogin();
-    askForCode(kFarmerPhone);
-    enterCode("4711");
-    EXPECT_EQ(stateAsText(), tested.state);
+    EXPECT_EQ(shell::codeCheckOutcome(tested.reply, tested.nextAction), tested.outcome);
 }
 
 json::Json farmerRecord() {
     return {{"type", "farmer"}, {"menu", {0, 5}}, {"etkPopup", 0}, {"token", "tok-check-1"}};
 }
 
+using Outcome = shell::CodeCheckOutcome;
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoginViewControllerCheckTest,
     ::testing::Values(
-        CheckCase{"LoginSignsIn",
-                  "login",
-                  {{"status", 200}, {"data", farmerRecord()}},
-                  "content firstViewController"},
+        CheckCase{
+            "LoginSignsIn", "login", {{"status", 200}, {"data", farmerRecord()}}, Outcome::SignIn},
         CheckCase{"OtherNextActionBeginsRegistration",
                   "register",
                   {{"status", 200}, {"data", nullptr}},
-                  "registration type choice"},
-        CheckCase{"DataNull", "login", refused(nullptr), "alert Hata|Kod bulunamadı|Tamam"},
-        CheckCase{"ActionNull", "login", refused({{"action", nullptr}}),
-                  "alert Hata|Lütfen kodu doğru giriniz|Tamam"},
+                  Outcome::Register},
+        CheckCase{"DataNull", "login", refused(nullptr), Outcome::CodeNotFound},
+        CheckCase{"ActionNull", "login", refused({{"action", nullptr}}), Outcome::WrongCode},
         CheckCase{"NotActiveDealer", "login", refused({{"action", "notActiveDealer"}}),
-                  "final Geriye Dön|Kayıt işleminiz başarıyla gerçekleştirildi. Hesabınız aktif "
-                  "edildiğinde "
-                  "sisteme giriş yapabilirsiniz"},
-        CheckCase{"OtherAction", "login", refused({{"action", "blocked"}}), "code step"},
-        CheckCase{"NoAction", "login", refused(json::Json::object()), "code step"},
-        CheckCase{"OtherStatus", "login", {{"status", 500}, {"data", nullptr}}, "code step"}),
+                  Outcome::WaitingDealer},
+        CheckCase{"OtherAction", "login", refused({{"action", "blocked"}}), Outcome::Stay},
+        CheckCase{"NoAction", "login", refused(json::Json::object()), Outcome::Stay},
+        CheckCase{"OtherStatus", "login", {{"status", 500}, {"data", nullptr}}, Outcome::Stay}),
     CaseName{});
+
+// The rule's outcome reaches the screen: one refusal through the launched app.
+TEST_F(LoginViewControllerTest, CodeCheckOfAnUnknownCodeShowsItsAlertAndKeepsTheCodeStep) {
+    api().on("sms/get", Reply::envelope({{"nextAction", "login"}, {"hash", "h-1"}}));
+    api().on("farmer/login", Reply::json(200, refused(nullptr)));
+    launchToLogin();
+    askForCode(kFarmerPhone);
+    enterCode("4711");
+    EXPECT_EQ(stateAsText(), "alert Hata|Kod bulunamadı|Tamam");
+}
 
 TEST_F(LoginViewControllerTest, BellOfFirstScreenOpensNotificationList) {
     launchToLogin();

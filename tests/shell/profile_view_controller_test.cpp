@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/case_name.h"
 
 namespace vlm::testing {
 namespace {
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EmailCase{"MissingClearsTheField", std::nullopt, ""},
                       EmailCase{"TextReplacesTheField", json::Json("yeni@example.com"),
                                 "yeni@example.com"}),
-    [](const auto& tested) { return tested.param.name; });
+    vlm::testing::CaseName{});
 
 TEST_F(ProfileViewControllerTest, NewCityEmptiesCountyAndUpdateAsksForCountyFirst) {
     openProfileAndWait();
@@ -301,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"fullname", "Ad soyad giriniz."}},
                                   "Uyarı|Ad soyad giriniz.|Tamam"},
                       RefusalCase{"NoNameError", {{"email", "E-posta geçersiz."}}, "Uyarı||Tamam"}),
-    [](const auto& tested) { return tested.param.name; });
+    vlm::testing::CaseName{});
 
 // Ankara's counties are held until released, so they arrive after İzmir was chosen and
 // answered.

@@ -77,6 +77,17 @@ std::string rowsAsText(ui::TableView& table) {
     return joined(rows, "\n");
 }
 
+std::string itemsAsText(ui::CollectionView& collection) {
+    std::vector<std::string> items;
+    for (int section = 0; section < collection.numberOfSections(); ++section) {
+        for (int item = 0; item < collection.numberOfItems(section); ++item) {
+            const auto cell = collection.cellForItem({section, item});
+            items.push_back(cell ? joined(visibleLabelTexts(*cell), " | ") : "(no cell)");
+        }
+    }
+    return joined(items, "\n");
+}
+
 std::string alertAsText(const ui::AlertController* alert) {
     if (alert == nullptr)
         return "";

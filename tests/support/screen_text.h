@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/alert_controller.h"
+#include "platform/ui/collection_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/view.h"
@@ -32,8 +33,7 @@ std::string rowsAsText(ui::TableView& table);
 // An alert as "title|message|button,button" ("" for none).
 std::string alertAsText(const ui::AlertController* alert);
 
-// A collection view's items as text, itemsAsText(collection), belongs here beside
-// rowsAsText once ui::CollectionView exists: one line per item, the visible label texts of
-// its cell joined by " | ".
+// A collection view's items the same way, one line per item over all sections.
+std::string itemsAsText(ui::CollectionView& collection);
 
 }  // namespace vlm::testing
