@@ -70,8 +70,9 @@ std::string storedUserType();
 std::optional<std::string> signOut();
 
 // At start, before anything reads the stored state: the data folder made private again,
-// leftover temporary files of the keychain removed, and without a user record the token
-// deleted (a process ended between the two steps of a sign-out).
+// leftover temporary files of the keychain removed, without a user record the token deleted,
+// and a user record without a token removed (a process ended between the steps of a
+// sign-out, in either order): the user starts signed out.
 void reconcileStoredState();
 
 }  // namespace vlm::api
