@@ -32,6 +32,13 @@ constexpr foundation::Duration kAnimation = 1s;
 // Playing the two-second demo video in real time, on a loaded machine.
 constexpr foundation::Duration kPlaybackLimit = 60s;
 
+std::string fixtureBytes(const std::string& name) {
+    std::ifstream file(std::string(VLM_TEST_FIXTURES) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
 class RecordingPlayerDelegate : public ui::PlayerViewControllerDelegate {
   public:
     int playedToEnd = 0;
@@ -177,6 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
                           "NotAVideo",
                           devserver::Reply::bytes(std::string(4000, '\x5a'), "video/webm")},
                       BrokenVideoCase{"DroppedConnection", devserver::Reply::dropped()},
+                      BrokenVideoCase{"PictureOverThePixelLimit",
+                                      devserver::Reply::bytes(
+                                          fixtureBytes("images/huge-16000x16000.png"),
+                                          "video/webm")},
                       BrokenVideoCase{"EmptyBody", devserver::Reply::bytes("", "video/webm")}),
     testing::CaseName{});
 
