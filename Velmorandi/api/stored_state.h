@@ -70,9 +70,8 @@ std::string storedUserType();
 std::optional<std::string> signOut();
 
 // At start, before anything reads the stored state: the data folder made private again,
-// leftover temporary files of the keychain removed, without a user record the token deleted,
-// and a user record without a token removed (a process ended between the steps of a
-// sign-out, in either order): the user starts signed out.
+// leftover temporary files of the keychain removed, and without a user record the token
+// deleted (a process ended between the two steps of a sign-out).
 void reconcileStoredState();
 
 }  // namespace vlm::api

@@ -8,6 +8,8 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
+#include "platform/media/image_loader_p.h"
+#include "platform/ui/image_decode.h"
 #include "platform/ui/image_p.h"
 #include "platform/ui/image_view.h"
 
@@ -59,12 +61,12 @@ struct ImageLoader::Impl {
             if (svgSource.empty()) {
                 return image;
             }
-            return waiter.renderSize ? ui::Image::fromData(svgSource, *waiter.renderSize)
+            return waiter.renderSize ? ui::imageShownAt(svgSource, *waiter.renderSize)
                                      : ui::Image::fromData(svgSource);
         }
     };
 
-    // Decoded images by address, the most recently used first, bounded by kMaxCacheBytes.
+    // Decoded images by address, the most recently used first, bounded by kMaxImageCacheBytes.
     struct CacheEntry {
         std::string url;
         Decoded decoded;
@@ -109,10 +111,10 @@ void ImageLoader::Impl::remember(const std::string& url, const Decoded& decoded)
         cache.erase(found);
     }
     const std::size_t bytes = costOf(decoded.image, decoded.svgSource);
-    if (bytes > kMaxCacheBytes) {
+    if (bytes > kMaxImageCacheBytes) {
         return;
     }
-    while (!recency.empty() && cachedBytes + bytes > kMaxCacheBytes) {
+    while (!recency.empty() && cachedBytes + bytes > kMaxImageCacheBytes) {
         cachedBytes -= recency.back().bytes;
         cache.erase(recency.back().url);
         recency.pop_back();
@@ -179,7 +181,7 @@ ImageLoader::Impl::Decoded ImageLoader::Impl::decode(const net::HttpResponse& re
         if (!svgRegistered) {
             return {};
         }
-        return {ui::Image::fromData(reply.body, ui::Size{1, 1}), reply.body};
+        return {ui::imageShownAt(reply.body, ui::Size{1, 1}), reply.body};
     }
     return {ui::Image::fromData(reply.body), {}};
 }
@@ -264,10 +266,6 @@ bool ImageLoader::isSVGDecoderRegistered() const {
 
 void ImageLoader::clearCache() {
     impl_->clearCache();
-}
-
-std::size_t ImageLoader::cachedBytes() const {
-    return impl_->cachedBytes;
 }
 
 void ImageLoader::reset() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,10 +16,6 @@ namespace vlm::media {
 // call.
 class ImageLoader {
   public:
-    // The decoded images kept in memory take at most this many bytes (pixels and SVG
-    // sources); the least recently used go first.
-    static constexpr std::size_t kMaxCacheBytes = 48 * 1024 * 1024;
-
     static ImageLoader& shared();
 
     // Sets the image view's image when the address loads (the placeholder until then).
@@ -41,8 +36,6 @@ class ImageLoader {
     bool isSVGDecoderRegistered() const;
 
     void clearCache();
-    // Bytes the cache holds now.
-    std::size_t cachedBytes() const;
     // Back to a fresh loader: no cache, no pending deliveries, no SVG decoder, no recorded
     // addresses (tests).
     void reset();

@@ -1,5 +1,7 @@
 #include "platform/ui/image_p.h"
 
+#include "platform/ui/image_decode.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -157,11 +159,11 @@ Image Image::fromData(const std::string& bytes) {
     return Image(makeImpl(decode(bytesOf(bytes))));
 }
 
-Image Image::fromData(const std::string& bytes, Size shownSize) {
+Image imageShownAt(const std::string& bytes, Size shownSize) {
     return Image(makeImpl(decode(bytesOf(bytes), shownSize)));
 }
 
-bool Image::exceedsPixelLimit(const std::string& bytes) {
+bool exceedsPixelLimit(const std::string& bytes) {
     const QByteArray data = bytesOf(bytes);
     if (looksLikeSvg(data)) {
         if (!svgWithinBounds(data))
