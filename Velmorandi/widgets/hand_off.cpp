@@ -13,8 +13,7 @@ constexpr std::size_t kMaxMailAddressLength = 254;
 constexpr std::size_t kMaxHostLabelLength = 63;
 
 bool isAsciiAlnum(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 &&
-           static_cast<unsigned char>(c) < 0x80;
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 && static_cast<unsigned char>(c) < 0x80;
 }
 
 bool isWrittenSpacing(char c) {
@@ -23,7 +22,8 @@ bool isWrittenSpacing(char c) {
 
 // Characters of a local part (the dot-atom of a mail address, without quoting).
 bool isLocalPartCharacter(char c) {
-    return isAsciiAlnum(c) || std::string_view("!#$'*+/=^_`{|}~.-").find(c) != std::string_view::npos;
+    return isAsciiAlnum(c) ||
+           std::string_view("!#$'*+/=^_`{|}~.-").find(c) != std::string_view::npos;
 }
 
 bool isLocalPart(std::string_view text) {
@@ -62,8 +62,8 @@ std::optional<std::string> dialNumber(const std::string& text) {
         else if (!isWrittenSpacing(c))
             return std::nullopt;
     }
-    const auto digits = std::count_if(number.begin(), number.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; });
+    const auto digits =
+        std::count_if(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digits == 0 || static_cast<std::size_t>(digits) > kMaxDialledDigits)
         return std::nullopt;
     return number;

@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "platform/foundation/run_loop.h"
-#include "platform/net/http_client.h"
 #include "platform/media/image_loader_p.h"
+#include "platform/net/http_client.h"
 #include "platform/ui/image_decode.h"
 #include "platform/ui/image_p.h"
 #include "platform/ui/image_view.h"

@@ -8,8 +8,8 @@
 #include <cctype>
 
 #include "platform/foundation/bundle.h"
-#include "platform/net/http_client.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/net/http_client.h"
 #include "platform/net/redirect_p.h"
 #include "platform/net/resolve_p.h"
 
@@ -56,7 +56,6 @@ std::optional<QHostAddress> literalAddress(const std::string& host) {
         return QHostAddress(ntohl(parsed.s_addr));
     return std::nullopt;
 }
-
 
 bool isLocalNetworkAddress(const QHostAddress& address) {
     bool isV4 = false;

@@ -17,8 +17,7 @@ using Resolver = std::function<std::vector<std::string>(const std::string& host)
 void setResolverForTesting(Resolver resolver);
 
 // Looks host up (on a later turn of the main loop) and hands over its addresses.
-void resolveHost(const std::string& host,
-                 std::function<void(std::vector<std::string>)> completion);
+void resolveHost(const std::string& host, std::function<void(std::vector<std::string>)> completion);
 
 // The address a request to host may connect to, given every address host resolved to: none
 // when there is none, or when any of them is loopback, private-range, link-local or the like

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QScreen>
 #include <QPainter>
+#include <QScreen>
 #include <QSvgRenderer>
 
 #include <algorithm>

@@ -32,7 +32,8 @@ class QuitInFlightTest : public HomeScreenTest {
             launched_.window->rootViewController());
         auto navigation =
             std::dynamic_pointer_cast<ui::NavigationController>(container->contentViewController());
-        return std::dynamic_pointer_cast<farm::ViewController>(navigation->viewControllers().front());
+        return std::dynamic_pointer_cast<farm::ViewController>(
+            navigation->viewControllers().front());
     }
 
     [[noreturn]] void quitNow() {

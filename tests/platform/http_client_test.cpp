@@ -8,6 +8,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/redirect_p.h"
 #include "platform/net/resolve_p.h"
+#include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 
 namespace vlm::net {
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolvedCase{"AlsoPrivate", {"127.0.0.1", "192.168.1.7"}, false},
                       ResolvedCase{"AlsoLinkLocal", {"127.0.0.1", "169.254.169.254"}, false},
                       ResolvedCase{"Nothing", {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName{});
 
 struct NamedHostCase {
     const char* name;
@@ -233,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NamedHostCase{"MappedPrivate", {"::ffff:192.168.0.1"}, false},
                       NamedHostCase{"NotAnAddress", {"nonsense"}, false},
                       NamedHostCase{"Nothing", {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName{});
 
 TEST_F(HttpClientTest, HttpErrorStatusIsAReplyWithItsBinaryBody) {
     const std::string bytes("\x89PNG\0\x01\xff", 7);

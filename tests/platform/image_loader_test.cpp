@@ -10,8 +10,8 @@
 #include "platform/foundation/bundle.h"
 #include "platform/media/image_loader_p.h"
 #include "platform/ui/image_decode.h"
-#include "tests/support/case_name.h"
 #include "platform/ui/image_view.h"
+#include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
 
@@ -155,17 +155,20 @@ INSTANTIATE_TEST_SUITE_P(
         SvgCase{"ManyReferences",
                 svgOfSize(24, 24,
                           "<g id='a'><circle r='1'/></g>" +
-                              repeated("<use href='#a'/>", static_cast<int>(ui::kMaxSvgReferences) + 1))},
+                              repeated("<use href='#a'/>",
+                                       static_cast<int>(ui::kMaxSvgReferences) + 1))},
         SvgCase{"EntityDeclaration",
                 "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'>]>" +
                     svgOfSize(24, 24, "<text>&a;</text>")},
-        SvgCase{"OverTheLength", svgOfSize(24, 24, "<!--" + std::string(ui::kMaxSvgBytes, ' ') + "-->")}),
+        SvgCase{"OverTheLength",
+                svgOfSize(24, 24, "<!--" + std::string(ui::kMaxSvgBytes, ' ') + "-->")}),
     testing::CaseName{});
 
 // Four pictures of 16 MB each: the cache keeps three, and drops the one used longest ago.
 TEST_F(ImageLoaderTest, CacheKeepsToItsByteBoundDroppingTheLeastRecentlyUsed) {
     constexpr std::size_t kPictureBytes = 2048 * 2048 * 4;
-    static_assert(3 * kPictureBytes <= kMaxImageCacheBytes && 4 * kPictureBytes > kMaxImageCacheBytes);
+    static_assert(3 * kPictureBytes <= kMaxImageCacheBytes &&
+                  4 * kPictureBytes > kMaxImageCacheBytes);
     const std::string picture = fixture("clear-2048x2048.png");
     for (const char* path : {"/img/a.png", "/img/b.png", "/img/c.png", "/img/d.png"})
         stub->onPath(path, devserver::Reply::bytes(picture, "image/png"));

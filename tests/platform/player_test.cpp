@@ -184,12 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
                           "NotAVideo",
                           devserver::Reply::bytes(std::string(4000, '\x5a'), "video/webm")},
                       BrokenVideoCase{"DroppedConnection", devserver::Reply::dropped()},
-                      BrokenVideoCase{"PictureOverThePixelLimit",
-                                      devserver::Reply::bytes(
-                                          fixtureBytes("images/huge-16000x16000.png"),
-                                          "video/webm")},
                       BrokenVideoCase{"EmptyBody", devserver::Reply::bytes("", "video/webm")}),
     testing::CaseName{});
+
+// A picture too large to decode, served as a video, is refused rather than shown as a still.
+INSTANTIATE_TEST_SUITE_P(Pictures, PlayerBrokenVideoTest,
+                         ::testing::Values(BrokenVideoCase{
+                             "PictureOverThePixelLimit",
+                             devserver::Reply::bytes(fixtureBytes("images/huge-16000x16000.png"),
+                                                     "video/webm")}),
+                         testing::CaseName{});
 
 struct RefusedAddressCase {
     const char* name;

@@ -43,21 +43,20 @@ TEST_P(MailRecipientTest, OneAddressThatParsesOrNone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Links, MailRecipientTest,
-    ::testing::Values(Case{"Plain", "mailto:kvkk@maker.invalid", "kvkk@maker.invalid"},
-                      Case{"DottedLocalPart", "mailto:veri.koruma@a-b.example",
-                           "veri.koruma@a-b.example"},
-                      Case{"CarbonCopyToAnotherHost", "mailto:kvkk@maker.invalid?cc=x@evil.example",
-                           std::nullopt},
-                      Case{"HeaderFields", "mailto:kvkk@maker.invalid?subject=Soru", std::nullopt},
-                      Case{"TwoRecipients", "mailto:a@maker.invalid,b@evil.example", std::nullopt},
-                      Case{"Escaped", "mailto:kvkk%40evil.example", std::nullopt},
-                      Case{"NoLocalPart", "mailto:@maker.invalid", std::nullopt},
-                      Case{"NoHost", "mailto:kvkk@", std::nullopt},
-                      Case{"EmptyLabel", "mailto:kvkk@maker..invalid", std::nullopt},
-                      Case{"HyphenEdge", "mailto:kvkk@-maker.invalid", std::nullopt},
-                      Case{"SchemeElsewhere", "https://x.example/mailto:kvkk@maker.invalid",
-                           std::nullopt},
-                      Case{"NoScheme", "kvkk@maker.invalid", std::nullopt}),
+    ::testing::Values(
+        Case{"Plain", "mailto:kvkk@maker.invalid", "kvkk@maker.invalid"},
+        Case{"DottedLocalPart", "mailto:veri.koruma@a-b.example", "veri.koruma@a-b.example"},
+        Case{"CarbonCopyToAnotherHost", "mailto:kvkk@maker.invalid?cc=x@evil.example",
+             std::nullopt},
+        Case{"HeaderFields", "mailto:kvkk@maker.invalid?subject=Soru", std::nullopt},
+        Case{"TwoRecipients", "mailto:a@maker.invalid,b@evil.example", std::nullopt},
+        Case{"Escaped", "mailto:kvkk%40evil.example", std::nullopt},
+        Case{"NoLocalPart", "mailto:@maker.invalid", std::nullopt},
+        Case{"NoHost", "mailto:kvkk@", std::nullopt},
+        Case{"EmptyLabel", "mailto:kvkk@maker..invalid", std::nullopt},
+        Case{"HyphenEdge", "mailto:kvkk@-maker.invalid", std::nullopt},
+        Case{"SchemeElsewhere", "https://x.example/mailto:kvkk@maker.invalid", std::nullopt},
+        Case{"NoScheme", "kvkk@maker.invalid", std::nullopt}),
     CaseName{});
 
 }  // namespace
