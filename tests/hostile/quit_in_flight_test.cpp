@@ -58,9 +58,12 @@ TEST_F(QuitInFlightTest, QuittingWithARetryTimerAndAPresentationPendingEndsClean
         ui::AlertController::make("Uyarı", "Çıkış"), true);
     ASSERT_GT(foundation::RunLoop::main().pendingTimedCount(), 1u);
 
-    // A fresh process: the run loop of this one has served the cases before.
+    // A fresh process, whose exit runs every exit handler: a forked copy of this one would
+    // end among the copies of threads it does not have.
+    const auto style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(quitNow(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
