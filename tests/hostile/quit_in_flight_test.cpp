@@ -4,6 +4,7 @@
 
 #include "Velmorandi/shell/app_launcher.h"
 #include "platform/ui/alert_controller.h"
+#include "platform/ui/application.h"
 #include "tests/farm/home_screen_fixture.h"
 
 namespace vlm::testing::hostile {
@@ -36,8 +37,11 @@ class QuitInFlightTest : public HomeScreenTest {
             navigation->viewControllers().front());
     }
 
+    // Ends as the executable does after its run loop returns: the application object lets
+    // go of its delegate and window, then the process exits.
     [[noreturn]] void quitNow() {
         launched_ = {};
+        ui::Application::shared().reset();
         std::exit(0);
     }
 
