@@ -12,9 +12,10 @@ constexpr std::size_t kTradeName = 100;
 constexpr std::size_t kPlaceName = 50;
 // The longest address a mail path carries.
 constexpr std::size_t kMailAddress = 254;
-// A mobile number with its country code and a little spacing ("+90 532 123 45 67").
-constexpr std::size_t kPhoneNumber = 17;
-constexpr std::size_t kSmsCode = 8;
+// A mobile number with its country code and spacing; the sign-in screen keeps its own rule
+// for the digits within this bound.
+constexpr std::size_t kPhoneNumber = 32;
+constexpr std::size_t kSmsCode = 16;
 // A national identity number has 11 digits, a tax number 10 (a sole trader's is the 11-digit
 // identity number).
 constexpr std::size_t kIdentityNumber = 11;

@@ -32,7 +32,7 @@ TEST_P(FieldLimitsTest, FormFieldTakesOnlyItsBoundOfAHugePaste) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, FieldLimitsTest,
                          ::testing::Values(Case{"txtName", 60}, Case{"txtMail", 254},
-                                           Case{"txtRegisterPhone", 17}, Case{"txtLoginCode", 8},
+                                           Case{"txtRegisterPhone", 32}, Case{"txtLoginCode", 16},
                                            Case{"tcKimlikText", 11}, Case{"vergiNoText", 11},
                                            Case{"bayiAdiText", 100}, Case{"txtFarmSize", 10},
                                            Case{"txtSomethingNew", ui::kDefaultMaxTextLength}),
