@@ -340,13 +340,16 @@ struct Server::Impl {
         if (reader != nullptr)
             readBody(in, *reader, request);
         request.command = commandOf(request);
+        // The fault is looked up before the request is recorded: once a test sees the request,
+        // the reply it gets is settled, and clearing the fault then no longer changes it.
+        const auto fault = faultFor(request);
         {
             std::lock_guard lock(mutex);
             received.push_back(request);
         }
         auto route = routeFor(request);
         Reply reply = route ? (*route)(request) : Reply::json(404, Json{{"status", 404}});
-        if (auto fault = faultFor(request))
+        if (fault)
             reply = faultyReply(fault->first, reply, request, fault->second);
         if (reply.delay.count() > 0)
             wait(reply.delay);

@@ -158,8 +158,16 @@ std::optional<std::string> signOut() {
 void reconcileStoredState() {
     foundation::prepareDataFolder();
     keychain().removeLeftoverTemporaryFiles();
-    if (!isSignedIn() && keychain().stringForName(kTokenItem) && !keychain().remove(kTokenItem))
+    const bool hasToken = keychain().stringForName(kTokenItem).has_value();
+    if (!isSignedIn() && hasToken && !keychain().remove(kTokenItem))
         foundation::log("The keychain could not remove the credential of a signed-out user");
+    if (isSignedIn() && !hasToken) {
+        // A sign-out ended after the token went: finish its stored steps.
+        defaults().setObject(kWeatherKeysKey, defaultWeatherKeys());
+        defaults().removeObjectForKey(kUserInfoKey);
+        defaults().synchronize();
+        foundation::log("A user record without a credential was found; signed out");
+    }
 }
 
 }  // namespace vlm::api

@@ -7,6 +7,7 @@
 #include "Velmorandi/catalogue/get_gps_search_request.h"
 #include "Velmorandi/catalogue/get_produc_detail_request.h"
 #include "Velmorandi/catalogue/product_detail_cells.h"
+#include "Velmorandi/widgets/hand_off.h"
 #include "Velmorandi/widgets/request_progress.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/foundation/log.h"
@@ -249,9 +250,10 @@ void ProductDetailViewController::showRegionAttendant(const json::Tree& reply) {
 }
 
 void ProductDetailViewController::call(const std::string& phoneNumber) {
-    const std::string address = "tel://" + phoneNumber;
-    if (!net::formsAddress(address))
+    const auto number = widgets::dialNumber(phoneNumber);
+    if (!number)
         return;
+    const std::string address = "tel://" + *number;
     auto& application = ui::Application::shared();
     if (application.canOpenURL(address))
         application.openURL(address);

@@ -7,6 +7,7 @@
 #include "Velmorandi/farm/document_view_controller.h"
 #include "Velmorandi/farm/product_detail_view_controller.h"
 #include "Velmorandi/shell/show_as_content.h"
+#include "Velmorandi/widgets/hand_off.h"
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/ui_helpers.h"
@@ -37,15 +38,12 @@ std::string textOf(const json::Json* value) {
     return json::dict::description(value);
 }
 
-// The dialled address: "tel:" and the number's digits (a leading "+" kept), so nothing
-// a reply holds can change what the address does.
-std::string telephoneAddress(const std::string& number) {
-    std::string digits;
-    for (char c : number) {
-        if ((c >= '0' && c <= '9') || (c == '+' && digits.empty()))
-            digits += c;
-    }
-    return "tel:" + digits;
+// The dialled address: "tel:" and the number, when the text is one a call may dial.
+std::optional<std::string> telephoneAddress(const std::string& number) {
+    const auto dialled = widgets::dialNumber(number);
+    if (!dialled)
+        return std::nullopt;
+    return "tel:" + *dialled;
 }
 
 // The next value of the loyalty counter libStat; none when it does not count down.
@@ -282,7 +280,7 @@ std::optional<std::string> ViewController::callPrompt(const json::Json& userReco
     if (!region)
         return std::nullopt;
     const std::string phone = textOf(json::dict::find(*region, "phonenumber"));
-    if (telephoneAddress(phone) == "tel:")
+    if (!telephoneAddress(phone))
         return std::nullopt;
     const std::string name = foundation::capitalized(textOf(json::dict::find(*region, "fullname")));
     return "Size en yakın Talvenco yetkilisi " + name + " aranacaktır. " + phone +
@@ -297,7 +295,8 @@ void ViewController::callPerson() {
         return;
     }
     const std::string address =
-        telephoneAddress(textOf(json::dict::path(record, {"location", "region", "phonenumber"})));
+        telephoneAddress(textOf(json::dict::path(record, {"location", "region", "phonenumber"})))
+            .value_or("");
     auto alert = ui::AlertController::make("Uyarı", *prompt);
     std::weak_ptr<ViewController> weakSelf = ui::weakOwner(this);
     alert->addAction({"ARA", ui::AlertController::Action::Style::Default, [weakSelf, address] {

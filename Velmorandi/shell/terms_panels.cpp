@@ -5,6 +5,7 @@
 #include "Velmorandi/api/ws_request.h"
 #include "Velmorandi/shell/login_form.h"
 #include "Velmorandi/shell/page_text.h"
+#include "Velmorandi/widgets/hand_off.h"
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/request_progress.h"
 #include "Velmorandi/widgets/ui_helpers.h"
@@ -177,6 +178,11 @@ std::string TermsPanels::consentValue(const ui::RadioButton& radio) {
 void composeMailForLink(ui::ViewController& presenter,
                         std::weak_ptr<ui::MailComposeViewControllerDelegate> delegate,
                         const std::string& url) {
+    const auto recipient = widgets::mailRecipient(url);
+    if (!recipient) {
+        foundation::log("A mail link without one plain recipient was not followed");
+        return;
+    }
     if (!ui::MailComposeViewController::canSendMail()) {
         // The navigation controller presents the alert, as for the screen's other alerts.
         auto navigation = presenter.navigationController();
@@ -185,12 +191,9 @@ void composeMailForLink(ui::ViewController& presenter,
         widgets::showWarningAlert(alertPresenter, "Mail hesabınız telefonunuza kurulu değildir.");
         return;
     }
-    std::string recipient = url;
-    if (const auto at = recipient.find("mailto:"); at != std::string::npos)
-        recipient.erase(at, std::string("mailto:").size());
     auto composer = ui::MailComposeViewController::make();
     composer->setMailComposeDelegate(std::move(delegate));
-    composer->setToRecipients({recipient});
+    composer->setToRecipients({*recipient});
     composer->setSubject(kDataProtectionMailSubject);
     composer->setMessageBody("", false);
     presenter.presentViewController(composer, true);

@@ -88,8 +88,9 @@ inline constexpr const char* kDataProtectionMailSubject =
     "Velmorandi - Kişisel Verilerin Korunması ve İşlenmesi Hakkında";
 
 // A tapped "mailto:" link of a terms text: presenter presents a mail composer to the
-// link's address (the text after "mailto:", taken as it stands) with delegate as its
-// delegate, or, without a mail program, the alert that says so.
+// link's one recipient (widgets::mailRecipient) with delegate as its delegate, or, without a
+// mail program, the alert that says so. A link that is not one plain address composes
+// nothing.
 void composeMailForLink(ui::ViewController& presenter,
                         std::weak_ptr<ui::MailComposeViewControllerDelegate> delegate,
                         const std::string& url);

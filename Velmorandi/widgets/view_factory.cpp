@@ -1,10 +1,12 @@
 #include "Velmorandi/widgets/view_factory.h"
 
+#include "Velmorandi/widgets/field_limits.h"
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/typography.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/text_limit.h"
 
 namespace vlm::widgets {
 namespace {
@@ -40,6 +42,7 @@ std::shared_ptr<ui::TextField> makeField(const char* name, ui::Rect frame,
                                          const std::string& placeholder, bool numeric) {
     auto field = ui::TextField::make(frame);
     field->setName(name);
+    ui::setMaxLength(*field, fieldLengthLimit(name));
     field->setPlaceholder(placeholder);
     field->setFont(mediumFont(17));
     field->setTextColor(vlm_blackColor());

@@ -201,6 +201,18 @@ struct RunLoop::Impl {
         }
     }
 
+    // Drops every timed task without running it. The tasks are destroyed after the queue is
+    // consistent again (their captures may cancel or schedule work on their way out), and
+    // what they schedule while going is dropped too.
+    void dropTimed() {
+        while (!queue.empty()) {
+            auto dropped = std::move(queue);
+            queue.clear();
+            dueById.clear();
+            dropped.clear();
+        }
+    }
+
     // Shifts pending entries so each keeps its remaining delay on the new clock.
     void rebase(Duration from, Duration to) {
         std::map<Key, Task> shifted;
@@ -220,7 +232,16 @@ RunLoop::RunLoop() : impl_(std::make_unique<Impl>()) {
     impl_->postedReceiver();
 }
 
-RunLoop::~RunLoop() = default;
+// The loop ends with the process: what its tasks still hold (screens, timers) is destroyed
+// here and may still call into the loop, which stays whole until nothing is left.
+RunLoop::~RunLoop() {
+    impl_->dropTimed();
+    if (QCoreApplication::instance() != nullptr) {
+        impl_->receiver.reset();
+    }
+    impl_->dropTimed();
+    impl_->timer.reset();
+}
 
 RunLoop& RunLoop::main() {
     static RunLoop loop;
@@ -328,9 +349,7 @@ std::size_t RunLoop::pendingPostedCount() const {
 }
 
 void RunLoop::resetForTesting() {
-    auto dropped = std::move(impl_->queue);
-    impl_->queue.clear();
-    impl_->dueById.clear();
+    impl_->dropTimed();
     impl_->firingDue.reset();
     if (impl_->receiver) {
         QCoreApplication::removePostedEvents(impl_->receiver.get(), postedTaskEventType());
@@ -339,7 +358,6 @@ void RunLoop::resetForTesting() {
     impl_->manual = false;
     impl_->manualElapsed = Duration{0};
     impl_->armRealTimer();
-    dropped.clear();
 }
 
 void dispatchAfter(Duration delay, Task task) {

@@ -1,20 +1,19 @@
 #include "platform/media/image_loader.h"
 
 #include <algorithm>
-#include <cmath>
+#include <list>
 #include <map>
 #include <optional>
 #include <unordered_map>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/media/image_loader_p.h"
 #include "platform/net/http_client.h"
+#include "platform/ui/image_decode.h"
 #include "platform/ui/image_p.h"
 #include "platform/ui/image_view.h"
 
-#include <QByteArray>
 #include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
 
 namespace vlm::media {
 namespace {
@@ -35,20 +34,10 @@ bool looksLikeSVG(const std::string& bytes, const net::HttpResponse& reply) {
     return bytes.substr(0, 4096).find("<svg") != std::string::npos;
 }
 
-ui::Image renderSVG(const std::string& bytes, ui::Size size) {
-    QSvgRenderer renderer(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    const int width = static_cast<int>(std::lround(size.width));
-    const int height = static_cast<int>(std::lround(size.height));
-    if (!renderer.isValid() || width <= 0 || height <= 0) {
-        return {};
-    }
-    auto impl = std::make_shared<ui::Image::Impl>();
-    impl->image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    impl->image.fill(Qt::transparent);
-    QPainter painter(&impl->image);
-    renderer.render(&painter);
-    painter.end();
-    return ui::Image(std::move(impl));
+// Bytes an image takes in the cache: its pixels, and an SVG's source.
+std::size_t costOf(const ui::Image& image, const std::string& svgSource) {
+    const QImage& pixels = ui::qImageOf(image);
+    return static_cast<std::size_t>(pixels.sizeInBytes()) + svgSource.size();
 }
 
 }  // namespace
@@ -65,16 +54,32 @@ struct ImageLoader::Impl {
     };
     struct Decoded {
         ui::Image image;
-        std::string svgSource;  // kept to render at other sizes; empty for bitmaps
+        // An SVG is kept as its source and rendered for each waiter at the size it shows
+        // (its declared size when none is asked); image then only tells that it parses.
+        std::string svgSource;
         ui::Image imageFor(const Waiter& waiter) const {
-            if (waiter.renderSize && !svgSource.empty()) {
-                return renderSVG(svgSource, *waiter.renderSize);
+            if (svgSource.empty()) {
+                return image;
             }
-            return image;
+            return waiter.renderSize ? ui::imageShownAt(svgSource, *waiter.renderSize)
+                                     : ui::Image::fromData(svgSource);
         }
     };
 
-    std::unordered_map<std::string, Decoded> cache;
+    // Decoded images by address, the most recently used first, bounded by kMaxImageCacheBytes.
+    struct CacheEntry {
+        std::string url;
+        Decoded decoded;
+        std::size_t bytes = 0;
+    };
+    std::list<CacheEntry> recency;
+    std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache;
+    std::size_t cachedBytes = 0;
+
+    const Decoded* cached(const std::string& url);
+    void remember(const std::string& url, const Decoded& decoded);
+    void clearCache();
+
     std::unordered_map<std::string, std::vector<Waiter>> inFlight;
     std::map<std::weak_ptr<ui::ImageView>, std::uint64_t, std::owner_less<>> viewGenerations;
     std::uint64_t nextGeneration = 1;
@@ -89,10 +94,46 @@ struct ImageLoader::Impl {
     void forgetDeadViews();
 };
 
+const ImageLoader::Impl::Decoded* ImageLoader::Impl::cached(const std::string& url) {
+    const auto found = cache.find(url);
+    if (found == cache.end()) {
+        return nullptr;
+    }
+    recency.splice(recency.begin(), recency, found->second);
+    return &found->second->decoded;
+}
+
+// The least recently used images go first; one image over the whole bound is not kept.
+void ImageLoader::Impl::remember(const std::string& url, const Decoded& decoded) {
+    if (const auto found = cache.find(url); found != cache.end()) {
+        cachedBytes -= found->second->bytes;
+        recency.erase(found->second);
+        cache.erase(found);
+    }
+    const std::size_t bytes = costOf(decoded.image, decoded.svgSource);
+    if (bytes > kMaxImageCacheBytes) {
+        return;
+    }
+    while (!recency.empty() && cachedBytes + bytes > kMaxImageCacheBytes) {
+        cachedBytes -= recency.back().bytes;
+        cache.erase(recency.back().url);
+        recency.pop_back();
+    }
+    recency.push_front({url, decoded, bytes});
+    cache[url] = recency.begin();
+    cachedBytes += bytes;
+}
+
+void ImageLoader::Impl::clearCache() {
+    cache.clear();
+    recency.clear();
+    cachedBytes = 0;
+}
+
 void ImageLoader::Impl::load(const std::string& url, Waiter waiter) {
-    if (auto cached = cache.find(url); cached != cache.end()) {
+    if (const Decoded* decoded = cached(url)) {
         foundation::dispatchAsync(
-            [image = cached->second.imageFor(waiter), done = std::move(waiter.completion)] {
+            [image = decoded->imageFor(waiter), done = std::move(waiter.completion)] {
                 if (done) {
                     done(image);
                 }
@@ -123,7 +164,7 @@ void ImageLoader::Impl::finish(const std::string& url, const net::HttpResponse& 
     }
     const Decoded decoded = decode(reply);
     if (!decoded.image.isEmpty()) {
-        cache[url] = decoded;
+        remember(url, decoded);
     }
     for (auto& waiter : waiters) {
         if (waiter.completion) {
@@ -140,7 +181,7 @@ ImageLoader::Impl::Decoded ImageLoader::Impl::decode(const net::HttpResponse& re
         if (!svgRegistered) {
             return {};
         }
-        return {ui::Image::fromData(reply.body), reply.body};
+        return {ui::imageShownAt(reply.body, ui::Size{1, 1}), reply.body};
     }
     return {ui::Image::fromData(reply.body), {}};
 }
@@ -224,11 +265,11 @@ bool ImageLoader::isSVGDecoderRegistered() const {
 }
 
 void ImageLoader::clearCache() {
-    impl_->cache.clear();
+    impl_->clearCache();
 }
 
 void ImageLoader::reset() {
-    impl_->cache.clear();
+    impl_->clearCache();
     impl_->inFlight.clear();
     impl_->viewGenerations.clear();
     impl_->requested.clear();

@@ -14,6 +14,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/media/player_p.h"
 #include "platform/net/http_client.h"
+#include "platform/ui/image_decode.h"
 
 namespace vlm::media {
 namespace {
@@ -81,6 +82,8 @@ void Player::Impl::fetch(const std::weak_ptr<Player>& self) {
 }
 
 void Player::Impl::videoArrived(std::string bytes) {
+    if (ui::exceedsPixelLimit(bytes))
+        return fail("a picture over the pixel limit");
     video.setData(QByteArray::fromStdString(bytes));
     video.open(QIODevice::ReadOnly);
     // The address is only a name for the decoder's format guess (without its query, which

@@ -1,13 +1,17 @@
 #include <arpa/inet.h>
 
+#include <QCoreApplication>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QUrl>
 #include <algorithm>
 #include <cctype>
 
 #include "platform/foundation/bundle.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
 #include "platform/net/redirect_p.h"
+#include "platform/net/resolve_p.h"
 
 // The address gate, origins, redirect decisions and the log form of an address.
 namespace vlm::net {
@@ -53,31 +57,36 @@ std::optional<QHostAddress> literalAddress(const std::string& host) {
     return std::nullopt;
 }
 
+bool isLocalNetworkAddress(const QHostAddress& address) {
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);  // IPv4-mapped IPv6 included
+    if (isV4)
+        return isPrivateOrLocalIPv4(v4);
+    return address.isLoopback() || address.isLinkLocal() || address.isUniqueLocalUnicast() ||
+           address.isSiteLocal() || address.isMulticast() ||
+           address == QHostAddress(QHostAddress::AnyIPv6);
+}
+
+bool isLoopbackAddress(const QHostAddress& address) {
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? (v4 >> 24) == 127 : address.isLoopback();
+}
+
 bool isLoopback(const std::string& host) {
     if (host == "localhost")
         return true;
     const auto address = literalAddress(host);
-    if (!address)
-        return false;
-    bool isV4 = false;
-    const quint32 v4 = address->toIPv4Address(&isV4);
-    return isV4 ? (v4 >> 24) == 127 : address->isLoopback();
+    return address && isLoopbackAddress(*address);
 }
 
 // Loopback, private-range, link-local and the like: hosts of this machine or its network.
+// Names other than localhost pass here; what they resolve to is checked before connecting.
 bool isLocalNetworkHost(const std::string& host) {
     if (host == "localhost")
         return true;
     const auto address = literalAddress(host);
-    if (!address)
-        return false;  // names other than localhost are not resolved here
-    bool isV4 = false;
-    const quint32 v4 = address->toIPv4Address(&isV4);  // IPv4-mapped IPv6 included
-    if (isV4)
-        return isPrivateOrLocalIPv4(v4);
-    return address->isLoopback() || address->isLinkLocal() || address->isUniqueLocalUnicast() ||
-           address->isSiteLocal() || address->isMulticast() ||
-           *address == QHostAddress(QHostAddress::AnyIPv6);
+    return address && isLocalNetworkAddress(*address);
 }
 
 // The demo API and the tests run on loopback over plain http; only then may anything load
@@ -110,6 +119,11 @@ int portOf(const QUrl& url) {
 bool isUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~';
+}
+
+detail::Resolver& testResolver() {
+    static detail::Resolver resolver;
+    return resolver;
 }
 
 }  // namespace
@@ -182,6 +196,52 @@ RedirectDecision decideRedirect(const std::string& from, const std::string& targ
         decision.sendsCredentials = sameOrigin(target, credentialOrigin);
     }
     return decision;
+}
+
+void setResolverForTesting(Resolver resolver) {
+    testResolver() = std::move(resolver);
+}
+
+void resolveHost(const std::string& host,
+                 std::function<void(std::vector<std::string>)> completion) {
+    if (const auto& resolver = testResolver()) {
+        foundation::dispatchAsync([addresses = resolver(host), completion = std::move(completion)] {
+            completion(addresses);
+        });
+        return;
+    }
+    QHostInfo::lookupHost(QString::fromStdString(host), QCoreApplication::instance(),
+                          [completion = std::move(completion)](const QHostInfo& info) {
+                              std::vector<std::string> addresses;
+                              for (const auto& address : info.addresses())
+                                  addresses.push_back(address.toString().toStdString());
+                              completion(addresses);
+                          });
+}
+
+std::optional<std::string> connectableAddress(const std::string& host,
+                                              const std::vector<std::string>& resolved) {
+    std::string lowered = host;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    while (!lowered.empty() && lowered.back() == '.')
+        lowered.pop_back();
+    const bool loopbackAllowed = isLoopback(lowered) && apiBaseIsLoopbackHttp();
+    std::optional<std::string> chosen;
+    bool chosenIsV4 = false;
+    for (const auto& text : resolved) {
+        QHostAddress address;
+        if (!address.setAddress(QString::fromStdString(text)))
+            return std::nullopt;
+        if (isLocalNetworkAddress(address) && !(loopbackAllowed && isLoopbackAddress(address)))
+            return std::nullopt;
+        const bool isV4 = address.protocol() == QAbstractSocket::IPv4Protocol;
+        if (!chosen || (isV4 && !chosenIsV4)) {
+            chosen = address.toString().toStdString();
+            chosenIsV4 = isV4;
+        }
+    }
+    return chosen;
 }
 
 }  // namespace detail

@@ -1,6 +1,7 @@
 #include "platform/net/http_client.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -13,6 +14,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/net/redirect_p.h"
+#include "platform/net/resolve_p.h"
 
 namespace vlm::net {
 
@@ -146,8 +148,38 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
         return headers;
     }
 
+    // A literal host is connected to as it stands (the gate has checked it); a name is
+    // resolved first, and the request goes to one of its checked addresses.
     void sendCurrent() {
-        QNetworkRequest qrequest(url_);
+        if (QHostAddress().setAddress(url_.host())) {
+            sendTo(url_);
+            return;
+        }
+        const std::string host = url_.host().toStdString();
+        auto self = shared_from_this();
+        detail::resolveHost(host, [self, host](const std::vector<std::string>& addresses) {
+            if (self->finished_)
+                return;
+            const auto address = detail::connectableAddress(host, addresses);
+            if (!address) {
+                self->finish(self->refusal("host resolves to a refused address"));
+                return;
+            }
+            QUrl wire = self->url_;
+            wire.setHost(QString::fromStdString(*address));
+            self->sendTo(wire);
+        });
+    }
+
+    // Sends the current hop to wire, the request's address with its host possibly replaced
+    // by a checked address; TLS and "Host" still name the request's own host.
+    void sendTo(const QUrl& wire) {
+        QNetworkRequest qrequest(wire);
+        if (wire.host() != url_.host()) {
+            qrequest.setRawHeader(
+                "Host", url_.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toUtf8());
+            qrequest.setPeerVerifyName(url_.host());
+        }
         qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                               QNetworkRequest::ManualRedirectPolicy);
         qrequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -220,8 +252,13 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
         }
     }
 
-    // Ends the transfer on our side; the aborted reply reports finished.
+    // Ends the transfer on our side; the aborted reply reports finished. While the host is
+    // still being resolved there is no reply yet, and the transfer ends at once.
     void cut(Cut why) {
+        if (!finished_ && cut_ == Cut::None && reply_ == nullptr) {
+            finish(refusal(textOf(why)));
+            return;
+        }
         if (finished_ || cut_ != Cut::None || reply_ == nullptr || reply_->isFinished())
             return;
         cut_ = why;

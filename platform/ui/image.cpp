@@ -1,13 +1,21 @@
 #include "platform/ui/image_p.h"
 
+#include "platform/ui/image_decode.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
+#include <QScreen>
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vlm::ui {
@@ -23,31 +31,93 @@ bool looksLikeSvg(const QByteArray& bytes) {
     return head.startsWith("<svg") || (head.startsWith("<?xml") && bytes.contains("<svg"));
 }
 
-QImage renderSvg(const QByteArray& bytes) {
+// Whether a size a picture declares is over the limit (an unknown size is not).
+bool overPixelLimit(QSize size) {
+    return size.isValid() &&
+           std::int64_t{size.width()} * std::int64_t{size.height()} > kMaxImagePixels;
+}
+
+double screenScale() {
+    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    return screen ? std::max(1.0, screen->devicePixelRatio()) : 1.0;
+}
+
+// A linear look at the document before the parser sees it: its length, its elements and
+// its references, and no entity declarations (they expand inside the parser).
+bool svgWithinBounds(const QByteArray& bytes) {
+    if (static_cast<std::size_t>(bytes.size()) > kMaxSvgBytes)
+        return false;
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (text.find("<!ENTITY") != std::string_view::npos)
+        return false;
+    std::size_t elements = 0;
+    std::size_t references = 0;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos;
+         at = text.find('<', at + 1)) {
+        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+        if (std::isalpha(static_cast<unsigned char>(next)) == 0)
+            continue;
+        ++elements;
+        references += text.compare(at + 1, 3, "use") == 0 ? 1 : 0;
+        if (elements > kMaxSvgElements || references > kMaxSvgReferences)
+            return false;
+    }
+    return true;
+}
+
+// The SVG rendered at shownSize (points) when given, else at its declared size; empty when
+// it does not parse or the pixels would be over the limit.
+QImage renderSvg(const QByteArray& bytes, std::optional<Size> shownSize) {
+    if (!svgWithinBounds(bytes))
+        return {};
     QSvgRenderer renderer(bytes);
     if (!renderer.isValid())
         return {};
     QSize size = renderer.defaultSize();
-    if (size.isEmpty())
+    double scale = 1.0;
+    if (shownSize) {
+        scale = screenScale();
+        size = QSize(static_cast<int>(std::lround(shownSize->width * scale)),
+                     static_cast<int>(std::lround(shownSize->height * scale)));
+    } else if (size.isEmpty()) {
         size = QSize(64, 64);
+    }
+    if (size.isEmpty() || overPixelLimit(size))
+        return {};
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     renderer.render(&painter);
+    painter.end();
+    image.setDevicePixelRatio(scale);
     return image;
 }
 
-QImage decode(const QByteArray& bytes) {
-    if (bytes.isEmpty())
-        return {};
-    if (looksLikeSvg(bytes))
-        return renderSvg(bytes);
+QImage readBitmap(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    return reader.read();
+    if (overPixelLimit(reader.size()))
+        return {};
+    QImage image = reader.read();
+    return overPixelLimit(image.size()) ? QImage() : image;
+}
+
+QImage decode(const QByteArray& bytes, std::optional<Size> shownSize = std::nullopt) {
+    if (bytes.isEmpty())
+        return {};
+    if (looksLikeSvg(bytes))
+        return renderSvg(bytes, shownSize);
+    return readBitmap(bytes);
+}
+
+// The bytes without a copy, for use within the call.
+QByteArray bytesOf(const std::string& bytes) {
+    return QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 std::shared_ptr<Image::Impl> makeImpl(QImage image, std::string name = {}) {
@@ -86,7 +156,25 @@ Image Image::named(const std::string& name) {
 }
 
 Image Image::fromData(const std::string& bytes) {
-    return Image(makeImpl(decode(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))));
+    return Image(makeImpl(decode(bytesOf(bytes))));
+}
+
+Image imageShownAt(const std::string& bytes, Size shownSize) {
+    return Image(makeImpl(decode(bytesOf(bytes), shownSize)));
+}
+
+bool exceedsPixelLimit(const std::string& bytes) {
+    const QByteArray data = bytesOf(bytes);
+    if (looksLikeSvg(data)) {
+        if (!svgWithinBounds(data))
+            return false;
+        return overPixelLimit(QSvgRenderer(data).defaultSize());
+    }
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.canRead() && overPixelLimit(reader.size());
 }
 
 Image Image::filled(Size size, Color color) {
@@ -102,7 +190,8 @@ bool Image::isEmpty() const {
 }
 
 Size Image::size() const {
-    return {static_cast<double>(impl_->image.width()), static_cast<double>(impl_->image.height())};
+    const QSizeF size = impl_->image.deviceIndependentSize();
+    return {size.width(), size.height()};
 }
 
 const std::string& Image::name() const {

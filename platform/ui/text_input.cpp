@@ -3,9 +3,11 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBoundaryFinder>
 
 #include "platform/ui/text_field.h"
 #include "platform/ui/text_input_p.h"
+#include "platform/ui/text_limit.h"
 #include "platform/ui/text_view.h"
 #include "platform/ui/view_p.h"
 
@@ -40,6 +42,32 @@ qsizetype lastCharacterLength(const QString& text) {
     if (text.size() >= 2 && text.back().isLowSurrogate() && text[text.size() - 2].isHighSurrogate())
         return 2;
     return text.isEmpty() ? 0 : 1;
+}
+
+qsizetype graphemeCount(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+// The longest start of insertion, cut between characters, that keeps the text around it
+// within maxLength characters. Work is bounded by the limit, not by the insertion.
+QString fittingStart(const QString& before, const QString& insertion, const QString& after,
+                     std::size_t maxLength) {
+    const qsizetype room = static_cast<qsizetype>(maxLength) - graphemeCount(before + after);
+    if (room <= 0)
+        return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, insertion);
+    qsizetype end = 0;
+    for (qsizetype taken = 0; taken < room; ++taken) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next == -1)
+            break;
+        end = next;
+    }
+    return insertion.left(end);
 }
 
 Qt::Alignment lineEditAlignment(TextAlignment alignment) {
@@ -99,6 +127,7 @@ struct TextFieldImpl : View::Impl {
     QString accepted;  // the text the delegate has agreed to
     std::weak_ptr<TextFieldDelegate> delegate;
     TextContentType contentType = TextContentType::None;
+    std::size_t maxLength = kDefaultMaxTextLength;
     bool enabled = true;
     bool firstResponder = false;
     std::optional<Color> textColor;
@@ -132,10 +161,16 @@ TextField::TextField() : View(std::make_unique<TextFieldImpl>()) {
     // Edits a person makes in the window go through the delegate like type() and paste().
     QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) {
         auto& impl = fieldImpl(*this);
-        const Change change = difference(impl.accepted, text);
+        Change change = difference(impl.accepted, text);
+        const QString before = impl.accepted.left(change.location);
+        const QString after = impl.accepted.mid(change.location + change.length);
+        change.replacement = fittingStart(before, change.replacement, after, impl.maxLength);
+        const bool whole = change.replacement.size() == text.size() - before.size() - after.size();
         if (offerChange(static_cast<std::size_t>(change.location),
                         static_cast<std::size_t>(change.length), fromQString(change.replacement))) {
-            impl.accepted = text;
+            impl.accepted = before + change.replacement + after;
+            if (!whole)
+                impl.show(impl.accepted);
         } else {
             impl.edit->setText(impl.accepted);
             impl.edit->setCursorPosition(static_cast<int>(change.location));
@@ -263,7 +298,8 @@ std::size_t TextField::type(const std::string& text) {
         const QString character = characters.mid(i, units);
         i += units;
         const QString current = fieldImpl(*this).accepted;
-        if (!offerChange(static_cast<std::size_t>(current.size()), 0, fromQString(character)))
+        if (fittingStart(current, character, {}, fieldImpl(*this).maxLength).isEmpty() ||
+            !offerChange(static_cast<std::size_t>(current.size()), 0, fromQString(character)))
             continue;
         fieldImpl(*this).show(current + character);
         ++taken;
@@ -275,9 +311,12 @@ bool TextField::paste(const std::string& text) {
     if (!isEnabled() || !becomeFirstResponder())
         return false;
     const QString current = fieldImpl(*this).accepted;
-    if (!offerChange(static_cast<std::size_t>(current.size()), 0, text))
+    const QString pasted = fittingStart(current, toQString(text), {}, fieldImpl(*this).maxLength);
+    if (pasted.isEmpty() != text.empty())
         return false;
-    fieldImpl(*this).show(current + toQString(text));
+    if (!offerChange(static_cast<std::size_t>(current.size()), 0, fromQString(pasted)))
+        return false;
+    fieldImpl(*this).show(current + pasted);
     return true;
 }
 
@@ -298,6 +337,18 @@ bool TextField::deleteBackward() {
 bool TextField::pressReturn() {
     auto delegate = fieldImpl(*this).delegate.lock();
     return !delegate || delegate->textFieldShouldReturn(*this);
+}
+
+void setMaxLength(TextField& field, std::size_t characters) {
+    fieldImpl(field).maxLength = characters;
+}
+
+std::size_t maxLength(const TextField& field) {
+    return fieldImpl(field).maxLength;
+}
+
+std::size_t characterCount(const std::string& text) {
+    return static_cast<std::size_t>(graphemeCount(toQString(text)));
 }
 
 // TextView.

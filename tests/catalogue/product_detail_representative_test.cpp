@@ -22,7 +22,7 @@ struct AttendantCase {
     std::string name;
     Reply reply;
     std::string alert;
-    std::optional<std::string> dialled;  // none: the alert has no "Ara"
+    std::optional<std::string> dialled;  // none: nothing is dialled, "Ara" or not
 };
 
 void PrintTo(const AttendantCase& tested, std::ostream* out) {
@@ -65,7 +65,7 @@ TEST_P(ProductDetailRepresentativeTest, CallButtonAsksOrWarnsAndDialsOnlyAFoundN
         ASSERT_EQ(opened.size(), before + 1);
         EXPECT_EQ(opened.back(), *GetParam().dialled);
     } else if (!GetParam().alert.empty()) {
-        EXPECT_TRUE(tapAlertButton("Tamam"));
+        EXPECT_TRUE(tapAlertButton(presentedAlert()->actions().front().title));
         EXPECT_EQ(ui::Application::shared().openedURLs().size(), before);
     }
 }
@@ -81,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Reply::json(200, attendantReply("success", {{"fullname", "AB"},
                                                                   {"phonenumber", 5321234567}})),
                       question("AB", "5321234567"), "tel://5321234567"},
+        AttendantCase{
+            "NumberNamingAHost",
+            Reply::json(200, attendantReply("success", {{"fullname", "AB"},
+                                                        {"phonenumber", "0532@evil.example/x"}})),
+            question("AB", "0532@evil.example/x"), std::nullopt},
         AttendantCase{"NoneFound",
                       Reply::json(200, attendantReply("warning", {{"fullname", "Murat Demir"},
                                                                   {"phonenumber", "0532"}})),

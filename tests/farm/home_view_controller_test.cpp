@@ -366,6 +366,9 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt},
         CallCase{"EmptyPhone", "",
                  std::string("Uyarı|") + farm::ViewController::kNoContactMessage + "|Tamam",
+                 std::nullopt},
+        CallCase{"PhoneNamingAHost", "0532@evil.example/x",
+                 std::string("Uyarı|") + farm::ViewController::kNoContactMessage + "|Tamam",
                  std::nullopt}),
     CaseName{});
 

@@ -30,6 +30,10 @@ json::Json profile() {
               {"county", {{"id", 4201}, {"name", "Karatay"}}}}}};
 }
 
+Reply citiesReply() {
+    return Reply::envelope({{"cities", json::Json::array({{{"id", 42}, {"name", "Konya"}}})}});
+}
+
 Reply countiesReply() {
     return Reply::envelope({{"counties", json::Json::array({{{"id", 4201}, {"name", "Karatay"}},
                                                             {{"id", 4202}, {"name", "Ereğli"}}})}});
@@ -57,9 +61,7 @@ void openScreen(HostileAppTest& app, const char* identifier) {
 
 void openProfile(HostileAppTest& app) {
     app.api().on("farmer/profile", Reply::envelope(profile()));
-    app.api().on(
-        "region/cities",
-        Reply::envelope({{"cities", json::Json::array({{{"id", 42}, {"name", "Konya"}}})}}));
+    app.api().on("region/cities", citiesReply());
     app.api().on("region/counties", countiesReply());
     openScreen(app, shell::ProfileViewController::kStoryboardIdentifier);
 }
@@ -103,6 +105,13 @@ std::vector<CommandCase> profileCommands() {
                      }),
                      screenShows<ProfileViewController>(
                          [](auto& screen) { return screen.txtName->text() == kProfileName; })});
+    cases.push_back({"ProfileCities", "region/cities", citiesReply(), true, openProfile,
+                     onScreen<ProfileViewController>([](auto& screen) {
+                         screen.arrCities = json::Json::array();
+                         screen.getCities();
+                     }),
+                     screenShows<ProfileViewController>(
+                         [](auto& screen) { return screen.arrCities.size() == 1; })});
     cases.push_back({"ProfileCounties", "region/counties", countiesReply(), true, openProfile,
                      onScreen<ProfileViewController>([](auto& screen) {
                          screen.arrCounties = json::Json::array();

@@ -4,6 +4,7 @@
 #include "devserver/faults.h"
 #include "platform/foundation/log.h"
 #include "platform/net/http_client.h"
+#include "platform/ui/alert_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/hostile/command_cases.h"
 
@@ -56,17 +57,20 @@ class HostileServerTest : public HostileAppTest, public ::testing::WithParamInte
         return runUntil([&] { return !api().requestsFor(GetParam().command).empty(); });
     }
 
-    // Ends what the client ends by itself only with time: a stalled reply after 60 s without
-    // progress, a dripping one at the request's deadline.
+    // Ends what the client ends by itself only with time, on the run loop's clock: a stalled
+    // reply after 60 s without progress, a dripping one at the request's deadline. A step is
+    // repeated while a transfer is still open: progress the client hears late (a loaded
+    // machine) restarts its 60 s.
     void letTimeEnd(Fault fault) {
-        if (fault == Fault::Stall) {
-            advance(61s);
-        } else if (fault == Fault::Drip) {
-            for (int step = 0; step < 5 && net::HttpClient::openRequestCount() > 0; ++step) {
+        if (fault != Fault::Stall && fault != Fault::Drip)
+            return;
+        for (int step = 0; step < 8 && net::HttpClient::openRequestCount() > 0; ++step) {
+            if (fault == Fault::Drip) {
                 const auto before = api()->drippedBytes();
                 runUntil([&] { return api()->drippedBytes() > before + 2; }, 2s);
-                advance(50s);
             }
+            advance(fault == Fault::Stall ? 61s : 50s);
+            runUntil([] { return net::HttpClient::openRequestCount() == 0; }, 1s);
         }
     }
 
@@ -76,6 +80,15 @@ class HostileServerTest : public HostileAppTest, public ::testing::WithParamInte
         return done;
     }
 
+    // The controllers presented over the root, innermost last.
+    std::vector<std::shared_ptr<ui::ViewController>> presentedChain() const {
+        std::vector<std::shared_ptr<ui::ViewController>> chain;
+        for (auto next = presented(); next && chain.size() < 8;
+             next = next->presentedViewController())
+            chain.push_back(next);
+        return chain;
+    }
+
     void expectUsable() {
         ASSERT_TRUE(window());
         ASSERT_TRUE(content());
@@ -83,9 +96,29 @@ class HostileServerTest : public HostileAppTest, public ::testing::WithParamInte
         ASSERT_TRUE(settled());
         EXPECT_EQ(ui::ProgressHUD::HUDForView(content()->view()), nullptr)
             << "the progress overlay stayed";
-        for (int i = 0; i < 3 && presentedAlert(); ++i)
-            tapAlertButton(presentedAlert()->actions().front().title);
-        EXPECT_FALSE(presentedAlert());
+        for (int i = 0; i < 3 && !presentedChain().empty(); ++i) {
+            const auto top = presentedChain().back();
+            EXPECT_EQ(ui::ProgressHUD::HUDForView(top->view()), nullptr)
+                << "the progress overlay stayed on a presented screen";
+            auto alert = std::dynamic_pointer_cast<ui::AlertController>(top);
+            if (!alert)
+                break;
+            alert->tapAction(alert->actions().front().title);
+            settled();
+        }
+        for (const auto& shown : presentedChain())
+            EXPECT_FALSE(std::dynamic_pointer_cast<ui::AlertController>(shown))
+                << "an alert stayed";
+    }
+
+    // Reads the whole log of the step (it must not have overflowed what the log keeps), then
+    // starts the next step's afresh.
+    void expectNoSecretLogged() {
+        const auto lines = foundation::loggedLines();
+        EXPECT_LT(lines.size(), foundation::kKeptLogLines) << "the log of a step overflowed";
+        for (const auto& line : lines)
+            EXPECT_FALSE(mentionsCanary(line)) << "a secret reached the log";
+        foundation::clearLoggedLines();
     }
 
     devserver::Server elsewhere_;
@@ -98,10 +131,12 @@ TEST_P(HostileServerTest, EveryFaultIsSurvivedAndTheNextNormalReplyWorks) {
         api().clearRequests();
         api()->setFault(tested.command, fault, elsewhere_.rootAddress());
         ASSERT_TRUE(sendAndAwaitArrival()) << "the app did not send " << tested.command;
+        // The stand-in settles a request's reply (its fault) before it records the request.
         api()->setFault(tested.command, Fault::None);
         letTimeEnd(fault);
         ASSERT_TRUE(settled()) << "a request never ended";
         expectUsable();
+        expectNoSecretLogged();
 
         api().clearRequests();
         ASSERT_TRUE(sendAndAwaitArrival()) << "the app no longer sends " << tested.command;
@@ -110,11 +145,10 @@ TEST_P(HostileServerTest, EveryFaultIsSurvivedAndTheNextNormalReplyWorks) {
             EXPECT_TRUE(tested.tookNormalReply(*this)) << "the normal reply was not taken in";
         }
         expectUsable();
+        expectNoSecretLogged();
     }
     for (const auto& request : elsewhere_.requests())
         EXPECT_FALSE(request.header("Authorization")) << "a credential left the API origin";
-    for (const auto& line : foundation::loggedLines())
-        EXPECT_FALSE(mentionsCanary(line)) << "a secret reached the log";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileServerTest, ::testing::ValuesIn(everyCommand()),

@@ -60,6 +60,9 @@ std::vector<CommandCase> signInCommands() {
                          screen->validateSmsCodeForLogin();
                      },
                      nullptr});
+    // The registration panel's code, checked without signing in.
+    cases.push_back(
+        screenCase("SmsCheck", "sms/check", &shell::LoginViewController::validateSmsCode));
     cases.push_back(screenCase("TermsPage", "page/detail", &shell::LoginViewController::getInfo));
     cases.push_back(screenCase("Cities", "region/cities", &shell::LoginViewController::getCities));
     cases.push_back(screenCase("Plants", "produces", &shell::LoginViewController::getPlants));

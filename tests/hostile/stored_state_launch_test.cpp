@@ -11,7 +11,17 @@ namespace vlm::testing::hostile {
 namespace {
 
 // The stored state a killed process leaves behind, met by the next launch.
-class StoredStateLaunchTest : public AppHarness {};
+class StoredStateLaunchTest : public AppHarness {
+  protected:
+    bool anyRequestCarried(const std::string& text) {
+        for (const auto& request : api()->requests()) {
+            if (requestLine(request).find(text) != std::string::npos ||
+                request.header("Authorization").value_or("").find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+};
 
 // Killed between removing the user record and deleting the token, and during a write of
 // the keychain: the launch uses no token, deletes it and removes the temporary file.
@@ -29,13 +39,26 @@ TEST_F(StoredStateLaunchTest, LaunchAfterAnInterruptedSignOutSendsNoToken) {
     for (const auto& entry : std::filesystem::directory_iterator(dataFolder()))
         EXPECT_FALSE(entry.path().filename().string().starts_with("Keychain.json.tmp-"));
     ASSERT_FALSE(api().requests().empty());
-    const auto raw = api()->requests();
-    bool carried = false;
-    for (const auto& request : raw)
-        carried =
-            carried || requestLine(request).find(kCanaryToken) != std::string::npos ||
-            request.header("Authorization").value_or("").find(kCanaryToken) != std::string::npos;
-    EXPECT_FALSE(carried) << "a request of a signed-out user carried the old token";
+    EXPECT_FALSE(anyRequestCarried(kCanaryToken))
+        << "a request of a signed-out user carried the old token";
+}
+
+// Killed right after the token was deleted, before the removal of the user record reached
+// the preference file: the launch is signed out, on the sign-in screen, and asks nothing
+// of a signed-in user.
+TEST_F(StoredStateLaunchTest, LaunchAfterTheTokenWentButTheRecordStayedIsSignedOut) {
+    storeSignedInUser(userRecord("farmer", {0, 1, 5}), kCanaryToken);
+    ASSERT_TRUE(foundation::Keychain::standard().remove(api::kTokenItem));
+
+    launch();
+    advance(std::chrono::seconds(11));
+    settle();
+
+    EXPECT_FALSE(api::isSignedIn());
+    EXPECT_EQ(contentStack(), std::vector<std::string>{"loginVC"});
+    ASSERT_FALSE(api().requests().empty());
+    for (const auto& command : receivedCommands())
+        EXPECT_NE(command, "farmer/produces") << requestsAsText();
 }
 
 }  // namespace

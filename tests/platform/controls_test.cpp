@@ -10,6 +10,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/switch.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/text_limit.h"
 #include "platform/ui/view.h"
 #include "tests/support/platform_test.h"
 
@@ -66,6 +67,42 @@ TEST_F(ControlsTest, TextFieldRefusedChangesLeaveTheTextAlone) {
     EXPECT_EQ(field->text(), "12");
     EXPECT_TRUE(field->paste("7"));
     EXPECT_EQ(field->text(), "127");
+}
+
+// A limit counts what a reader sees as one character: a letter with its combining mark and
+// a family emoji (seven code points) each count once, and a paste is cut between them.
+TEST_F(ControlsTest, TextFieldLimitCutsPastesBetweenCharactersAndStopsTyping) {
+    const std::string accented = "e\u0301";
+    const std::string family = "👨\u200d👩\u200d👧\u200d👦";
+    auto field = TextField::make({0, 0, 200, 30});
+    auto delegate = std::make_shared<RecordingDelegate>();
+    field->setDelegate(delegate);
+    EXPECT_EQ(maxLength(*field), kDefaultMaxTextLength);
+    setMaxLength(*field, 4);
+
+    EXPECT_TRUE(field->paste("a" + accented + family + accented + "b"));
+    EXPECT_EQ(field->text(), "a" + accented + family + accented);
+    EXPECT_EQ(delegate->offers.back(), "0,0," + field->text()) << "the delegate hears the cut";
+    EXPECT_EQ(characterCount(field->text()), 4u);
+    EXPECT_EQ(field->type("c"), 0u);
+    EXPECT_FALSE(field->paste("d"));
+    field->setText("ab");
+    EXPECT_EQ(field->type("xyz"), 2u);
+    EXPECT_EQ(field->text(), "abxy");
+}
+
+TEST_F(ControlsTest, TextFieldTakesOnlyItsLimitOfAHugePaste) {
+    auto field = TextField::make({0, 0, 200, 30});
+    EXPECT_TRUE(field->paste(std::string(100000, 'x')));
+    EXPECT_EQ(field->text(), std::string(kDefaultMaxTextLength, 'x'));
+    field->setText("");
+    std::string turkish;
+    for (int i = 0; i < 50000; ++i)
+        turkish += "ş";
+    setMaxLength(*field, 11);
+    EXPECT_TRUE(field->paste(turkish));
+    EXPECT_EQ(characterCount(field->text()), 11u);
+    EXPECT_EQ(field->text().size(), 22u) << "never cut inside a character";
 }
 
 TEST_F(ControlsTest, TextFieldDeletesASurrogatePairAsOneCharacter) {

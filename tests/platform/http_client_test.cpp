@@ -7,6 +7,8 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/redirect_p.h"
+#include "platform/net/resolve_p.h"
+#include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 
 namespace vlm::net {
@@ -148,6 +150,91 @@ TEST_F(HttpClientTest, RefusedAddressFailsLaterWithoutAnyRequest) {
     }
     EXPECT_TRUE(server_.requests().empty());
 }
+
+struct ResolvedCase {
+    const char* name;
+    std::vector<std::string> addresses;  // what "localhost" resolves to
+    bool connects;
+};
+
+class HttpClientResolvedHostTest : public HttpClientTest,
+                                   public ::testing::WithParamInterface<ResolvedCase> {
+  protected:
+    void TearDown() override {
+        detail::setResolverForTesting(nullptr);
+        HttpClientTest::TearDown();
+    }
+};
+
+// A name is resolved before connecting: every address it resolves to passes the gate, or
+// nothing is sent; the request goes to a checked address and still names its host.
+TEST_P(HttpClientResolvedHostTest, NameConnectsOnlyWhenEveryAddressItResolvesToPasses) {
+    server_.onPath("/p.png", Reply::bytes("png", "image/png"));
+    std::vector<std::string> looked;
+    detail::setResolverForTesting([&](const std::string& host) {
+        looked.push_back(host);
+        return GetParam().addresses;
+    });
+    const std::string url = "http://localhost:" + std::to_string(server_.port()) + "/p.png";
+
+    const auto response = fetch(request("GET", url));
+    EXPECT_EQ(looked, std::vector<std::string>{"localhost"});
+    if (GetParam().connects) {
+        EXPECT_EQ(response.status, 200);
+        ASSERT_EQ(server_.requests().size(), 1u);
+        EXPECT_EQ(server_.requests().front().header("Host"),
+                  "localhost:" + std::to_string(server_.port()));
+        EXPECT_EQ(response.url, url);
+    } else {
+        ASSERT_TRUE(response.transportError);
+        EXPECT_TRUE(server_.requests().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, HttpClientResolvedHostTest,
+    ::testing::Values(ResolvedCase{"Loopback", {"127.0.0.1"}, true},
+                      ResolvedCase{"LoopbackPreferringIPv4", {"::1", "127.0.0.1"}, true},
+                      ResolvedCase{"AlsoPrivate", {"127.0.0.1", "192.168.1.7"}, false},
+                      ResolvedCase{"AlsoLinkLocal", {"127.0.0.1", "169.254.169.254"}, false},
+                      ResolvedCase{"Nothing", {}, false}),
+    testing::CaseName{});
+
+struct NamedHostCase {
+    const char* name;
+    std::vector<std::string> addresses;
+    bool connectable;
+};
+
+class HttpClientNamedHostGateTest : public testing::PlatformTest,
+                                    public ::testing::WithParamInterface<NamedHostCase> {};
+
+// With the API on the internet, a name that passes the literal rules is still refused when
+// it leads to this machine or its network; loopback passes only for a loopback API.
+TEST_P(HttpClientNamedHostGateTest, NameLeadingHomeIsRefusedUnderAPublicApi) {
+    foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey, "https://api.example.com/api");
+    EXPECT_EQ(detail::connectableAddress("cdn.example.com", GetParam().addresses).has_value(),
+              GetParam().connectable);
+    EXPECT_FALSE(detail::connectableAddress("localhost", {"127.0.0.1"}));
+    foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey, "http://127.0.0.1:8080/api");
+    EXPECT_TRUE(detail::connectableAddress("localhost", {"127.0.0.1"}));
+    EXPECT_FALSE(detail::connectableAddress("cdn.example.com", {"127.0.0.1"}))
+        << "only a loopback name may lead to loopback";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, HttpClientNamedHostGateTest,
+    ::testing::Values(NamedHostCase{"Public", {"93.184.216.34"}, true},
+                      NamedHostCase{"PublicBoth", {"2606:2800:220:1::1", "93.184.216.34"}, true},
+                      NamedHostCase{"Loopback", {"127.0.0.1"}, false},
+                      NamedHostCase{"HomeNetwork", {"192.168.1.20"}, false},
+                      NamedHostCase{"OneOfThemPrivate", {"93.184.216.34", "10.1.2.3"}, false},
+                      NamedHostCase{"LinkLocal", {"169.254.169.254"}, false},
+                      NamedHostCase{"UniqueLocal", {"fd00::5"}, false},
+                      NamedHostCase{"MappedPrivate", {"::ffff:192.168.0.1"}, false},
+                      NamedHostCase{"NotAnAddress", {"nonsense"}, false},
+                      NamedHostCase{"Nothing", {}, false}),
+    testing::CaseName{});
 
 TEST_F(HttpClientTest, HttpErrorStatusIsAReplyWithItsBinaryBody) {
     const std::string bytes("\x89PNG\0\x01\xff", 7);

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "platform/foundation/bundle.h"
+#include "platform/media/image_loader_p.h"
+#include "platform/ui/image_decode.h"
 #include "platform/ui/image_view.h"
+#include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
 
@@ -97,6 +100,85 @@ TEST_F(ImageLoaderTest, SVGRendersAtTheAskedSizeBitmapsKeepTheirs) {
     ASSERT_TRUE(runUntil([&] { return !icon->image().isEmpty() && !bitmap->image().isEmpty(); }));
     EXPECT_EQ(icon->image().size(), (ui::Size{40, 40}));
     EXPECT_EQ(bitmap->image().size(), (ui::Size{6, 4}));
+}
+
+std::string svgOfSize(int width, int height, const std::string& body = "<circle r='5'/>") {
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(width) +
+           "' height='" + std::to_string(height) + "'>" + body + "</svg>";
+}
+
+std::string repeated(const std::string& part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
+// A picture declaring more pixels than the limit is refused without its pixels being made;
+// an SVG shown small renders at the size it is shown whatever it declares.
+TEST_F(ImageLoaderTest, PictureOverThePixelLimitIsRefusedAndSvgRendersAtItsShownSize) {
+    loader.registerSVGDecoder();
+    const std::string hugePng = fixture("huge-16000x16000.png");
+    const std::string hugeSvg = svgOfSize(30000, 30000);
+    stub->onPath("/img/huge.png", devserver::Reply::bytes(hugePng, "image/png"));
+    stub->onPath("/img/huge.svg", devserver::Reply::bytes(hugeSvg, "image/svg+xml"));
+    EXPECT_TRUE(ui::exceedsPixelLimit(hugePng));
+    EXPECT_TRUE(ui::exceedsPixelLimit(hugeSvg));
+    EXPECT_FALSE(ui::exceedsPixelLimit(fixture("red-6x4.png")));
+    EXPECT_FALSE(ui::exceedsPixelLimit(std::string(4000, '\x5a')));
+
+    EXPECT_TRUE(fetchAndWait(address("/img/huge.png")).isEmpty());
+    EXPECT_TRUE(fetchAndWait(address("/img/huge.svg")).isEmpty());
+    auto icon = ui::ImageView::make({0, 0, 64, 64});
+    loader.loadImage(address("/img/huge.svg"), icon, {}, {64, 64});
+    ASSERT_TRUE(runUntil([&] { return !icon->image().isEmpty(); }));
+    EXPECT_EQ(icon->image().size(), (ui::Size{64, 64}));
+}
+
+struct SvgCase {
+    const char* name;
+    std::string document;
+};
+
+class ImageSvgBoundsTest : public ::testing::TestWithParam<SvgCase> {};
+
+// Documents the parser would spend long on, or expand, are not parsed at all.
+TEST_P(ImageSvgBoundsTest, DocumentOverTheBoundsDoesNotDecode) {
+    EXPECT_TRUE(ui::imageShownAt(GetParam().document, {24, 24}).isEmpty());
+    EXPECT_TRUE(ui::Image::fromData(GetParam().document).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, ImageSvgBoundsTest,
+    ::testing::Values(
+        SvgCase{"ManyElements", svgOfSize(24, 24, repeated("<rect width='1' height='1'/>", 6000))},
+        SvgCase{"ManyReferences",
+                svgOfSize(24, 24,
+                          "<g id='a'><circle r='1'/></g>" +
+                              repeated("<use href='#a'/>",
+                                       static_cast<int>(ui::kMaxSvgReferences) + 1))},
+        SvgCase{"EntityDeclaration",
+                "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'>]>" +
+                    svgOfSize(24, 24, "<text>&a;</text>")},
+        SvgCase{"OverTheLength",
+                svgOfSize(24, 24, "<!--" + std::string(ui::kMaxSvgBytes, ' ') + "-->")}),
+    testing::CaseName{});
+
+// Four pictures of 16 MB each: the cache keeps three, and drops the one used longest ago.
+TEST_F(ImageLoaderTest, CacheKeepsToItsByteBoundDroppingTheLeastRecentlyUsed) {
+    constexpr std::size_t kPictureBytes = 2048 * 2048 * 4;
+    static_assert(3 * kPictureBytes <= kMaxImageCacheBytes &&
+                  4 * kPictureBytes > kMaxImageCacheBytes);
+    const std::string picture = fixture("clear-2048x2048.png");
+    for (const char* path : {"/img/a.png", "/img/b.png", "/img/c.png", "/img/d.png"})
+        stub->onPath(path, devserver::Reply::bytes(picture, "image/png"));
+    for (const char* path : {"/img/a.png", "/img/b.png", "/img/c.png", "/img/a.png", "/img/d.png"})
+        ASSERT_FALSE(fetchAndWait(address(path)).isEmpty()) << path;
+
+    fetchAndWait(address("/img/a.png"));
+    fetchAndWait(address("/img/b.png"));
+    EXPECT_EQ(stub->requestsFor("/img/a.png").size(), 1u) << "the recently used one stays";
+    EXPECT_EQ(stub->requestsFor("/img/b.png").size(), 2u) << "the least recently used one goes";
 }
 
 TEST_F(ImageLoaderTest, LaterRequestForSameViewWinsOverSlowerEarlierOne) {

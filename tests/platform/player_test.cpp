@@ -32,6 +32,13 @@ constexpr foundation::Duration kAnimation = 1s;
 // Playing the two-second demo video in real time, on a loaded machine.
 constexpr foundation::Duration kPlaybackLimit = 60s;
 
+std::string fixtureBytes(const std::string& name) {
+    std::ifstream file(std::string(VLM_TEST_FIXTURES) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
 class RecordingPlayerDelegate : public ui::PlayerViewControllerDelegate {
   public:
     int playedToEnd = 0;
@@ -179,6 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenVideoCase{"DroppedConnection", devserver::Reply::dropped()},
                       BrokenVideoCase{"EmptyBody", devserver::Reply::bytes("", "video/webm")}),
     testing::CaseName{});
+
+// A picture too large to decode, served as a video, is refused rather than shown as a still.
+INSTANTIATE_TEST_SUITE_P(Pictures, PlayerBrokenVideoTest,
+                         ::testing::Values(BrokenVideoCase{
+                             "PictureOverThePixelLimit",
+                             devserver::Reply::bytes(fixtureBytes("images/huge-16000x16000.png"),
+                                                     "video/webm")}),
+                         testing::CaseName{});
 
 struct RefusedAddressCase {
     const char* name;

@@ -87,7 +87,6 @@ TEST_F(StoryboardTest, ModalSeguePresentsFromTheSource) {
 using StoryboardDeathTest = StoryboardTest;
 
 TEST_F(StoryboardDeathTest, UnknownSceneOrWrongClassAbortsNamingIt) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto storyboard = makeStoryboard("Main");
     EXPECT_DEATH(storyboard->instantiateViewController("xyz"),
                  "Storyboard 'Main' has no scene 'xyz'");

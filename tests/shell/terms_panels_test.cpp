@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/foundation/log.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
 #include "platform/ui/mail_composer.h"
@@ -131,7 +132,7 @@ class TermsPanelsMailTest : public TermsPanelsTest, public ::testing::WithParamI
 TEST_P(TermsPanelsMailTest, MailLinkOfTheNoticeComposesOrSaysThereIsNoMailAccount) {
     const bool mailAvailable = GetParam();
     ui::MailComposeViewController::setCanSendMailForTesting(mailAvailable);
-    api().on("page/detail", pageReply("<a href='mailto:kvkk@example.com?subject=Soru' "
+    api().on("page/detail", pageReply("<a href='mailto:kvkk@example.com' "
                                       "style='display:block;height:160px'>Bize yazın</a>"));
     ASSERT_NO_FATAL_FAILURE(answerTermsAlert("Onaylıyorum"));
     waitForPage(screen->webviewETK);
@@ -144,7 +145,7 @@ TEST_P(TermsPanelsMailTest, MailLinkOfTheNoticeComposesOrSaysThereIsNoMailAccoun
         advanceAndSettle(std::chrono::milliseconds(300));  // on screen: handed over
         EXPECT_EQ(ui::Application::shared().openedURLs(),
                   std::vector<std::string>{
-                      "mailto:kvkk@example.com%3Fsubject%3DSoru"
+                      "mailto:kvkk@example.com"
                       "?subject=Velmorandi%20-%20Ki%C5%9Fisel%20Verilerin%20Korunmas%C4%B1%20ve%20"
                       "%C4%B0%C5%9Flenmesi%20Hakk%C4%B1nda&body="});
         advanceAndSettle(std::chrono::milliseconds(300));
@@ -158,6 +159,31 @@ TEST_P(TermsPanelsMailTest, MailLinkOfTheNoticeComposesOrSaysThereIsNoMailAccoun
 }
 
 INSTANTIATE_TEST_SUITE_P(MailProgram, TermsPanelsMailTest, ::testing::Bool());
+
+// A link whose recipient is not one plain address (here one that would copy the mail to a
+// host the text chose) composes nothing and stays cancelled.
+TEST_F(TermsPanelsTest, MailLinkWithMoreThanOneAddressComposesNothing) {
+    ui::MailComposeViewController::setCanSendMailForTesting(true);
+    api().on("page/detail", pageReply("<a href='mailto:kvkk@maker.invalid?cc=x@evil.example' "
+                                      "style='display:block;height:160px'>Bize yazın</a>"));
+    ASSERT_NO_FATAL_FAILURE(answerTermsAlert("Onaylıyorum"));
+    waitForPage(screen->webviewETK);
+    const std::string before = screen->webviewETK->url();
+    foundation::clearLoggedLines();
+    const auto refused = [] {
+        for (const auto& line : foundation::loggedLines())
+            if (line.find("mail link") != std::string::npos)
+                return true;
+        return false;
+    };
+
+    screen->webviewETK->tapAt({40, 40});
+    ASSERT_TRUE(runUntil(refused, std::chrono::seconds(30)));
+    settle();
+    EXPECT_FALSE(presented());
+    EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
+    EXPECT_EQ(screen->webviewETK->url(), before);
+}
 
 TEST_F(TermsPanelsTest, PlainLinkOfTheNoticeOpensInsideItsWebView) {
     api()->onPath("/kvkk-detay", Reply::html(200, "<html><body><p>Ayrıntılar</p></body></html>"));

@@ -100,7 +100,6 @@ TEST_F(UiHelpersTest, InstantiateViewControllerGivesSceneOfThatIdentifier) {
 }
 
 TEST_F(UiHelpersTest, InstantiateViewControllerWithUnknownIdentifierStopsNamingIt) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     resources::registerMainStoryboard();
     EXPECT_DEATH(instantiateViewController("noSuchSB", "Main"), "noSuchSB");
 }
