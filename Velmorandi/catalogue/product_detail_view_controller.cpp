@@ -246,7 +246,7 @@ void ProductDetailViewController::showRegionAttendant(const json::Tree& reply) {
                  screen->call(number);
          }});
     alert->addAction({"Vazgeç", ui::AlertController::Action::Style::Cancel, nullptr});
-    presentViewController(alert, true);
+    widgets::presentAlert(*this, alert);
 }
 
 void ProductDetailViewController::call(const std::string& phoneNumber) {

@@ -6,6 +6,7 @@
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/shell/login_form.h"
 #include "Velmorandi/shell/show_as_content.h"
+#include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
@@ -470,7 +471,7 @@ void LoginViewController::showAlert(const std::string& title, const std::string&
                                     Style style) {
     auto alert = ui::AlertController::make(title, message);
     alert->addAction({"Tamam", style, nullptr});
-    presenter().presentViewController(alert, true);
+    widgets::presentAlert(presenter(), alert);
 }
 
 // The first value of `errors` in the reply's order; a fixed text when there is none.

@@ -196,7 +196,7 @@ void ProfileViewController::didUpdateProfile(const json::Json& reply) {
             api::storeUserInfo(*data);
         auto alert = ui::AlertController::make("Başarılı", "Profil bilgileriniz güncellendi.");
         alert->addAction({"Tamam", ui::AlertController::Action::Style::Default, nullptr});
-        presentViewController(alert, true);
+        widgets::presentAlert(*this, alert);
     } else if (status == 400) {
         widgets::showWarningAlert(*this, textAt(reply, {"errors", "fullname"}));
     }
