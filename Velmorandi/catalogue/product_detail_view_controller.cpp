@@ -62,6 +62,7 @@ json::Tree::Node ProductDetailViewController::productData() {
 void ProductDetailViewController::viewDidLoad() {
     navigationItem().title = kTitle;
     setTitle(kTitle);
+    navigationItem().backBarButtonItem = ui::BarButtonItem::withTitle(" ");
     const double width = view()->bounds().width;
     view()->setBackgroundColor(ui::Color::whiteColor());
     buildHeader(width);
