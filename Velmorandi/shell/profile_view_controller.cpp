@@ -145,21 +145,21 @@ void ProfileViewController::selectCounty() {
 }
 
 // Opens the list of entries under button, or closes the open list (whichever button opened
-// it) without opening another.
+// it) without opening another (region_entries::choiceTap).
 void ProfileViewController::toggleDropDown(const std::shared_ptr<ui::Button>& button,
                                            const json::Json& entries, int tag) {
     view()->endEditing(true);
     const std::vector<std::string> titles = region_entries::namesOf(entries);
-    if (titles.empty()) {
-        if (tag == kCountyListTag)
-            widgets::showWarningAlert(*this, "Önce şehir seçiniz.");
-        return;
-    }
-    if (dropDownCityCounty) {
+    const auto tap = region_entries::choiceTap(dropDownCityCounty != nullptr,
+                                               tag == kCountyListTag, !titles.empty());
+    if (tap != region_entries::ChoiceTap::Open && dropDownCityCounty) {
         dropDownCityCounty->hideDropDown(button);
         rel();
-        return;
     }
+    if (tap == region_entries::ChoiceTap::AskForCityFirst)
+        widgets::showWarningAlert(*this, "Önce şehir seçiniz.");
+    if (tap != region_entries::ChoiceTap::Open)
+        return;
     dropDownCityCounty =
         widgets::PopList::showDropDown(button, kDropDownHeight, titles, {}, "down");
     dropDownCityCounty->delegate = std::static_pointer_cast<widgets::PopListDelegate>(self());

@@ -227,6 +227,16 @@ class RegisterPersonStepTest : public RegistrationTest {
     }
 };
 
+// As on the profile screen: the county button asks for a city, whatever list is open.
+TEST_F(RegisterPersonStepTest, CountyTapWhileTheCityListIsOpenAsksForCityFirst) {
+    toPersonalData();
+    screen->btnCity->tap();
+    ASSERT_TRUE(screen->dropDownCityCounty);
+    screen->btnCounty->tap();
+    EXPECT_EQ(alertAsText(), "Uyarı|Önce şehir seçiniz.|Tamam");
+    EXPECT_FALSE(screen->dropDownCityCounty) << "the city list is closed";
+}
+
 TEST_F(RegisterPersonStepTest, CountiesFollowTheChosenCityAfterHalfASecond) {
     toPersonalData();
     choose(screen->btnCity, "Konya");
