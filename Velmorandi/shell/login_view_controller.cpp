@@ -151,6 +151,23 @@ void LoginViewController::finishRegistration() {
     }
 }
 
+void LoginViewController::backFromFinalStep() {
+    view()->endEditing(true);
+    switch (registerPanel_->takeStepBeforeFinal()) {
+    case RegisterStep::Phone:
+        backToPhoneStep();
+        break;
+    case RegisterStep::PersonalData:
+        registerPanel_->showInfoStep();
+        registerPanel_->showPersonalData();
+        break;
+    case RegisterStep::FarmOrDealerData:
+        registerPanel_->showFarmStep(registerType == "dealer");
+        collFarms->reloadData();
+        break;
+    }
+}
+
 // Nothing is sent; the wizard's typed data stays for a later registration.
 void LoginViewController::backToPhoneStep() {
     hideOverlayPanels();
@@ -472,6 +489,11 @@ void LoginViewController::showAlert(const std::string& title, const std::string&
     auto alert = ui::AlertController::make(title, message);
     alert->addAction({"Tamam", style, nullptr});
     widgets::presentAlert(presenter(), alert);
+}
+
+void LoginViewController::registrationRefused(const json::Json& reply) {
+    showFirstError(reply);
+    registerPanel_->rememberRefusal(reply);
 }
 
 // The first value of `errors` in the reply's order; a fixed text when there is none.

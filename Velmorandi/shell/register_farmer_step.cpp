@@ -20,7 +20,7 @@ void RegisterFarmerStep::registerFarmer() {
         [screen, hud](const json::Json& reply) {
             hud->hide(true);
             if (api::replyStatus(reply) != 200) {
-                screen->showFirstError(reply);
+                screen->registrationRefused(reply);
                 return;
             }
             screen->signInWith(reply);

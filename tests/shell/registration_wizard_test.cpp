@@ -216,6 +216,70 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"NoErrors", nullptr, "Bilgileri doğru girdiğinizden emin olun"}),
     CaseName{});
 
+// A refused registration leads back, from the last step, to the data its first error names;
+// what was typed is still there.
+struct RefusedBackCase {
+    std::string name;
+    bool dealer;
+    json::Json errors;
+    std::string step;  // the step view shown after "Geri"
+};
+
+class RegistrationRefusedBackTest : public RegisterDealerStepTest,
+                                    public ::testing::WithParamInterface<RefusedBackCase> {
+  protected:
+    std::string shownStep() const {
+        if (!screen->viewLogin->isHidden() && !screen->viewLoginPhone->isHidden())
+            return "phone";
+        if (!screen->viewRegisterInfo->isHidden() && !screen->nameView->isHidden())
+            return "personal";
+        if (!screen->viewRegisterFarm->isHidden())
+            return screen->ciftciTarlaView->isHidden() ? "dealer" : "fields";
+        return "other";
+    }
+};
+
+TEST_P(RegistrationRefusedBackTest, LastStepLeadsBackToTheNamedDataWithEverythingKept) {
+    const auto& c = GetParam();
+    const json::Json refusal = {{"status", 400}, {"data", nullptr}, {"errors", c.errors}};
+    api().on(c.dealer ? "dealer/register" : "farmer/register", Reply::json(200, refusal));
+    if (c.dealer) {
+        toDealerData();
+    } else {
+        startRegistration();
+        chooseTypeAndConsent(screen->farmerButton);
+        fillPersonalData();
+        screen->devamButton->tap();
+    }
+    screen->btnFarmContinue->tap();
+    settle();
+    ASSERT_FALSE(screen->viewRegisterFinal->isHidden()) << alertAsText();
+    tapAndWaitForOverlay(screen->completeRegistrationButton);
+    ASSERT_TRUE(tapAlertButton("Tamam"));
+    advance(std::chrono::seconds(1));
+
+    ASSERT_FALSE(screen->btnFinalBack->isHidden());
+    screen->btnFinalBack->tap();
+    EXPECT_EQ(shownStep(), c.step);
+    EXPECT_EQ(screen->txtName->text(), "Ali");
+    EXPECT_EQ(screen->txtCounty->text(), "Ereğli");
+    if (c.dealer)
+        EXPECT_EQ(screen->tcKimlikText->text(), "31847265094");
+    else
+        EXPECT_EQ(screen->txtMail->text(), "ali@example.com");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RegistrationRefusedBackTest,
+    ::testing::Values(
+        RefusedBackCase{"FarmerMail", false, {{"email", "E-posta adresi geçersiz."}}, "personal"},
+        RefusedBackCase{"FarmerFields", false, {{"fields", "Tarla bilgisi eksik."}}, "fields"},
+        RefusedBackCase{"FarmerNumberInUse", false, {{"phone", "Numara kullanımda."}}, "phone"},
+        RefusedBackCase{"DealerIdentity", true, {{"TCNo", "T.C. no hatalı."}}, "dealer"},
+        RefusedBackCase{"DealerName", true, {{"lastName", "Soyad hatalı."}}, "personal"},
+        RefusedBackCase{"NoErrors", true, nullptr, "dealer"}),
+    CaseName{});
+
 class RegisterPersonStepTest : public RegistrationTest {
   protected:
     void toPersonalData() {
