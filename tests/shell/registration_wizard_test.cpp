@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedBackCase{"FarmerFields", false, {{"fields", "Tarla bilgisi eksik."}}, "fields"},
         RefusedBackCase{"FarmerNumberInUse", false, {{"phone", "Numara kullanımda."}}, "phone"},
         RefusedBackCase{"DealerIdentity", true, {{"TCNo", "T.C. no hatalı."}}, "dealer"},
-        RefusedBackCase{"DealerName", true, {{"lastName", "Soyad hatalı."}}, "personal"},
+        RefusedBackCase{"DealerSurname", true, {{"lastName", "Soyad hatalı."}}, "personal"},
         RefusedBackCase{"NoErrors", true, nullptr, "dealer"}),
     CaseName{});
 
