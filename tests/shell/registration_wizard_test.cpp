@@ -7,6 +7,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/alert_controller.h"
 #include "tests/shell/registration_test_support.h"
+#include "tests/support/crop_editor_driver.h"
 #include "tests/support/case_name.h"
 
 namespace vlm::testing {
@@ -27,19 +28,6 @@ std::string join(const std::vector<std::string>& texts) {
 
 class RegisterFarmerStepTest : public RegistrationTest {};
 
-// Two fields as the editor leaves them: one added (crop under produceId, products as
-// {id, name}), one edited afterwards (crop under id, no product). The body carries each
-// crop under produceId and each field's products as their ids.
-json::Json twoFields() {
-    return json::Json::array(
-        {{{"range", "12"},
-          {"aps", json::Json::array({{{"id", 11}, {"name", "Velora® 250 EC"}},
-                                     {{"id", 13}, {"name", "Agrosan 500 SC"}}})},
-          {"produceId", 1},
-          {"name", "Buğday"}},
-         {{"range", "30"}, {"aps", json::Json::array()}, {"id", 2}, {"name", "Arpa"}}});
-}
-
 TEST_F(RegisterFarmerStepTest, NewNumberRegistersWithTwoFieldsAndLandsSignedInOnHome) {
     startRegistration();
     screenshot("registration_type_choice");
@@ -53,8 +41,14 @@ TEST_F(RegisterFarmerStepTest, NewNumberRegistersWithTwoFieldsAndLandsSignedInOn
     EXPECT_FALSE(screen->ciftciTarlaView->isHidden());
     EXPECT_TRUE(screen->bayiBilgileriView->isHidden());
     EXPECT_EQ(screen->collFarms->liveCellCount(), 1u);  // the add card is on screen
-    screen->arrFarms = twoFields();
-    screen->collFarms->reloadData();
+    // Two fields through the editor: one added with products, one added and then changed.
+    EditorDriver editor(*screen, *screen);
+    editor.addField("Buğday", "12", {"Velora® 250 EC", "Agrosan 500 SC"});
+    editor.addField("Pamuk", "30");
+    editor.tapCard(1);
+    editor.tapCrop("Arpa");
+    screen->btnUpdateProduce->tap();
+    ASSERT_EQ(alertAsText(), "");
     EXPECT_EQ(screen->collFarms->numberOfItems(0), 3);  // two cards and the add card
     screenshot("registration_fields");
     screen->btnFarmContinue->tap();
@@ -83,7 +77,6 @@ TEST_F(RegisterFarmerStepTest, NewNumberRegistersWithTwoFieldsAndLandsSignedInOn
         "etk-email": "0", "etk-advertising": "1", "etk-sms": "1",
         "term": "yes", "deviceType": 2})");
     EXPECT_EQ(body, expected);
-    EXPECT_EQ(screen->arrFarms, twoFields()) << "the editor's list stays as it was";
 }
 
 TEST_F(RegisterFarmerStepTest, RefusedRegistrationShowsTheFirstErrorAndStaysOnTheLastStep) {
