@@ -18,9 +18,9 @@
 #include <string>
 
 #include "Velmorandi/shell/app_launcher.h"
-#include "app/app_start.h"
 #include "Velmorandi/shell/login_view_controller.h"
 #include "Velmorandi/shell/root_view_controller.h"
+#include "app/app_start.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"

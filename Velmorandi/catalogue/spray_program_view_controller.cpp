@@ -59,8 +59,7 @@ void SprayProgramViewController::viewWillDisappear(bool animated) {
     applyBarAppearance(appearanceBefore_);
 }
 
-void SprayProgramViewController::applyBarAppearance(
-    const ui::NavigationBarAppearance& appearance) {
+void SprayProgramViewController::applyBarAppearance(const ui::NavigationBarAppearance& appearance) {
     ui::NavigationBarAppearance::shared() = appearance;
     if (auto navigation = navigationController())
         navigation->updateNavigationBar();

@@ -154,17 +154,17 @@ void LoginViewController::finishRegistration() {
 void LoginViewController::backFromFinalStep() {
     view()->endEditing(true);
     switch (registerPanel_->takeStepBeforeFinal()) {
-    case RegisterStep::Phone:
-        backToPhoneStep();
-        break;
-    case RegisterStep::PersonalData:
-        registerPanel_->showInfoStep();
-        registerPanel_->showPersonalData();
-        break;
-    case RegisterStep::FarmOrDealerData:
-        registerPanel_->showFarmStep(registerType == "dealer");
-        collFarms->reloadData();
-        break;
+        case RegisterStep::Phone:
+            backToPhoneStep();
+            break;
+        case RegisterStep::PersonalData:
+            registerPanel_->showInfoStep();
+            registerPanel_->showPersonalData();
+            break;
+        case RegisterStep::FarmOrDealerData:
+            registerPanel_->showFarmStep(registerType == "dealer");
+            collFarms->reloadData();
+            break;
     }
 }
 

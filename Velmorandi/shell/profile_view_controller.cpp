@@ -150,8 +150,8 @@ void ProfileViewController::toggleDropDown(const std::shared_ptr<ui::Button>& bu
                                            const json::Json& entries, int tag) {
     view()->endEditing(true);
     const std::vector<std::string> titles = region_entries::namesOf(entries);
-    const auto tap = region_entries::choiceTap(dropDownCityCounty != nullptr,
-                                               tag == kCountyListTag, !titles.empty());
+    const auto tap = region_entries::choiceTap(dropDownCityCounty != nullptr, tag == kCountyListTag,
+                                               !titles.empty());
     if (tap != region_entries::ChoiceTap::Open && dropDownCityCounty) {
         dropDownCityCounty->hideDropDown(button);
         rel();

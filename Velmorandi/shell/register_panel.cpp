@@ -153,9 +153,9 @@ void RegisterPanel::buildFinalSteps(ui::Rect frame) {
     o.completeRegistrationButton = widgets::makeButton("completeRegistrationButton",
                                                        {kMargin, 140, kFieldWidth, kButtonHeight},
                                                        "Kaydı Tamamla", widgets::vlm_leafColor());
-    o.btnFinalBack =
-        widgets::makeButton("btnFinalBack", {kMargin, 152 + kButtonHeight, kFieldWidth, kButtonHeight},
-                            "Geri", widgets::vlm_ceruleanColor());
+    o.btnFinalBack = widgets::makeButton("btnFinalBack",
+                                         {kMargin, 152 + kButtonHeight, kFieldWidth, kButtonHeight},
+                                         "Geri", widgets::vlm_ceruleanColor());
     widgets::addAll(o.viewRegisterFinal,
                     {o.activationLabel, o.completeRegistrationButton, o.btnFinalBack});
     widgets::addAll(o.viewRegister, {o.viewRegisterFarm, o.viewRegisterFinal});

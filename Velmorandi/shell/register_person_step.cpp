@@ -86,8 +86,8 @@ void RegisterPersonStep::toggleDropDown(const std::shared_ptr<ui::Button>& butto
     auto& s = screen_;
     s.view()->endEditing(true);
     const auto titles = region_entries::namesOf(counties ? s.arrCounties : s.arrCities);
-    const auto tap = region_entries::choiceTap(s.dropDownCityCounty != nullptr, counties,
-                                               !titles.empty());
+    const auto tap =
+        region_entries::choiceTap(s.dropDownCityCounty != nullptr, counties, !titles.empty());
     if (tap != region_entries::ChoiceTap::Open && s.dropDownCityCounty) {
         s.dropDownCityCounty->hideDropDown(button);
         s.rel();

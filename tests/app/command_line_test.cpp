@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace vlm::testing {
 namespace {
@@ -40,8 +40,8 @@ class CommandLineTest : public ::testing::TestWithParam<OptionCase> {};
 TEST_P(CommandLineTest, UsageNeedsNoDisplay) {
     const Run run = runWithoutDisplay(GetParam().arguments);
     EXPECT_EQ(run.status, GetParam().status) << run.output;
-    for (const char* part : {"usage: velmorandi", "--api URL", "--screenshot FILE",
-                             "VELMORANDI_HOME"}) {
+    for (const char* part :
+         {"usage: velmorandi", "--api URL", "--screenshot FILE", "VELMORANDI_HOME"}) {
         EXPECT_NE(run.output.find(part), std::string::npos) << part << " in:\n" << run.output;
     }
 }

@@ -179,8 +179,8 @@ class DemoWalkTest : public PlatformTest {
         std::set<std::string> pictures(media::ImageLoader::shared().requestedAddresses().begin(),
                                        media::ImageLoader::shared().requestedAddresses().end());
         for (const auto& found : addresses) {
-            const std::string address = found.starts_with('/') ? demo().rootAddress() + found
-                                                                : found;
+            const std::string address =
+                found.starts_with('/') ? demo().rootAddress() + found : found;
             EXPECT_TRUE(address.starts_with(demo().rootAddress() + "/"))
                 << address << " is not on the demo host";
             const auto reply = fetch(address);
@@ -248,8 +248,7 @@ TEST_F(DemoWalkTest, FarmerAndDealerSeeEveryScreenWithItsPicturesAndDocuments) {
     }
 
     const auto farmerScreens = openEveryMenuRow();
-    EXPECT_NE(std::find(farmerScreens.begin(), farmerScreens.end(), "HomeSB"),
-              farmerScreens.end());
+    EXPECT_NE(std::find(farmerScreens.begin(), farmerScreens.end(), "HomeSB"), farmerScreens.end());
 
     // The plant-protection catalogue: a product with its documents, and the spray programmes.
     auto menu =

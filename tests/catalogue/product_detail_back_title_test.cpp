@@ -16,8 +16,8 @@ TEST_F(ProductDetailBackTitleTest, ScreenOpenedFromTheDetailShowsABareBackArrow)
     screen->tableView1->selectRow({0, 1});
     ASSERT_EQ(topScreen(), "DocumentViewerSB");
     runPending();
-    auto back = std::dynamic_pointer_cast<ui::Button>(
-        content()->navigationBar()->findByName("backButton"));
+    auto back =
+        std::dynamic_pointer_cast<ui::Button>(content()->navigationBar()->findByName("backButton"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->currentTitle(), "‹");
     back->tap();

@@ -13,8 +13,8 @@
 #include "Velmorandi/shell/show_as_content.h"
 #include "Velmorandi/widgets/palette.h"
 #include "devserver/demo.h"
-#include "platform/ui/label.h"
 #include "platform/json/json.h"
+#include "platform/ui/label.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/support/app_harness.h"
@@ -111,8 +111,8 @@ TEST_F(SprayProgramViewControllerTest, CatalogueOpensThemOnAReadableBarAndGetsIt
     serve(Reply::json(200, programmes()));
     ASSERT_TRUE(shell::showAsContent(*content()->topViewController(), "HomeSB"));
     settle();
-    auto catalogue =
-        std::dynamic_pointer_cast<ProductDetailEntryListViewController>(content()->topViewController());
+    auto catalogue = std::dynamic_pointer_cast<ProductDetailEntryListViewController>(
+        content()->topViewController());
     ASSERT_TRUE(catalogue);
     auto bar = content()->navigationBar();
     auto titleColour = [&] {

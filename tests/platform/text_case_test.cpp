@@ -24,14 +24,11 @@ TEST_P(CapitalizedTest, WritesNamesWithTurkishCapitals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, CapitalizedTest,
-    ::testing::Values(CaseCase{"İSMAİL YILDIZ", "İsmail Yıldız"},
-                      CaseCase{"ALİ IŞIK", "Ali Işık"},
-                      CaseCase{"ırmak ince", "Irmak İnce"},
-                      CaseCase{"ÇAĞLA ÖĞÜT", "Çağla Öğüt"},
+    ::testing::Values(CaseCase{"İSMAİL YILDIZ", "İsmail Yıldız"}, CaseCase{"ALİ IŞIK", "Ali Işık"},
+                      CaseCase{"ırmak ince", "Irmak İnce"}, CaseCase{"ÇAĞLA ÖĞÜT", "Çağla Öğüt"},
                       CaseCase{"şükrü ünal", "Şükrü Ünal"},
                       CaseCase{"MEHMET ÖZTÜRK", "Mehmet Öztürk"},
-                      CaseCase{"iLKNUR  DİNÇ", "İlknur  Dinç"},
-                      CaseCase{"", ""}));
+                      CaseCase{"iLKNUR  DİNÇ", "İlknur  Dinç"}, CaseCase{"", ""}));
 
 // Searches compare with the default mapping: a capital I lower-cases to i.
 TEST(LowercasedTest, KeepsTheDefaultMapping) {

@@ -7,8 +7,8 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/alert_controller.h"
 #include "tests/shell/registration_test_support.h"
-#include "tests/support/crop_editor_driver.h"
 #include "tests/support/case_name.h"
+#include "tests/support/crop_editor_driver.h"
 
 namespace vlm::testing {
 namespace {
