@@ -10,6 +10,7 @@
 #include "Velmorandi/api/module_state.h"
 #include "Velmorandi/catalogue/catalogue_state.h"
 #include "Velmorandi/catalogue/document_viewer_view_controller.h"
+#include "Velmorandi/catalogue/product_detail_view_controller.h"
 #include "Velmorandi/catalogue/product_detail_entry_list.h"
 #include "Velmorandi/catalogue/spray_program_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"

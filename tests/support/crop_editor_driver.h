@@ -7,6 +7,10 @@
 
 #include "Velmorandi/widgets/crop_editor.h"
 #include "platform/ui/button.h"
+#include "platform/ui/collection_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/table_view.h"
+#include "platform/ui/text_field.h"
 
 namespace vlm::testing {
 
