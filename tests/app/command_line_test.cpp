@@ -7,17 +7,17 @@
 namespace vlm::testing {
 namespace {
 
-struct Run {
+struct ExecutableRun {
     int status = -1;
     std::string output;  // standard output and error
 };
 
 // Runs the built executable as from a terminal without any display: no DISPLAY,
 // WAYLAND_DISPLAY or QT_QPA_PLATFORM, so the platform could not start.
-Run runWithoutDisplay(const std::string& arguments) {
+ExecutableRun runWithoutDisplay(const std::string& arguments) {
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
                                 std::string(VLM_BUILD_DIR) + "/velmorandi " + arguments + " 2>&1";
-    Run run;
+    ExecutableRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -38,7 +38,7 @@ struct OptionCase {
 class CommandLineTest : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(CommandLineTest, UsageNeedsNoDisplay) {
-    const Run run = runWithoutDisplay(GetParam().arguments);
+    const ExecutableRun run = runWithoutDisplay(GetParam().arguments);
     EXPECT_EQ(run.status, GetParam().status) << run.output;
     for (const char* part :
          {"usage: velmorandi", "--api URL", "--screenshot FILE", "VELMORANDI_HOME"}) {
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Options, CommandLineTest,
                                            OptionCase{"UnknownOption", "--colour", 2},
                                            OptionCase{"ApiWithoutAddress", "--api", 2},
                                            OptionCase{"ApiNotAnAddress", "--api kayit", 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace vlm::testing

@@ -10,8 +10,8 @@
 #include "Velmorandi/api/module_state.h"
 #include "Velmorandi/catalogue/catalogue_state.h"
 #include "Velmorandi/catalogue/document_viewer_view_controller.h"
-#include "Velmorandi/catalogue/product_detail_view_controller.h"
 #include "Velmorandi/catalogue/product_detail_entry_list.h"
+#include "Velmorandi/catalogue/product_detail_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"
 #include "Velmorandi/farm/document_view_controller.h"
@@ -241,9 +241,9 @@ TEST_F(DemoWalkTest, FarmerAndDealerSeeEveryScreenWithItsPicturesAndDocuments) {
             ASSERT_GT(detail->collHastaliklar->numberOfSections(), 0) << "card " << card;
             detail->collHastaliklar->selectItem({0, 0});
             wait();
-            auto document = presentedOnTop<farm::DocumentViewController>();
-            ASSERT_TRUE(document) << "the disease card opened nothing";
-            expectLoaded(*document->webViewDocument, "the disease document");
+            auto disease = presentedOnTop<farm::DocumentViewController>();
+            ASSERT_TRUE(disease) << "the disease card opened nothing";
+            expectLoaded(*disease->webViewDocument, "the disease document");
         }
         closePresented();
     }

@@ -6,6 +6,7 @@
 
 #include "devserver/demo.h"
 #include "devserver/server.h"
+#include "platform/foundation/bundle.h"
 #include "platform/json/json.h"
 #include "platform/net/http_client.h"
 #include "tests/support/platform_test.h"
@@ -21,6 +22,7 @@ class FarmDemoTest : public testing::PlatformTest {
         PlatformTest::SetUp();
         installDemoData(server_);
         server_.start();
+        foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey, server_.baseAddress());
     }
 
     net::HttpResponse fetch(const std::string& url) {
