@@ -1,7 +1,7 @@
 // The executable: the platform, the application and, unless --api names another, the
 // embedded demo API on loopback.
 //
-//   velmorandi [--api URL] [--screenshot FILE] [--bench-startup | --bench-sign-in]
+//   velmorandi [--api URL] [--screenshot FILE] [--bench-startup | --bench-sign-in] [--help]
 //
 // The bench options serve bench/startup_bench.cpp and print one line of key=value figures:
 //   --bench-startup  at the first paint of the window: first-frame-ms (since the process
@@ -20,9 +20,7 @@
 #include "Velmorandi/shell/app_launcher.h"
 #include "Velmorandi/shell/login_view_controller.h"
 #include "Velmorandi/shell/root_view_controller.h"
-#include "devserver/demo.h"
-#include "devserver/server.h"
-#include "platform/foundation/bundle.h"
+#include "app/app_start.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
@@ -42,16 +40,26 @@ struct Options {
     std::optional<std::string> api;
     std::optional<std::string> screenshot;
     BenchMode bench = BenchMode::None;
+    bool help = false;
 };
 
-constexpr int kUsageExitCode = 64;
+// As the shell's own commands: 2 for a command line that cannot be used.
+constexpr int kUsageExitCode = 2;
 constexpr int kBenchFailedExitCode = 2;
 
-void printUsage() {
-    std::fputs(
-        "usage: velmorandi [--api URL] [--screenshot FILE] [--bench-startup | --bench-sign-in]\n",
-        stderr);
-}
+constexpr const char* kUsage =
+    "usage: velmorandi [--api URL] [--screenshot FILE] [--bench-startup | --bench-sign-in]\n"
+    "\n"
+    "Opens Velmorandi against the embedded demo API on loopback.\n"
+    "\n"
+    "  --api URL          use the API at URL (an absolute address) instead of the demo API\n"
+    "  --screenshot FILE  write a picture of the window 3 s after start-up to FILE and exit\n"
+    "  --bench-startup    print start-up figures at the first paint and exit\n"
+    "  --bench-sign-in    sign the demo farmer in, print memory figures and exit\n"
+    "  --help             show this text\n"
+    "\n"
+    "The data folder (preferences, keychain) is $VELMORANDI_HOME, else the platform's data\n"
+    "location.\n";
 
 std::optional<Options> parseOptions(int argc, char** argv) {
     Options options;
@@ -63,25 +71,18 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.bench = BenchMode::Startup;
         } else if (argument == "--bench-sign-in" && options.bench == BenchMode::None) {
             options.bench = BenchMode::SignIn;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
         } else {
+            std::fprintf(stderr, "velmorandi: cannot use the option %s\n", argument.c_str());
             return std::nullopt;
         }
     }
+    if (options.api && !net::formsAddress(*options.api, true)) {
+        std::fputs("velmorandi: --api needs an absolute address\n", stderr);
+        return std::nullopt;
+    }
     return options;
-}
-
-// Points every build setting at the embedded API: the API base and every site the screens
-// open, so the whole app stays on loopback.
-void pointSettingsAt(const devserver::Server& server) {
-    auto& bundle = foundation::Bundle::main();
-    const std::string root = server.rootAddress();
-    bundle.setInfoValue(foundation::kApiBaseKey, server.baseAddress());
-    bundle.setInfoValue(foundation::kMakerSiteKey, root);
-    bundle.setInfoValue(foundation::kLoyaltySiteKey, root);
-    bundle.setInfoValue(foundation::kVideoHostKey, root);
-    bundle.setInfoValue(foundation::kWeatherScriptKey,
-                        root + "/scripts/include/custom/weather.php");
-    bundle.setInfoValue(foundation::kInfoPageKey, root + "/scripts/components/static/page_182.php");
 }
 
 void scheduleScreenshot(const std::shared_ptr<ui::Window>& window, const std::string& file) {
@@ -167,26 +168,13 @@ void benchSignIn(const shell::LaunchedApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ui::initialisePlatform(argc, argv);
+    // The options come first: the usage needs no display, and the platform would ask for one.
     const auto options = parseOptions(argc, argv);
-    if (!options) {
-        printUsage();
-        return kUsageExitCode;
+    if (!options || options->help) {
+        std::fputs(kUsage, options ? stdout : stderr);
+        return options ? 0 : kUsageExitCode;
     }
-
-    std::unique_ptr<devserver::Server> demoApi;
-    if (options->api) {
-        if (!net::formsAddress(*options->api, true)) {
-            std::fputs("velmorandi: --api needs an absolute address\n", stderr);
-            return kUsageExitCode;
-        }
-        foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey, *options->api);
-    } else {
-        demoApi = std::make_unique<devserver::Server>();
-        devserver::installDemoData(*demoApi);
-        demoApi->start();
-        pointSettingsAt(*demoApi);
-    }
+    ui::initialisePlatform(argc, argv);
 
     auto& application = ui::Application::shared();
     application.setOpensExternally(true);
@@ -198,12 +186,12 @@ int main(int argc, char** argv) {
         if (options->bench == BenchMode::Startup) {
             benchStartup();
         }
-        const auto launched = shell::launchApplication();
+        const auto started = app::startApplication(options->api);
         if (options->screenshot) {
-            scheduleScreenshot(launched.window, *options->screenshot);
+            scheduleScreenshot(started.launched.window, *options->screenshot);
         }
         if (options->bench == BenchMode::SignIn) {
-            benchSignIn(launched);
+            benchSignIn(started.launched);
         }
         status = foundation::RunLoop::main().exec();
     }

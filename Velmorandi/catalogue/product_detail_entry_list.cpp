@@ -2,8 +2,10 @@
 
 #include "Velmorandi/api/module_state.h"
 #include "Velmorandi/catalogue/get_products_request.h"
+#include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/product_name.h"
 #include "Velmorandi/widgets/request_progress.h"
+#include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/weak_action.h"
@@ -13,6 +15,8 @@ namespace {
 
 constexpr const char* kCellId = "productEntryCell";
 constexpr double kRowHeight = 60;
+constexpr double kSprayButtonHeight = 48;
+constexpr const char* kSpraySegue = "toSprayProgramVC";
 
 std::vector<ProductEntry> entriesOf(const std::optional<Product>& reply) {
     std::vector<ProductEntry> entries;
@@ -36,7 +40,19 @@ ProductDetailEntryListViewController::ProductDetailEntryListViewController()
 void ProductDetailEntryListViewController::viewDidLoad() {
     PlaceholderViewController::viewDidLoad();
     lblTitle->setHidden(true);
-    tableView = ui::TableView::make(view()->bounds());
+    const ui::Rect bounds = view()->bounds();
+    btnSprayPrograms = ui::Button::make({0, 0, bounds.width, kSprayButtonHeight});
+    btnSprayPrograms->setName("btnSprayPrograms");
+    btnSprayPrograms->setTitle("İlaçlama Programları  ›");
+    btnSprayPrograms->setTitleColor(ui::Color::whiteColor());
+    btnSprayPrograms->setTitleFont(widgets::mediumFont(16));
+    btnSprayPrograms->setBackgroundColor(widgets::vlm_ceruleanColor());
+    btnSprayPrograms->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+    btnSprayPrograms->addAction(
+        ui::weakAction(this, &ProductDetailEntryListViewController::openSprayPrograms));
+    view()->addSubview(btnSprayPrograms);
+    tableView = ui::TableView::make(
+        {0, kSprayButtonHeight, bounds.width, bounds.height - kSprayButtonHeight});
     tableView->setName("tableView");
     tableView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
                                    ui::Autoresizing::FlexibleHeight);
@@ -70,6 +86,10 @@ void ProductDetailEntryListViewController::openDetail(int row) {
     auto detail = widgets::instantiateViewController("ProductDetailSB", "Main");
     if (auto navigation = navigationController())
         navigation->pushViewController(detail, true);
+}
+
+void ProductDetailEntryListViewController::openSprayPrograms() {
+    performSegue(kSpraySegue);
 }
 
 int ProductDetailEntryListViewController::numberOfRows(ui::TableView&, int) {

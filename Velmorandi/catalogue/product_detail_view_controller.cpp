@@ -64,6 +64,7 @@ json::Tree::Node ProductDetailViewController::productData() {
 void ProductDetailViewController::viewDidLoad() {
     navigationItem().title = kTitle;
     setTitle(kTitle);
+    navigationItem().backBarButtonItem = ui::BarButtonItem::withTitle(" ");
     const double width = view()->bounds().width;
     view()->setBackgroundColor(ui::Color::whiteColor());
     buildHeader(width);
@@ -246,7 +247,7 @@ void ProductDetailViewController::showRegionAttendant(const json::Tree& reply) {
                  screen->call(number);
          }});
     alert->addAction({"Vazgeç", ui::AlertController::Action::Style::Cancel, nullptr});
-    presentViewController(alert, true);
+    widgets::presentAlert(*this, alert);
 }
 
 void ProductDetailViewController::call(const std::string& phoneNumber) {

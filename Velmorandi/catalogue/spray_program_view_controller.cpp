@@ -2,6 +2,7 @@
 
 #include "Velmorandi/api/module_state.h"
 #include "Velmorandi/catalogue/get_programs_request.h"
+#include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/request_progress.h"
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/ui_helpers.h"
@@ -39,10 +40,30 @@ void SprayProgramViewController::viewDidLoad() {
     layout->setMinimumLineSpacing(kSpacing);
     layout->setMinimumInteritemSpacing(kSpacing);
     collectionView->setCollectionViewLayout(layout, true);
-    auto& appearance = ui::NavigationBarAppearance::shared();
+    appearanceBefore_ = ui::NavigationBarAppearance::shared();
+    getPrograms();
+}
+
+// White titles and buttons need a dark bar behind them: the screen's bar is cerulean, as its
+// programme pages' is.
+void SprayProgramViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    ui::NavigationBarAppearance appearance = appearanceBefore_;
+    appearance.barTintColor = widgets::vlm_ceruleanColor();
     appearance.tintColor = ui::Color::whiteColor();
     appearance.titleColor = ui::Color::whiteColor();
-    getPrograms();
+    applyBarAppearance(appearance);
+}
+
+void SprayProgramViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    applyBarAppearance(appearanceBefore_);
+}
+
+void SprayProgramViewController::applyBarAppearance(const ui::NavigationBarAppearance& appearance) {
+    ui::NavigationBarAppearance::shared() = appearance;
+    if (auto navigation = navigationController())
+        navigation->updateNavigationBar();
 }
 
 void SprayProgramViewController::buildGrid() {

@@ -6,12 +6,14 @@
 #include "Velmorandi/catalogue/catalogue_fetch.h"
 #include "Velmorandi/catalogue/spray_program_cell.h"
 #include "platform/ui/collection_view.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/view_controller.h"
 
 namespace vlm::catalogue {
 
 // The maker's spray programmes as a grid of picture tiles (catalogueState().
-// sprayProgramList); a tile opens its programme's page ("toSprayUrlVC").
+// sprayProgramList); a tile opens its programme's page ("toSprayUrlVC"). While it shows,
+// the bars are cerulean with white titles and buttons.
 class SprayProgramViewController : public ui::ViewController,
                                    public ui::CollectionViewDataSource,
                                    public ui::CollectionViewDelegateFlowLayout {
@@ -23,6 +25,8 @@ class SprayProgramViewController : public ui::ViewController,
     SprayProgramViewController();
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void getPrograms();
     void openProgram(ui::IndexPath indexPath);
@@ -42,6 +46,11 @@ class SprayProgramViewController : public ui::ViewController,
   private:
     void buildGrid();
     void showReply(const OptionalError& error);
+    void applyBarAppearance(const ui::NavigationBarAppearance& appearance);
+
+    // The application's bar appearance from before this screen first showed, given back
+    // whenever it leaves the screen.
+    ui::NavigationBarAppearance appearanceBefore_;
 };
 
 }  // namespace vlm::catalogue

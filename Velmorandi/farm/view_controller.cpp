@@ -256,7 +256,7 @@ void ViewController::showAlert() {
                                                                                screen.get());
                       }});
     alert->addAction({"Kapat", ui::AlertController::Action::Style::Default, nullptr});
-    presentViewController(alert, true);
+    widgets::presentAlert(*this, alert);
 }
 
 // As the side menu's sign-out: the request carries the token it ends, and the sign-in
@@ -306,7 +306,7 @@ void ViewController::callPerson() {
                               widgets::showWarningAlert(*screen, kCannotCallMessage);
                       }});
     alert->addAction({"İPTAL", ui::AlertController::Action::Style::Cancel, nullptr});
-    presentViewController(alert, true);
+    widgets::presentAlert(*this, alert);
 }
 
 const char* ViewController::segueForFarm(const json::Json& farm) {

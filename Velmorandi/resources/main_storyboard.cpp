@@ -111,6 +111,7 @@ void registerCatalogueScenes(ui::Storyboard& main) {
                        Kind::Show);
     main.registerSegue("AllProductsSB", "toProductDetailFromAllVC", "ProductDetailSB", Kind::Show);
     main.registerSegue("ProductDetailSB", "toDocumentViewerVC", "DocumentViewerSB", Kind::Show);
+    main.registerSegue("HomeSB", "toSprayProgramVC", "SprayProgramSB", Kind::Show);
     main.registerSegue("SprayProgramSB", "toSprayUrlVC", "SprayProgramWebSB", Kind::PresentModally);
 }
 

@@ -132,7 +132,7 @@ void DealerViewController::showAlert(const std::string& title, const std::string
                                      Style style) {
     auto alert = ui::AlertController::make(title, message);
     alert->addAction({"Tamam", style, nullptr});
-    presentViewController(alert, true);
+    widgets::presentAlert(*this, alert);
 }
 
 }  // namespace vlm::shell

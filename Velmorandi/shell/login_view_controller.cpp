@@ -6,6 +6,7 @@
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/shell/login_form.h"
 #include "Velmorandi/shell/show_as_content.h"
+#include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
@@ -147,6 +148,23 @@ void LoginViewController::finishRegistration() {
         farmerStep_->registerFarmer();
     } else if (registerType == "dealer") {
         dealerStep_->registerDealer();
+    }
+}
+
+void LoginViewController::backFromFinalStep() {
+    view()->endEditing(true);
+    switch (registerPanel_->takeStepBeforeFinal()) {
+        case RegisterStep::Phone:
+            backToPhoneStep();
+            break;
+        case RegisterStep::PersonalData:
+            registerPanel_->showInfoStep();
+            registerPanel_->showPersonalData();
+            break;
+        case RegisterStep::FarmOrDealerData:
+            registerPanel_->showFarmStep(registerType == "dealer");
+            collFarms->reloadData();
+            break;
     }
 }
 
@@ -475,7 +493,12 @@ void LoginViewController::showAlert(const std::string& title, const std::string&
                                     Style style) {
     auto alert = ui::AlertController::make(title, message);
     alert->addAction({"Tamam", style, nullptr});
-    presenter().presentViewController(alert, true);
+    widgets::presentAlert(presenter(), alert);
+}
+
+void LoginViewController::registrationRefused(const json::Json& reply) {
+    showFirstError(reply);
+    registerPanel_->rememberRefusal(reply);
 }
 
 // The first value of `errors` in the reply's order; a fixed text when there is none.

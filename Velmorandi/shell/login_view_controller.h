@@ -94,6 +94,8 @@ class LoginViewController : public ui::ViewController,
     void continueToFinish() override;
     // Sends the registration, or with the title "Geriye Dön" goes back to the phone step.
     void finishRegistration() override;
+    // From the last step back to the data a refusal named, else to the fields or dealer data.
+    void backFromFinalStep() override;
     void backToPhoneStep() override;
     void continueToActivation();
     // The server's check of the dealer's data; on success the last step.
@@ -154,6 +156,8 @@ class LoginViewController : public ui::ViewController,
         const std::string& title, const std::string& message,
         ui::AlertController::Action::Style style = ui::AlertController::Action::Style::Default);
     void showFirstError(const json::Json& reply);
+    // A refused "farmer/register" or "dealer/register": its first error, and the way back.
+    void registrationRefused(const json::Json& reply);
 
     void buildPanels();
     void wireTextFields();

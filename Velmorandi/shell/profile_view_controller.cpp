@@ -140,21 +140,21 @@ void ProfileViewController::selectCounty() {
 }
 
 // Opens the list of entries under button, or closes the open list (whichever button opened
-// it) without opening another.
+// it) without opening another (region_entries::choiceTap).
 void ProfileViewController::toggleDropDown(const std::shared_ptr<ui::Button>& button,
                                            const json::Json& entries, int tag) {
     view()->endEditing(true);
     const std::vector<std::string> titles = region_entries::namesOf(entries);
-    if (titles.empty()) {
-        if (tag == kCountyListTag)
-            widgets::showWarningAlert(*this, "Önce şehir seçiniz.");
-        return;
-    }
-    if (dropDownCityCounty) {
+    const auto tap = region_entries::choiceTap(dropDownCityCounty != nullptr, tag == kCountyListTag,
+                                               !titles.empty());
+    if (tap != region_entries::ChoiceTap::Open && dropDownCityCounty) {
         dropDownCityCounty->hideDropDown(button);
         rel();
-        return;
     }
+    if (tap == region_entries::ChoiceTap::AskForCityFirst)
+        widgets::showWarningAlert(*this, "Önce şehir seçiniz.");
+    if (tap != region_entries::ChoiceTap::Open)
+        return;
     dropDownCityCounty =
         widgets::PopList::showDropDown(button, kDropDownHeight, titles, {}, "down");
     dropDownCityCounty->delegate = ui::sharedOwner(this);
@@ -188,7 +188,7 @@ void ProfileViewController::didUpdateProfile(const json::Json& reply) {
             api::storeUserInfo(*data);
         auto alert = ui::AlertController::make("Başarılı", "Profil bilgileriniz güncellendi.");
         alert->addAction({"Tamam", ui::AlertController::Action::Style::Default, nullptr});
-        presentViewController(alert, true);
+        widgets::presentAlert(*this, alert);
     } else if (status == 400) {
         widgets::showWarningAlert(*this, textAt(reply, {"errors", "fullname"}));
     }

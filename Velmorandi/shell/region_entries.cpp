@@ -50,4 +50,12 @@ std::shared_ptr<ui::Button> addChoiceButton(const std::shared_ptr<ui::View>& par
     return button;
 }
 
+ChoiceTap choiceTap(bool listOpen, bool countyButton, bool hasEntries) {
+    if (countyButton && !hasEntries)
+        return ChoiceTap::AskForCityFirst;
+    if (listOpen)
+        return ChoiceTap::Close;
+    return hasEntries ? ChoiceTap::Open : ChoiceTap::Nothing;
+}
+
 }  // namespace vlm::shell::region_entries

@@ -28,6 +28,12 @@ std::vector<std::string> namesOf(const json::Json& entries);
 // or when that entry has no id.
 std::optional<std::string> idForName(const json::Json& entries, const std::string& name);
 
+// What a tap on the city or the county button does. The county button without counties
+// asks for a city first, closing a list that is open; otherwise a tap while a list is open
+// only closes it, and a button with entries opens its list.
+enum class ChoiceTap { Open, Close, AskForCityFirst, Nothing };
+ChoiceTap choiceTap(bool listOpen, bool countyButton, bool hasEntries);
+
 // The button over a field that shows a choice, with an arrow at the field's right end: it
 // opens the list and takes the touches; its title (the choice, which the list writes and
 // the screen reads) stays unseen, the field shows the text. Added to parent.

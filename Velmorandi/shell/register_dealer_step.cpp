@@ -83,9 +83,10 @@ void RegisterDealerStep::registerDealer() {
 void RegisterDealerStep::didRegister(const json::Json& reply) {
     auto& s = screen_;
     if (api::replyStatus(reply) != 200) {
-        s.showFirstError(reply);
+        s.registrationRefused(reply);
         return;
     }
+    s.btnFinalBack->setHidden(true);
     s.activationLabel->setText(kWaitingText);
     s.completeRegistrationButton->setTitle(kBackTitle, ui::ControlState::Normal);
 }

@@ -23,7 +23,7 @@ void RegisterFarmerStep::registerFarmer() {
 
 void RegisterFarmerStep::didRegister(const json::Json& reply) {
     if (api::replyStatus(reply) != 200) {
-        screen_.showFirstError(reply);
+        screen_.registrationRefused(reply);
         return;
     }
     screen_.signInWith(reply);

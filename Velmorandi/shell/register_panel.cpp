@@ -1,10 +1,13 @@
 #include "Velmorandi/shell/register_panel.h"
 
+#include <utility>
+
 #include "Velmorandi/shell/login_form.h"
 #include "Velmorandi/shell/region_entries.h"
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/view_factory.h"
+#include "platform/json/dictionary.h"
 #include "platform/ui/button.h"
 #include "platform/ui/weak_action.h"
 
@@ -54,6 +57,7 @@ void RegisterPanel::wireActions() {
     wire(o.btnFarmBack, &Delegate::continueToInfo);
     wire(o.btnFarmContinue, &Delegate::continueToFinish);
     wire(o.completeRegistrationButton, &Delegate::finishRegistration);
+    wire(o.btnFinalBack, &Delegate::backFromFinalStep);
 }
 
 void RegisterPanel::buildPhoneSteps(ui::Rect frame) {
@@ -149,7 +153,11 @@ void RegisterPanel::buildFinalSteps(ui::Rect frame) {
     o.completeRegistrationButton = widgets::makeButton("completeRegistrationButton",
                                                        {kMargin, 140, kFieldWidth, kButtonHeight},
                                                        "Kaydı Tamamla", widgets::vlm_leafColor());
-    widgets::addAll(o.viewRegisterFinal, {o.activationLabel, o.completeRegistrationButton});
+    o.btnFinalBack = widgets::makeButton("btnFinalBack",
+                                         {kMargin, 152 + kButtonHeight, kFieldWidth, kButtonHeight},
+                                         "Geri", widgets::vlm_ceruleanColor());
+    widgets::addAll(o.viewRegisterFinal,
+                    {o.activationLabel, o.completeRegistrationButton, o.btnFinalBack});
     widgets::addAll(o.viewRegister, {o.viewRegisterFarm, o.viewRegisterFinal});
 }
 
@@ -194,6 +202,31 @@ void RegisterPanel::showFinalStep() {
     for (const auto& step : {o.viewRegisterFarm, o.viewRegisterActivation, o.viewRegisterInfo})
         step->setHidden(true);
     o.viewRegisterFinal->setHidden(false);
+    o.btnFinalBack->setHidden(false);
+}
+
+void RegisterPanel::rememberRefusal(const json::Json& reply) {
+    stepBeforeFinal_ = stepNamedByRefusal(reply);
+}
+
+RegisterStep RegisterPanel::takeStepBeforeFinal() {
+    return std::exchange(stepBeforeFinal_, RegisterStep::FarmOrDealerData);
+}
+
+RegisterStep stepNamedByRefusal(const json::Json& reply) {
+    const json::Json* errors = json::dict::find(reply, "errors");
+    if (!errors || !errors->is_object() || errors->empty())
+        return RegisterStep::FarmOrDealerData;
+    const std::string& key = errors->begin().key();
+    for (const char* phoneKey : {"hash", "phone", "deviceId"}) {
+        if (key == phoneKey)
+            return RegisterStep::Phone;
+    }
+    for (const char* dataKey : {"fields", "dealerName", "TCNo", "taxNumber"}) {
+        if (key == dataKey)
+            return RegisterStep::FarmOrDealerData;
+    }
+    return RegisterStep::PersonalData;
 }
 
 void RegisterPanel::showWaitingFinal(const std::string& text) {
@@ -204,6 +237,7 @@ void RegisterPanel::showWaitingFinal(const std::string& text) {
         step->setHidden(true);
     }
     o.viewRegisterFinal->setHidden(false);
+    o.btnFinalBack->setHidden(true);
     o.completeRegistrationButton->setTitle(kBackTitle, ui::ControlState::Normal);
     o.activationLabel->setText(text);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/json/json.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
@@ -49,7 +50,15 @@ struct RegisterOutlets {
     std::shared_ptr<ui::View> viewRegisterFinal;
     std::shared_ptr<ui::Label> activationLabel;
     std::shared_ptr<ui::Button> completeRegistrationButton;
+    // "Geri" under it: back to the fields or dealer data, or after a refusal to the data it
+    // names; everything typed stays.
+    std::shared_ptr<ui::Button> btnFinalBack;
 };
+
+// The step of the data that a refused registration names by the first key of its
+// `errors`: the number (its verification), the personal data, or the fields or dealer data.
+enum class RegisterStep { Phone, PersonalData, FarmOrDealerData };
+RegisterStep stepNamedByRefusal(const json::Json& reply);
 
 // What the wizard's buttons ask of their screen.
 class RegisterPanelDelegate {
@@ -65,6 +74,7 @@ class RegisterPanelDelegate {
     virtual void continueToFarm() = 0;
     virtual void continueToFinish() = 0;
     virtual void finishRegistration() = 0;
+    virtual void backFromFinalStep() = 0;
     // Leaves the wizard for the phone step of the sign-in.
     virtual void backToPhoneStep() = 0;
 };
@@ -86,6 +96,9 @@ class RegisterPanel {
     // The fields (farmer) or the dealer data (dealer).
     void showFarmStep(bool dealer);
     void showFinalStep();
+    // Where btnFinalBack leads: after a refusal, to its step, until it was followed once.
+    void rememberRefusal(const json::Json& reply);
+    RegisterStep takeStepBeforeFinal();
     // The last step after a dealer's registration or a waiting dealer's sign-in: its
     // button reads "Geriye Dön" and the label text.
     void showWaitingFinal(const std::string& text);
@@ -98,6 +111,7 @@ class RegisterPanel {
 
     RegisterOutlets& outlets_;
     std::weak_ptr<RegisterPanelDelegate> delegate_;
+    RegisterStep stepBeforeFinal_ = RegisterStep::FarmOrDealerData;
 };
 
 }  // namespace vlm::shell

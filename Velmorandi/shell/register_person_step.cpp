@@ -78,21 +78,21 @@ void RegisterPersonStep::selectCounty() {
 }
 
 // Opens the list under button, or closes the open list (whichever button opened it)
-// without opening another.
+// without opening another (region_entries::choiceTap).
 void RegisterPersonStep::toggleDropDown(const std::shared_ptr<ui::Button>& button, bool counties) {
     auto& s = screen_;
     s.view()->endEditing(true);
-    if (s.dropDownCityCounty) {
+    const auto titles = region_entries::namesOf(counties ? s.arrCounties : s.arrCities);
+    const auto tap =
+        region_entries::choiceTap(s.dropDownCityCounty != nullptr, counties, !titles.empty());
+    if (tap != region_entries::ChoiceTap::Open && s.dropDownCityCounty) {
         s.dropDownCityCounty->hideDropDown(button);
         s.rel();
-        return;
     }
-    const auto titles = region_entries::namesOf(counties ? s.arrCounties : s.arrCities);
-    if (titles.empty()) {
-        if (counties)
-            widgets::showWarningAlert(s, "Önce şehir seçiniz.");
+    if (tap == region_entries::ChoiceTap::AskForCityFirst)
+        widgets::showWarningAlert(s, "Önce şehir seçiniz.");
+    if (tap != region_entries::ChoiceTap::Open)
         return;
-    }
     s.dropDownCityCounty =
         widgets::PopList::showDropDown(button, kDropDownHeight, titles, {}, "down");
     s.dropDownCityCounty->delegate = ui::sharedOwner(&screen_);

@@ -144,7 +144,7 @@ void TermsPanels::presentTermsAlert(ui::ViewController& presenter,
                           if (delegate.lock())
                               showTerms();
                       }});
-    presenter.presentViewController(alert, true);
+    widgets::presentAlert(presenter, alert);
 }
 
 void TermsPanels::showTerms() {

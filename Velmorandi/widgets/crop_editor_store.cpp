@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/json/dictionary.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/navigation_controller.h"
@@ -29,7 +30,7 @@ api::Success whenStored(ui::ViewController& screen, std::function<void()> done) 
         }
         auto alert = ui::AlertController::make("Uyarı", refusalMessage(reply));
         alert->addAction({"Tamam", ui::AlertController::Action::Style::Cancel, nullptr});
-        keep->presentViewController(alert, true);
+        widgets::presentAlert(*keep, alert);
     };
 }
 

@@ -32,10 +32,20 @@ const json::Json* valueOrNil(const json::Json* value) {
     return value;
 }
 
+void presentAlert(ui::ViewController& controller,
+                  const std::shared_ptr<ui::ViewController>& alert) {
+    auto top = controller.shared_from_this();
+    while (auto parent = top->parentViewController())
+        top = parent;
+    while (auto presented = top->presentedViewController())
+        top = presented;
+    top->presentViewController(alert, true);
+}
+
 void showWarningAlert(ui::ViewController& controller, const std::string& message) {
     auto alert = ui::AlertController::make("Uyarı", message);
     alert->addAction({"Tamam", ui::AlertController::Action::Style::Default, nullptr});
-    controller.presentViewController(alert, true);
+    presentAlert(controller, alert);
 }
 
 void setStatusBarBackground(ui::ViewController& controller) {

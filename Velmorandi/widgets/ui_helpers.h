@@ -13,7 +13,13 @@ namespace vlm::widgets {
 // Nothing (nullptr) when value is a JSON null, otherwise value unchanged (nullptr stays).
 const json::Json* valueOrNil(const json::Json* value);
 
-// Presents, animated, the alert "Uyarı" with message and one "Tamam" button.
+// Presents alert, animated, over whatever is on top of controller's screen: the last
+// controller presented over its outermost container. A controller that is already presenting
+// refuses another presentation, so an alert asked for from a screen under a presented one
+// would otherwise be dropped.
+void presentAlert(ui::ViewController& controller, const std::shared_ptr<ui::ViewController>& alert);
+
+// Presents, as presentAlert, the alert "Uyarı" with message and one "Tamam" button.
 void showWarningAlert(ui::ViewController& controller, const std::string& message);
 
 // Colours the area behind the status bar of the controller's view: a view as high as the

@@ -6,8 +6,9 @@
 #include "devserver/demo.h"
 #include "devserver/server.h"
 
-// Demo replies of the crop detail: the growth periods of the three demo fields' crops (ids
-// 1, 2 and 3 of "farmer/produces"), each in another period, with their weeds, pests and
+// Demo replies of the crop detail: the growth periods of the three demo fields' crops (the
+// fields 101, 102 and 103 of "farmer/produces": wheat, maize and sunflower; the crop detail
+// asks by field), each in another period, with their weeds, pests and
 // diseases and the products that treat them; "produce/set-period" moves a crop's period for
 // as long as the server runs. Pictures are small SVG drawings, the pest documents short
 // HTML pages and the period document a one-page PDF, all made here.
@@ -64,16 +65,16 @@ const std::vector<DemoPeriod> kMaizePeriods = {
     {23, "Tepe Püskülü", "#D9B44A"},
     {24, "Koçan Oluşumu", "#E3C16F"},
 };
-const std::vector<DemoPeriod> kTomatoPeriods = {
-    {31, "Fide", "#9BC46A"},
-    {32, "Çiçeklenme", "#F2D15C"},
-    {33, "Meyve Tutumu", "#78B930"},
-    {34, "Hasat", "#C8553D"},
+const std::vector<DemoPeriod> kSunflowerPeriods = {
+    {31, "Çıkış", "#9BC46A"},
+    {32, "Tabla Oluşumu", "#78B930"},
+    {33, "Çiçeklenme", "#F2D15C"},
+    {34, "Olgunlaşma", "#C8553D"},
 };
 
 const std::map<long long, DemoCrop>& crops() {
     static const std::map<long long, DemoCrop> all = {
-        {1,
+        {101,
          {kCerealPeriods,
           12,
           {{"Yabancı Otlar",
@@ -83,7 +84,7 @@ const std::map<long long, DemoCrop>& crops() {
            {"Hastalıklar",
             {{"Septorya Yaprak Lekesi", "septorya", "#B9A04C", {1201}},
              {"Sarı Pas", "sari-pas", "#D9B44A", {1201, 1204, 1205}}}}}}},
-        {2,
+        {102,
          {kMaizePeriods,
           23,
           {{"Yabancı Otlar", {{"Kanyaş", "kanyas", "#8FA35B", {1202}}}},
@@ -91,16 +92,14 @@ const std::map<long long, DemoCrop>& crops() {
             {{"Mısır Koçan Kurdu", "kocan-kurdu", "#7A5C3E", {1203}},
              {"Yaprak Biti", "yaprak-biti", "#9BC46A", {1203, 1205}}}},
            {"Hastalıklar", {{"Mısır Pası", "misir-pasi", "#C8553D", {1201}}}}}}},
-        {3,
-         {kTomatoPeriods,
+        {103,
+         {kSunflowerPeriods,
           31,
-          {{"Zararlı Canlılar",
-            {{"Domates Güvesi", "domates-guvesi", "#7A5C3E", {1203, 1205}},
-             {"Beyaz Sinek", "beyaz-sinek", "#BFE3F2", {1203}}}},
+          {{"Yabancı Otlar", {{"Canavar Otu", "canavar-otu", "#8C6B45", {1202}}}},
+           {"Zararlı Canlılar", {{"Tel Kurdu", "tel-kurdu", "#B9A04C", {1203, 1205}}}},
            {"Hastalıklar",
             {{"Mildiyö", "mildiyo", "#6B7F4E", {1201, 1204}},
-             {"Külleme", "kulleme", "#D7D7D7", {1204}}}},
-           {"Böcekler", {{"Trips", "trips", "#B9A04C", {1205}}}}}}},
+             {"Külleme", "kulleme", "#D7D7D7", {1204}}}}}}},
     };
     return all;
 }

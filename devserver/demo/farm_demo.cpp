@@ -84,20 +84,44 @@ Reply refused(const Json& errors) {
         200, {{"status", 400}, {"data", nullptr}, {"message", nullptr}, {"errors", errors}});
 }
 
+// Pictures and documents are kept as paths on the server: their addresses are made from the
+// server's address when a reply goes out, since the port is known only once it listens.
 struct FarmState {
     std::mutex mutex;
     Json fields = Json::array();
     long long nextId = 104;
 };
 
-void seed(FarmState& state, const std::string& root) {
-    const std::string pdf = root + kStatic + "donem-ciceklenme.html";
-    state.fields =
-        Json::array({field(101, 1, 120, Json::array({11, 13}), root + kStatic + "tarla-bugday.svg",
-                           "Kardeşlenme", nullptr),
-                     field(102, 3, 45.5, Json::array({12}), root + kStatic + "tarla-misir.svg",
-                           "Çiçeklenme", {{"title", "Çiçeklenme Dönemi Önerileri"}, {"pdf", pdf}}),
-                     field(103, 4, 80, Json::array(), nullptr, "Çimlenme", nullptr)});
+// The crop detail's demo knows the periods of these three fields.
+void seed(FarmState& state) {
+    const std::string document = std::string(kStatic) + "donem-ciceklenme.html";
+    state.fields = Json::array(
+        {field(101, 1, 120, Json::array({11, 13}), std::string(kStatic) + "tarla-bugday.svg",
+               "Kardeşlenme", nullptr),
+         field(102, 3, 45.5, Json::array({12}), std::string(kStatic) + "tarla-misir.svg",
+               "Tepe Püskülü", {{"title", "Çiçeklenme Dönemi Önerileri"}, {"pdf", document}}),
+         field(103, 4, 80, Json::array(), nullptr, "Çıkış", nullptr)});
+}
+
+// A kept path as an address on the server at root; other values as they are.
+Json addressed(const Json& value, const std::string& root) {
+    return value.is_string() && value.get<std::string>().starts_with('/')
+               ? Json(root + value.get<std::string>())
+               : value;
+}
+
+Json shownField(Json entry, const std::string& root) {
+    entry["image"] = addressed(entry["image"], root);
+    if (entry["period_pdf"].is_object())
+        entry["period_pdf"]["pdf"] = addressed(entry["period_pdf"]["pdf"], root);
+    return entry;
+}
+
+Json shownFields(const Json& fields, const std::string& root) {
+    Json shown = Json::array();
+    for (const Json& entry : fields)
+        shown.push_back(shownField(entry, root));
+    return shown;
 }
 
 std::optional<long long> numberIn(const Json& body, const char* key) {
@@ -142,7 +166,7 @@ Json* fieldWithId(FarmState& state, long long id) {
     return nullptr;
 }
 
-Reply setField(FarmState& state, const Request& request) {
+Reply setField(FarmState& state, const Request& request, const std::string& root) {
     const Json body = request.jsonBody().value_or(Json::object());
     if (auto invalid = invalidField(body))
         return *invalid;
@@ -156,12 +180,12 @@ Reply setField(FarmState& state, const Request& request) {
             return refused({{"id", "Tarla bulunamadı."}});
         *existing = field(*id, crop, range, aps, (*existing)["image"], (*existing)["period"],
                           (*existing)["period_pdf"]);
-        return Reply::envelope(*existing);
+        return Reply::envelope(shownField(*existing, root));
     }
     if (state.fields.size() >= kMaxFields)
         return refused({{"produce", "En fazla 3 tarla ekleyebilirsiniz."}});
     state.fields.push_back(field(state.nextId++, crop, range, aps, nullptr, "Çimlenme", nullptr));
-    return Reply::envelope(state.fields.back());
+    return Reply::envelope(shownField(state.fields.back(), root));
 }
 
 Reply deleteField(FarmState& state, const Request& request) {
@@ -181,13 +205,15 @@ Reply deleteField(FarmState& state, const Request& request) {
 
 void installFarmDemo(Server& server) {
     auto state = std::make_shared<FarmState>();
-    seed(*state, server.rootAddress());
-    server.on("farmer/produces", Handler([state](const Request&) {
+    seed(*state);
+    server.on("farmer/produces", Handler([state, &server](const Request&) {
                   std::lock_guard lock(state->mutex);
-                  return Reply::envelope({{"farmerProduces", state->fields}});
+                  return Reply::envelope(
+                      {{"farmerProduces", shownFields(state->fields, server.rootAddress())}});
               }));
-    server.on("produce/set",
-              Handler([state](const Request& request) { return setField(*state, request); }));
+    server.on("produce/set", Handler([state, &server](const Request& request) {
+                  return setField(*state, request, server.rootAddress());
+              }));
     server.on("produce/delete",
               Handler([state](const Request& request) { return deleteField(*state, request); }));
     const std::string files = kStatic;

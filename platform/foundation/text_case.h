@@ -10,7 +10,8 @@ namespace vlm::foundation {
 std::string lowercased(std::string_view utf8);
 
 // Every word (a run of non-blank characters) with its first letter upper-cased and the
-// rest lower-cased, by the same default mapping: "MEHMET ÖZTÜRK" -> "Mehmet Öztürk".
+// rest lower-cased, by the Turkish rules (İ and i, I and ı are pairs), as names are
+// written: "İSMAİL YILDIZ" -> "İsmail Yıldız", "ALİ IŞIK" -> "Ali Işık".
 std::string capitalized(std::string_view utf8);
 
 }  // namespace vlm::foundation

@@ -1,5 +1,7 @@
 #include "platform/net/json_session.h"
 
+#include <QUrl>
+#include <QUrlQuery>
 #include <random>
 
 #include "platform/foundation/log.h"
@@ -63,6 +65,21 @@ std::string multipartBody(const Json& parameters, const std::vector<JsonSession:
     }
     body += "--" + boundary + "--\r\n";
     return body;
+}
+
+// The command a request carries: `do` of its query, else of its JSON body; empty when none.
+// Only the command's name goes to the log, never the other parameters.
+std::string commandOf(const HttpRequest& request) {
+    const QUrlQuery query(QUrl(QString::fromStdString(request.url)));
+    if (query.hasQueryItem(QStringLiteral("do")))
+        return query.queryItemValue(QStringLiteral("do"), QUrl::FullyDecoded).toStdString();
+    const auto body = json::parse(request.body);
+    if (body && body->is_object()) {
+        const auto found = body->find("do");
+        if (found != body->end() && found->is_string())
+            return found->get<std::string>();
+    }
+    return {};
 }
 
 }  // namespace
@@ -148,7 +165,9 @@ void JsonSession::send(HttpRequest request, Success success, Failure failure) co
     }
     request.credentialOrigin = credentialOrigin_;
     // The query may carry the token and the address user information: neither is logged.
-    const std::string what = request.method + " " + loggableAddress(request.url);
+    const std::string command = commandOf(request);
+    const std::string what = request.method + " " + loggableAddress(request.url) +
+                             (command.empty() ? "" : " do=" + command);
     foundation::log(what);
     HttpClient::send(std::move(request), [what, success = std::move(success),
                                           failure = std::move(failure)](const HttpResponse& reply) {

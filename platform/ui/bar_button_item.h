@@ -68,6 +68,9 @@ class NavigationItem {
     std::string title;
     std::shared_ptr<BarButtonItem> leftBarButtonItem;
     std::shared_ptr<BarButtonItem> rightBarButtonItem;
+    // The item whose title the back button of the screens pushed over this one shows; a
+    // blank title leaves the arrow alone. None: this screen's title, or "Geri".
+    std::shared_ptr<BarButtonItem> backBarButtonItem;
     bool hidesBackButton = false;
 };
 

@@ -308,12 +308,14 @@ void NavigationController::updateNavigationBar() {
 std::shared_ptr<View> NavigationController::makeBackButton() {
     const auto& stack = nav_->stack;
     const auto& previous = stack[stack.size() - 2];
-    std::string title = previous->navigationItem().title;
-    if (title.empty() || title.size() > 14)
+    const auto& backItem = previous->navigationItem().backBarButtonItem;
+    std::string title = backItem ? backItem->title() : previous->navigationItem().title;
+    if (!backItem && (title.empty() || title.size() > 14))
         title = "Geri";
+    const bool blank = title.find_first_not_of(' ') == std::string::npos;
     auto button = Button::make({0, 0, 80, 30}, Button::Type::System);
     button->setName("backButton");
-    button->setTitle("‹ " + title);
+    button->setTitle(blank ? "‹" : "‹ " + title);
     button->setTitleColor(NavigationBarAppearance::shared().tintColor);
     std::weak_ptr<ViewController> weak = weak_from_this();
     button->addAction([weak] {

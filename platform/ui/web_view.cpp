@@ -72,6 +72,7 @@ struct WebViewImpl : View::Impl {
     void load(const KeptWebContent& content);
     void applyJavaScriptEnabled();
     void applyFitToWidth();
+    void applyScrollBounces();
     Size reportedContentSize(const QSizeF& size) const;
 
     bool acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
@@ -259,6 +260,24 @@ void WebViewImpl::applyFitToWidth() {
     page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
+// The engine's overscroll is the bounce at a page's ends: a view that does not bounce stops
+// it with a style of ours, added after every load as the width's.
+void WebViewImpl::applyScrollBounces() {
+    if (!page || scrollBounces) {
+        return;
+    }
+    static const QString script = QStringLiteral(
+        "(function () {"
+        "  if (document.getElementById('vlm-no-bounce')) return true;"
+        "  var style = document.createElement('style');"
+        "  style.id = 'vlm-no-bounce';"
+        "  style.textContent = 'html, body { overscroll-behavior: none !important; }';"
+        "  (document.head || document.documentElement).appendChild(style);"
+        "  return true;"
+        "})()");
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
 Size WebViewImpl::reportedContentSize(const QSizeF& size) const {
     const double viewWidth = widget() ? widget()->width() : size.width();
     return {fitsWidth ? std::min(size.width(), viewWidth) : size.width(), size.height()};
@@ -270,6 +289,7 @@ void WebViewImpl::loadFinished(bool ok) {
     if (page) {
         contentSize = reportedContentSize(page->contentsSize());
         applyFitToWidth();
+        applyScrollBounces();
     }
     // Delivered on its own turn, so a delegate may drop the web view from its callback.
     foundation::dispatchAsync([self = weakSelf(), ok] {

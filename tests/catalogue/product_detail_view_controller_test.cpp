@@ -267,7 +267,14 @@ TEST_P(ProductDetailSecondProductTest, ShowsNoneOfThePreviousProductsRows) {
     EXPECT_EQ(screen->productGroupLbl->text(), "");
     if (GetParam().alert.empty()) {  // shown: an empty product collapses the strip and table
         EXPECT_EQ(screen->collectionViewHeight->constant(), 0);
-        EXPECT_EQ(screen->tableView1Height->constant(), 15);
+        // The documents' height starts at the margin too: only a height that the reply's
+        // update sets, from somewhere else, shows that the update ran.
+        screen->tableView1Height->setConstant(300);
+        screen->getProductDetail();
+        settle();
+        advanceAndSettle(1s);
+        EXPECT_EQ(screen->tableView1Height->constant(), 15) << "fitted to no documents";
+        EXPECT_EQ(screen->tableView1->frame().height, 15);
         EXPECT_TRUE(screen->measuringWebViews().empty());
     }
 }

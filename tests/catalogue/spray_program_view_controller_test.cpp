@@ -8,9 +8,13 @@
 #include "Velmorandi/api/module_state.h"
 #include "Velmorandi/catalogue/catalogue_state.h"
 #include "Velmorandi/catalogue/get_programs_request.h"
+#include "Velmorandi/catalogue/product_detail_entry_list.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"
 #include "Velmorandi/shell/show_as_content.h"
+#include "Velmorandi/widgets/palette.h"
+#include "devserver/demo.h"
 #include "platform/json/json.h"
+#include "platform/ui/label.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/support/app_harness.h"
@@ -98,6 +102,39 @@ TEST_F(SprayProgramViewControllerTest, FetchesWithoutHeadersAndShowsTilesWithPic
     EXPECT_EQ(appearance.tintColor, ui::Color::whiteColor());
     EXPECT_EQ(appearance.titleColor, ui::Color::whiteColor());
     screenshot("spray_programmes");
+}
+
+// The programmes open from the plant-protection catalogue, inside the content's navigation;
+// their bar reads white on cerulean there, and the catalogue gets its own bar back.
+TEST_F(SprayProgramViewControllerTest, CatalogueOpensThemOnAReadableBarAndGetsItsBarBack) {
+    devserver::installCatalogueDemo(api().server());
+    serve(Reply::json(200, programmes()));
+    ASSERT_TRUE(shell::showAsContent(*content()->topViewController(), "HomeSB"));
+    settle();
+    auto catalogue = std::dynamic_pointer_cast<ProductDetailEntryListViewController>(
+        content()->topViewController());
+    ASSERT_TRUE(catalogue);
+    auto bar = content()->navigationBar();
+    auto titleColour = [&] {
+        auto title = std::dynamic_pointer_cast<ui::Label>(bar->findByName("navigationTitle"));
+        return title ? title->textColor() : ui::Color::clear();
+    };
+    const auto catalogueBar = bar->backgroundColor();
+    const ui::Color catalogueTitle = titleColour();
+
+    catalogue->btnSprayPrograms->tap();
+    advanceAndSettle(std::chrono::seconds(1));
+    EXPECT_EQ(contentStack(), (std::vector<std::string>{"HomeSB", "SprayProgramSB"}));
+    EXPECT_EQ(titleColour(), ui::Color::whiteColor());
+    EXPECT_EQ(bar->backgroundColor(), std::optional(widgets::vlm_ceruleanColor()));
+    screenshot("spray_programmes_entry");
+
+    content()->popViewController(true);
+    advanceAndSettle(std::chrono::seconds(1));
+    EXPECT_EQ(topScreen(), "HomeSB");
+    EXPECT_EQ(bar->backgroundColor(), catalogueBar);
+    EXPECT_EQ(titleColour(), catalogueTitle);
+    EXPECT_NE(catalogueTitle, ui::Color::whiteColor());
 }
 
 TEST_F(SprayProgramViewControllerTest, TilesAreHalfTheWidthLessTheSpacingInsideOnePointInsets) {

@@ -185,9 +185,8 @@ TEST_F(PestsCollectionViewCellTest, ProductLogosFollowOneAnotherInsideTheSurface
     auto cell = card();
     cell->fill({{"name", "Sarı Pas"}, {"image", nullptr}, {"aps", productsOf(3)}});
     EXPECT_EQ(cell->lblTitle->text(), "Sarı Pas");
-    const double height = cell->viewPest->bounds().height - 16;
-    const std::string size = ":60x" + std::to_string(static_cast<int>(height));
-    EXPECT_EQ(logosAsText(*cell), "1200@8,8" + size + " 1201@76,8" + size + " 1202@144,8" + size);
+    // A 98-point card keeps 28 for the name: the logos stand 8 inside a 70-point surface.
+    EXPECT_EQ(logosAsText(*cell), "1200@8,8:60x54 1201@76,8:60x54 1202@144,8:60x54");
     for (const auto& logo : cell->productLogos())
         EXPECT_EQ(logo->superview(), cell->viewPest);
 }

@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, CropDetailUnusableLoadTest,
 TEST_F(CropDetailTest, DemoCropAndDiseaseDocumentScreenshots) {
     devserver::installCropDemo(api().server());
     auto screen = openCrop(api().rootAddress() + "/static/demo/crop/period-12.svg");
-    screen->setObjectID(1);
+    screen->setObjectID(101);
     screen->getPeriods();
     settle();
     advanceAndSettle(1s);

@@ -9,6 +9,7 @@
 
 #include "Velmorandi/resources/main_storyboard.h"
 #include "platform/ui/application.h"
+#include "platform/ui/label.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/storyboard.h"
@@ -106,15 +107,19 @@ TEST_F(DocumentViewControllerTest, BarReachesUnderStatusBarAndStaysAboveOverlay)
 
 TEST_F(DocumentViewControllerTest, CloseDismissesAndReturnsToPresenter) {
     stub->server().onPath("/docs/period.html", Reply::html(200, kDocumentPage));
-    presenter->view()->setTag(7);
+    auto fieldName = ui::Label::make({16, 100, 200, 30});
+    fieldName->setText("Buğday");
+    presenter->view()->addSubview(fieldName);
     present(documentAddress());
     ASSERT_TRUE(waitForOverlayToGo());
+    EXPECT_FALSE(fieldName->isVisibleOnScreen()) << "the document covers the screen";
     viewer->navBar->topItem().leftBarButtonItem->tap();
     advance(1s);
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
     EXPECT_EQ(window->topPresentedViewController(), presenter);
-    EXPECT_TRUE(presenter->view()->isVisibleOnScreen());
-    EXPECT_EQ(presenter->view()->tag(), 7) << "the presenter keeps its state";
+    EXPECT_FALSE(viewer->view()->isVisibleOnScreen()) << "the document is gone";
+    EXPECT_TRUE(fieldName->isVisibleOnScreen()) << "the screen shows again as it was";
+    EXPECT_EQ(fieldName->text(), "Buğday");
 }
 
 TEST_F(DocumentViewControllerTest, CloseWhileDocumentStillLoadsDismisses) {

@@ -92,7 +92,7 @@ TEST_F(HomeEditorTest, RefusedFieldKeepsTheEditorOpenWithTheServersText) {
 TEST_F(HomeEditorTest, FieldWithoutPeriodDocumentOpensItsCropDetail) {
     devserver::installCropDemo(api().server());
     json::Json field = farm("Buğday");
-    field["id"] = 1;
+    field["id"] = 101;
     field["image"] = api().rootAddress() + "/static/none.svg";
     replyFarms(json::Json::array({field}));
     launchAs(homeUser());
@@ -103,7 +103,7 @@ TEST_F(HomeEditorTest, FieldWithoutPeriodDocumentOpensItsCropDetail) {
     auto detail = std::dynamic_pointer_cast<farm::ProductDetailViewController>(
         screen->presentedViewController());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->objectID(), "1");
+    EXPECT_EQ(detail->objectID(), "101");
     EXPECT_EQ(detail->produceName(), "Buğday");
     EXPECT_TRUE(api().lastRequestFor("produce/periods"));
 }

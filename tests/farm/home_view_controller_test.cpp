@@ -354,6 +354,16 @@ TEST_P(HomeCallTest, CallPromptNamesTheContactOnlyWithANumber) {
     }
 }
 
+// The contact's name comes in capitals; the prompt writes it as a name, in Turkish.
+TEST(HomeCallPromptTest, WritesTheContactsNameWithTurkishCapitals) {
+    const json::Json record = {
+        {"location",
+         {{"region", {{"fullname", "İSMAİL YILDIZ"}, {"phonenumber", "0332 555 12 34"}}}}}};
+    EXPECT_EQ(farm::ViewController::callPrompt(record),
+              "Size en yakın Talvenco yetkilisi İsmail Yıldız aranacaktır. 0332 555 12 34 no'lu "
+              "numara aransın mı?");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Contacts, HomeCallTest,
     ::testing::Values(

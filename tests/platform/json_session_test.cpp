@@ -221,6 +221,23 @@ TEST_F(JsonSessionTest, LogHoldsNoQueryNorBody) {
         EXPECT_EQ(line.find("gizli"), std::string::npos) << line;
 }
 
+// Every command goes to one address: the line names the command, nothing else of the query.
+TEST_F(JsonSessionTest, LogLineNamesTheCommand) {
+    stub_.on("sms/validate", Reply::envelope(nullptr));
+    stub_.on("farmer/register", Reply::envelope(nullptr));
+    foundation::clearLoggedLines();
+    send(JsonSession(), Method::Get, stub_.baseAddress(),
+         {{"do", "sms/validate"}, {"code", "gizli-kod"}, {"hash", "gizli-hash"}});
+    send(JsonSession(), Method::Post, stub_.baseAddress(),
+         {{"do", "farmer/register"}, {"token", "gizli-jeton"}});
+    const std::string base = stub_.baseAddress();
+    EXPECT_EQ(foundation::loggedLines(),
+              (std::vector<std::string>{"GET " + base + " do=sms/validate",
+                                        "GET " + base + " do=sms/validate -> 200",
+                                        "POST " + base + " do=farmer/register",
+                                        "POST " + base + " do=farmer/register -> 200"}));
+}
+
 TEST_F(JsonSessionTest, LogHoldsNoUserInformationOfTheAddress) {
     stub_.on("popup", Reply::envelope({{"popup", nullptr}}));
     const auto withUser = "http://kullanici:gizli-parola@" +

@@ -332,10 +332,18 @@ INSTANTIATE_TEST_SUITE_P(Settings, WebViewScriptSettingTest,
                          ::testing::Values(ScriptSetting{true, "Betik çalıştı"},
                                            ScriptSetting{false, "Sunucu metni"}));
 
-TEST_F(WebViewTest, ScrollBouncesIsKept) {
-    EXPECT_TRUE(webView->scrollBounces());
+// A page bounces at its ends unless its view was told not to; the page itself tells.
+TEST_F(WebViewTest, ScrollBouncesReachesThePage) {
+    const std::string page = "<html><body><div style='height:3000px'></div></body></html>";
+    const std::string overscroll =
+        "getComputedStyle(document.documentElement).overscrollBehaviorY + ' ' + "
+        "getComputedStyle(document.body).overscrollBehaviorY";
+    loadAndWait(page);
+    EXPECT_EQ(evaluate(overscroll).result, json::Json("auto auto"));
+
     webView->setScrollBounces(false);
-    EXPECT_FALSE(webView->scrollBounces());
+    loadAndWait(page);
+    EXPECT_EQ(evaluate(overscroll).result, json::Json("none none"));
 }
 
 // A page whose text would scroll sideways; held to the view's width it breaks and clips

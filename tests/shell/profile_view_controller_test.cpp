@@ -240,6 +240,16 @@ TEST_F(ProfileViewControllerTest, CountyTapWithoutCountiesAsksForCityFirst) {
     EXPECT_FALSE(screen->dropDownCityCounty);
 }
 
+TEST_F(ProfileViewControllerTest, CountyTapWhileTheCityListIsOpenAsksForCityFirst) {
+    api().on("farmer/profile", Reply::envelope({{"fullname", "Mehmet Yılmaz"}}));
+    openProfileAndWait();
+    screen->btnCity->tap();
+    ASSERT_TRUE(screen->dropDownCityCounty);
+    screen->btnCounty->tap();
+    EXPECT_EQ(alertAsText(), "Uyarı|Önce şehir seçiniz.|Tamam");
+    EXPECT_FALSE(screen->dropDownCityCounty) << "the city list is closed";
+}
+
 TEST_F(ProfileViewControllerTest, SuccessfulUpdateStoresTheRecordWithoutTokenAndSaysSo) {
     json::Json record = userRecord("farmer", {0, 1});
     record["fullname"] = "Mehmet Can Yılmaz";

@@ -8,6 +8,7 @@
 #include "platform/ui/alert_controller.h"
 #include "tests/shell/registration_test_support.h"
 #include "tests/support/case_name.h"
+#include "tests/support/crop_editor_driver.h"
 
 namespace vlm::testing {
 namespace {
@@ -27,19 +28,6 @@ std::string join(const std::vector<std::string>& texts) {
 
 class RegisterFarmerStepTest : public RegistrationTest {};
 
-// Two fields as the editor leaves them: one added (crop under produceId, products as
-// {id, name}), one edited afterwards (crop under id, no product). The body carries each
-// crop under produceId and each field's products as their ids.
-json::Json twoFields() {
-    return json::Json::array(
-        {{{"range", "12"},
-          {"aps", json::Json::array({{{"id", 11}, {"name", "Velora® 250 EC"}},
-                                     {{"id", 13}, {"name", "Agrosan 500 SC"}}})},
-          {"produceId", 1},
-          {"name", "Buğday"}},
-         {{"range", "30"}, {"aps", json::Json::array()}, {"id", 2}, {"name", "Arpa"}}});
-}
-
 TEST_F(RegisterFarmerStepTest, NewNumberRegistersWithTwoFieldsAndLandsSignedInOnHome) {
     startRegistration();
     screenshot("registration_type_choice");
@@ -53,8 +41,14 @@ TEST_F(RegisterFarmerStepTest, NewNumberRegistersWithTwoFieldsAndLandsSignedInOn
     EXPECT_FALSE(screen->ciftciTarlaView->isHidden());
     EXPECT_TRUE(screen->bayiBilgileriView->isHidden());
     EXPECT_EQ(screen->collFarms->liveCellCount(), 1u);  // the add card is on screen
-    screen->arrFarms = twoFields();
-    screen->collFarms->reloadData();
+    // Two fields through the editor: one added with products, one added and then changed.
+    EditorDriver editor(*screen, *screen);
+    editor.addField("Buğday", "12", {"Velora® 250 EC", "Agrosan 500 SC"});
+    editor.addField("Pamuk", "30");
+    editor.tapCard(1);
+    editor.tapCrop("Arpa");
+    screen->btnUpdateProduce->tap();
+    ASSERT_EQ(alertAsText(), "");
     EXPECT_EQ(screen->collFarms->numberOfItems(0), 3);  // two cards and the add card
     screenshot("registration_fields");
     screen->btnFarmContinue->tap();
@@ -83,7 +77,6 @@ TEST_F(RegisterFarmerStepTest, NewNumberRegistersWithTwoFieldsAndLandsSignedInOn
         "etk-email": "0", "etk-advertising": "1", "etk-sms": "1",
         "term": "yes", "deviceType": 2})");
     EXPECT_EQ(body, expected);
-    EXPECT_EQ(screen->arrFarms, twoFields()) << "the editor's list stays as it was";
 }
 
 TEST_F(RegisterFarmerStepTest, RefusedRegistrationShowsTheFirstErrorAndStaysOnTheLastStep) {
@@ -216,6 +209,70 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"NoErrors", nullptr, "Bilgileri doğru girdiğinizden emin olun"}),
     CaseName{});
 
+// A refused registration leads back, from the last step, to the data its first error names;
+// what was typed is still there.
+struct RefusedBackCase {
+    std::string name;
+    bool dealer;
+    json::Json errors;
+    std::string step;  // the step view shown after "Geri"
+};
+
+class RegistrationRefusedBackTest : public RegisterDealerStepTest,
+                                    public ::testing::WithParamInterface<RefusedBackCase> {
+  protected:
+    std::string shownStep() const {
+        if (!screen->viewLogin->isHidden() && !screen->viewLoginPhone->isHidden())
+            return "phone";
+        if (!screen->viewRegisterInfo->isHidden() && !screen->nameView->isHidden())
+            return "personal";
+        if (!screen->viewRegisterFarm->isHidden())
+            return screen->ciftciTarlaView->isHidden() ? "dealer" : "fields";
+        return "other";
+    }
+};
+
+TEST_P(RegistrationRefusedBackTest, LastStepLeadsBackToTheNamedDataWithEverythingKept) {
+    const auto& c = GetParam();
+    const json::Json refusal = {{"status", 400}, {"data", nullptr}, {"errors", c.errors}};
+    api().on(c.dealer ? "dealer/register" : "farmer/register", Reply::json(200, refusal));
+    if (c.dealer) {
+        toDealerData();
+    } else {
+        startRegistration();
+        chooseTypeAndConsent(screen->farmerButton);
+        fillPersonalData();
+        screen->devamButton->tap();
+    }
+    screen->btnFarmContinue->tap();
+    settle();
+    ASSERT_FALSE(screen->viewRegisterFinal->isHidden()) << alertAsText();
+    tapAndWaitForOverlay(screen->completeRegistrationButton);
+    ASSERT_TRUE(tapAlertButton("Tamam"));
+    advance(std::chrono::seconds(1));
+
+    ASSERT_FALSE(screen->btnFinalBack->isHidden());
+    screen->btnFinalBack->tap();
+    EXPECT_EQ(shownStep(), c.step);
+    EXPECT_EQ(screen->txtName->text(), "Ali");
+    EXPECT_EQ(screen->txtCounty->text(), "Ereğli");
+    if (c.dealer)
+        EXPECT_EQ(screen->tcKimlikText->text(), "31847265094");
+    else
+        EXPECT_EQ(screen->txtMail->text(), "ali@example.com");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RegistrationRefusedBackTest,
+    ::testing::Values(
+        RefusedBackCase{"FarmerMail", false, {{"email", "E-posta adresi geçersiz."}}, "personal"},
+        RefusedBackCase{"FarmerFields", false, {{"fields", "Tarla bilgisi eksik."}}, "fields"},
+        RefusedBackCase{"FarmerNumberInUse", false, {{"phone", "Numara kullanımda."}}, "phone"},
+        RefusedBackCase{"DealerIdentity", true, {{"TCNo", "T.C. no hatalı."}}, "dealer"},
+        RefusedBackCase{"DealerSurname", true, {{"lastName", "Soyad hatalı."}}, "personal"},
+        RefusedBackCase{"NoErrors", true, nullptr, "dealer"}),
+    CaseName{});
+
 class RegisterPersonStepTest : public RegistrationTest {
   protected:
     void toPersonalData() {
@@ -226,6 +283,16 @@ class RegisterPersonStepTest : public RegistrationTest {
         return join(shell::region_entries::namesOf(screen->arrCounties));
     }
 };
+
+// As on the profile screen: the county button asks for a city, whatever list is open.
+TEST_F(RegisterPersonStepTest, CountyTapWhileTheCityListIsOpenAsksForCityFirst) {
+    toPersonalData();
+    screen->btnCity->tap();
+    ASSERT_TRUE(screen->dropDownCityCounty);
+    screen->btnCounty->tap();
+    EXPECT_EQ(alertAsText(), "Uyarı|Önce şehir seçiniz.|Tamam");
+    EXPECT_FALSE(screen->dropDownCityCounty) << "the city list is closed";
+}
 
 TEST_F(RegisterPersonStepTest, CountiesFollowTheChosenCityAfterHalfASecond) {
     toPersonalData();

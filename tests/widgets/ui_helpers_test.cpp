@@ -53,6 +53,27 @@ TEST_F(UiHelpersTest, WarningAlertWithEmptyMessageStillHasTitleAndButton) {
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
+// A reply that ends under a presented screen still tells its user: the alert goes on top.
+TEST_F(UiHelpersTest, WarningAlertGoesOverTheScreenPresentedOnTop) {
+    auto window = ui::Window::make(ui::Screen::main().bounds());
+    auto root = std::make_shared<ui::ViewController>();
+    auto child = std::make_shared<ui::ViewController>();
+    root->view()->addSubview(child->view());
+    child->setParentViewController(root);
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    auto shown = std::make_shared<ui::ViewController>();
+    root->presentViewController(shown, false);
+    advance(std::chrono::seconds(1));
+
+    showWarningAlert(*child, "Ürün bulunamadı.");
+
+    auto alert = std::dynamic_pointer_cast<ui::AlertController>(shown->presentedViewController());
+    ASSERT_NE(alert, nullptr) << "the alert was dropped";
+    EXPECT_EQ(alert->message(), "Ürün bulunamadı.");
+    EXPECT_EQ(window->topPresentedViewController(), alert);
+}
+
 TEST_F(UiHelpersTest, HeaderGradientSpansScreenWidthAndViewHeightAtTopLeft) {
     ui::Screen::main().setSize({414, 896});
     auto header = ui::View::make({0, 64, 300, 200});
