@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "devserver/demo.h"
 #include "devserver/server.h"
 #include "platform/foundation/bundle.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
@@ -40,6 +42,7 @@ namespace vlm::bench {
 namespace {
 
 constexpr double kStallTargetMs = 50;
+constexpr auto kDwell = std::chrono::milliseconds(1000);
 constexpr double kPeakTargetMb = 180;
 constexpr const char* kDemoFarmerPhone = "05550000001";
 constexpr const char* kDemoCode = "123456";
@@ -180,9 +183,10 @@ std::optional<Figures> run(Tour& tour, const Step& step, MainLoopWatchdog& watch
         shown = runUntil([&] { return step.done(tour); }) && settle();
         draw(*tour.app.window);
     });
-    figures.stallMs = watchdog.longestGapMs();
     if (!shown)
         return std::nullopt;
+    foundation::RunLoop::main().runFor(smokeRun() ? kDwell / 10 : kDwell);
+    figures.stallMs = watchdog.longestGapMs();
     figures.memory = processTreeMemory();
     return figures;
 }
