@@ -22,3 +22,9 @@ foreach(source ${BENCH_SOURCES})
   target_compile_options(bench_${name} PRIVATE ${VLM_WARNINGS})
   target_link_libraries(bench_${name} PRIVATE vlm_bench_support)
 endforeach()
+
+# The start-up yardstick: a bare Qt Widgets window, linked with nothing of ours and without
+# the web engine, run by bench_startup_bench beside the application.
+add_executable(yardstick_bare_window ${CMAKE_CURRENT_SOURCE_DIR}/bench/yardsticks/bare_window.cpp)
+target_compile_options(yardstick_bare_window PRIVATE ${VLM_WARNINGS})
+target_link_libraries(yardstick_bare_window PRIVATE Qt6::Widgets)

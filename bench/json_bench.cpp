@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/bench_main.h"
 #include "bench/support/json_replies.h"
 #include "platform/json/json.h"
 
@@ -58,7 +59,13 @@ void BM_ParseRecords(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ParseKeyedObjects)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
-BENCHMARK(BM_ParseRecords)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+BENCHMARK(BM_ParseKeyedObjects)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(vlm::bench::iterations(10))
+    ->UseManualTime();
+BENCHMARK(BM_ParseRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(vlm::bench::iterations(10))
+    ->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -8,30 +8,34 @@
 
 #include <functional>
 
+#include "bench/support/bench_main.h"
 #include "bench/support/list_fixtures.h"
-#include "platform/ui/platform_main.h"
 
 namespace vlm::bench {
 namespace {
 
+struct QtRowTable : QtTable {
+    QtRowTable() : QtTable(1, kRowHeight) {}
+};
+
+struct QtTileTable : QtTable {
+    QtTileTable() : QtTable(2, kTileHeight) {}
+};
+
 OurTable& ourTable() {
-    static OurTable table;
-    return table;
+    return kept<OurTable>();
 }
 
 OurGrid& ourGrid() {
-    static OurGrid grid;
-    return grid;
+    return kept<OurGrid>();
 }
 
 QtTable& qtRows() {
-    static QtTable table(1, kRowHeight);
-    return table;
+    return kept<QtRowTable>();
 }
 
 QtTable& qtTiles() {
-    static QtTable table(2, kTileHeight);
-    return table;
+    return kept<QtTileTable>();
 }
 
 void compare(benchmark::State& state, const std::function<void()>& ours,
@@ -161,12 +165,5 @@ BENCHMARK(gridScroll)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace vlm::bench
 
 int main(int argc, char** argv) {
-    vlm::ui::initialisePlatform(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vlm::bench::runOnPlatform(argc, argv);
 }

@@ -16,6 +16,7 @@
 #include "Velmorandi/catalogue/product_content_html.h"
 #include "Velmorandi/catalogue/product_detail_view_controller.h"
 #include "Velmorandi/resources/main_storyboard.h"
+#include "bench/support/bench_main.h"
 #include "bench/support/product_detail_processes.h"
 #include "devserver/server.h"
 #include "platform/foundation/bundle.h"
@@ -72,8 +73,7 @@ struct Stage {
 };
 
 Stage& stage() {
-    static Stage shared;
-    return shared;
+    return kept<Stage>();
 }
 
 // One iteration of the screen: pushed, its reply in, every section measured and the
@@ -169,12 +169,5 @@ BENCHMARK(productDetailTwelveSections)
 }  // namespace vlm::bench
 
 int main(int argc, char** argv) {
-    vlm::ui::initialisePlatform(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vlm::bench::runOnPlatform(argc, argv);
 }

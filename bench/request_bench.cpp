@@ -1,65 +1,81 @@
-// 1,000 sequential requests through the JSON session against 1,000 bare requests on one
-// shared Qt network manager, both to the stand-in host on loopback, in the same run. The
-// ratio of the two is printed at the end (target: at most 1.2).
+// Sequential requests through the JSON session beside bare requests on one shared Qt
+// network manager, both to the stand-in host on loopback, in the same run. After a warm-up
+// of both sides, the two alternate round by round, so a change in the machine's speed
+// weighs on both alike. The time shown is ours; ratio = our time / the bare manager's
+// (target: at most 1.2).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
 
+#include "bench/support/bench_main.h"
 #include "bench/support/request_bench_support.h"
 #include "devserver/server.h"
 #include "platform/foundation/bundle.h"
-#include "platform/ui/platform_main.h"
 
+namespace vlm::bench {
 namespace {
 
-constexpr std::size_t kRequests = 1000;
+constexpr std::size_t kRequestsPerRound = 100;
+constexpr std::size_t kWarmUpRequests = 50;
+constexpr int kRounds = 10;
 
-vlm::devserver::Server* server = nullptr;
-double sessionSeconds = 0;
-double bareSeconds = 0;
-
-std::string popupAddress() {
-    return server->baseAddress() + "/?do=popup";
-}
-
-template <class Send>
-void measure(benchmark::State& state, Send send, double& total) {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const auto succeeded = send(popupAddress(), kRequests);
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        total = spent.count();
-        if (succeeded != kRequests)
-            state.SkipWithError("a request failed");
+struct StandIn {
+    StandIn() {
+        server.on("popup", devserver::Reply::envelope({{"popup", nullptr}}));
+        server.start();
+        foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey, server.baseAddress());
     }
-    state.counters["requests/s"] = static_cast<double>(kRequests) / total;
+    std::string address() const { return server.baseAddress() + "/?do=popup"; }
+    devserver::Server server;
+};
+
+using Sender = std::function<std::size_t(const std::string&, std::size_t)>;
+
+// Seconds for count requests; nullopt when one failed.
+std::optional<double> timed(const Sender& send, const std::string& address, std::size_t count) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::size_t succeeded = send(address, count);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    if (succeeded != count)
+        return std::nullopt;
+    return spent.count();
 }
 
-void BM_JsonSessionSequential(benchmark::State& state) {
-    measure(state, vlm::bench::sendThroughJsonSession, sessionSeconds);
-}
-void BM_BareManagerSequential(benchmark::State& state) {
-    measure(state, vlm::bench::sendBare, bareSeconds);
+void SequentialRequestsBesideBareManager(benchmark::State& state) {
+    const std::string address = kept<StandIn>().address();
+    sendThroughJsonSession(address, kWarmUpRequests);
+    sendBare(address, kWarmUpRequests);
+    double ours = 0;
+    double bare = 0;
+    for (auto _ : state) {
+        const auto session = timed(sendThroughJsonSession, address, kRequestsPerRound);
+        const auto manager = timed(sendBare, address, kRequestsPerRound);
+        if (!session || !manager) {
+            state.SkipWithError("a request failed");
+            return;
+        }
+        ours += *session;
+        bare += *manager;
+        state.SetIterationTime(*session);
+    }
+    const double requests = static_cast<double>(state.iterations() * kRequestsPerRound);
+    state.counters["ours_us"] = ours / requests * 1e6;
+    state.counters["bare_us"] = bare / requests * 1e6;
+    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+    state.SetLabel("per round: 100 requests each side; target ratio <= 1.2");
 }
 
-BENCHMARK(BM_BareManagerSequential)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JsonSessionSequential)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SequentialRequestsBesideBareManager)
+    ->Iterations(iterations(kRounds))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vlm::bench
 
 int main(int argc, char** argv) {
-    vlm::ui::initialisePlatform(argc, argv);
-    vlm::devserver::Server standIn;
-    standIn.on("popup", vlm::devserver::Reply::envelope({{"popup", nullptr}}));
-    standIn.start();
-    server = &standIn;
-    vlm::foundation::Bundle::main().setInfoValue(vlm::foundation::kApiBaseKey,
-                                                 standIn.baseAddress());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (bareSeconds > 0)
-        std::printf("JSON session / bare manager: %.2f x\n", sessionSeconds / bareSeconds);
-    return 0;
+    return vlm::bench::runOnPlatform(argc, argv);
 }

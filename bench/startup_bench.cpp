@@ -1,28 +1,23 @@
 // Start-up of the executable, process start to the first frame of the sign-in screen, on a
 // first launch (a fresh data folder) against the embedded demo API, headless; beside a bare
-// Qt window (this executable with --bare-window) measured in the same run. Also the memory
+// Qt Widgets window (yardstick_bare_window, an executable of its own without our code or the
+// web engine) launched in turn with the application in the same run. Also the memory
 // of the application (and of the web engine's processes, when there are any) after start-up
 // and after signing in.
 //
-// Targets: first frame <= 200 ms and <= 3 x the bare window; no web engine process before a
+// Targets: first frame <= 200 ms and <= 1.5 x the bare window; no web engine process before a
 // web view is shown; <= 80 MB resident for the application before a web view is shown.
 // Wall-clock figures depend on how busy the machine is; the processor time used until the
 // first frame (cpu_ms) and its ratio to the bare window's do much less.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QTimer>
-#include <QWidget>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_main.h"
 #include "bench/support/startup_process.h"
-#include "platform/ui/startup_probe.h"
 
 namespace {
 
@@ -32,10 +27,8 @@ using vlm::bench::median;
 constexpr int kLaunches = 9;
 constexpr int kSignIns = 3;
 constexpr double kFirstFrameTargetMs = 200;
-constexpr double kBareWindowRatioTarget = 3;
+constexpr double kBareWindowRatioTarget = 1.5;
 constexpr double kResidentTargetKb = 80 * 1024;
-constexpr int kPhoneWidth = 375;
-constexpr int kPhoneHeight = 667;
 
 // The executable of this build, or another build's (to compare builds) named by
 // VLM_BENCH_APPLICATION.
@@ -44,21 +37,8 @@ std::string application() {
     return other != nullptr && *other != '\0' ? other : std::string(VLM_BUILD_DIR) + "/velmorandi";
 }
 
-// --bare-window: an empty widget of the phone's size; prints the moment of its first paint.
-int runBareWindow(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QWidget window;
-    window.resize(kPhoneWidth, kPhoneHeight);
-    vlm::ui::whenFirstWindowPaints([](std::int64_t paintedAt) {
-        const auto memory = vlm::ui::currentProcessMemory();
-        std::printf("first-frame-at-ns=%lld first-frame-cpu-ms=%f rss-kb=%ld\n",
-                    static_cast<long long>(paintedAt), vlm::ui::processorMillisecondsUsed(),
-                    memory.residentKb);
-        std::fflush(stdout);
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    });
-    window.show();
-    return QApplication::exec();
+std::string bareWindow() {
+    return std::string(VLM_BUILD_DIR) + "/yardstick_bare_window";
 }
 
 ChildRun launch(const std::vector<std::string>& arguments) {
@@ -80,8 +60,8 @@ void FirstFrameOfSignInScreen(benchmark::State& state) {
     Samples app, bare, appCpu, bareCpu, inProcess, resident, peak, settledResident, settledPeak,
         engines, engineResident;
     for (auto _ : state) {
-        const ChildRun bareRun = vlm::bench::runChild(
-            vlm::bench::currentExecutable(), {"--bare-window"}, {"QT_QPA_PLATFORM=offscreen"});
+        const ChildRun bareRun =
+            vlm::bench::runChild(bareWindow(), {}, {"QT_QPA_PLATFORM=offscreen"});
         const ChildRun appRun = launch({"--bench-startup"});
         if (appRun.exitCode != 0 || !appRun.has("first-frame-at-ns") ||
             !bareRun.has("first-frame-at-ns")) {
@@ -145,17 +125,17 @@ void MemoryAfterSignIn(benchmark::State& state) {
 }
 
 BENCHMARK(FirstFrameOfSignInScreen)
-    ->Iterations(kLaunches)
+    ->Iterations(vlm::bench::iterations(kLaunches))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(MemoryAfterSignIn)->Iterations(kSignIns)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MemoryAfterSignIn)
+    ->Iterations(vlm::bench::iterations(kSignIns))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0) {
-        return runBareWindow(argc, argv);
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

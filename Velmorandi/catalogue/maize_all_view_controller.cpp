@@ -5,7 +5,6 @@
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/catalogue/get_maize_all_product.h"
 #include "Velmorandi/catalogue/maize_all_detail_placeholder.h"
-#include "Velmorandi/catalogue/seed_search.h"
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/foundation/user_defaults.h"
@@ -23,12 +22,6 @@ constexpr double kGridSpacing = 5;
 constexpr double kTileHeight = 200;
 constexpr auto kGridTransition = std::chrono::milliseconds(400);
 constexpr const char* kProductsCommand = "/?do=productCatalog/products&catalog=";
-
-const std::vector<MaizeProductsSubData>& heldProducts() {
-    static const std::vector<MaizeProductsSubData> none;
-    const auto& response = catalogueState().maizeProductsResponse;
-    return response ? response->data : none;
-}
 
 }  // namespace
 
@@ -122,26 +115,28 @@ void MaizeAllViewController::openMenu() {
 }
 
 void MaizeAllViewController::getProducts() {
-    // Until its own reply arrives the screen would show whatever list another seed list
-    // left behind, perhaps of the other catalogue: it starts from an empty list instead.
-    if (!ownListArrived_) {
-        catalogueState().maizeProductsResponse.reset();
-        reloadLists();
-    }
     const auto catalogue = foundation::UserDefaults::standard().stringForKey(api::kMaizeCanolaKey);
     auto self = ui::sharedOwner(this);
+    const std::uint64_t request = ++sentRequests_;
     GetMaizeAllProduct().getMaizeProducts(
         seedListPath(catalogue, id),
-        [self](const std::optional<MaizeProducts>&, const OptionalError& error) {
-            self->showReply(error);
+        [self, request](const std::optional<MaizeProducts>& products, const OptionalError& error) {
+            self->showReply(request, products, error);
         });
 }
 
-void MaizeAllViewController::showReply(const OptionalError& error) {
-    if (!error)
-        ownListArrived_ = true;
-    else
+// A failure keeps the list shown; so does a reply older than it, which may hold a list the
+// server has since changed.
+void MaizeAllViewController::showReply(std::uint64_t request,
+                                       const std::optional<MaizeProducts>& products,
+                                       const OptionalError& error) {
+    if (error) {
         widgets::showWarningAlert(*this, "Bilinmeyen bir hata oluştu");
+    } else if (products && request > shownRequest_) {
+        shownRequest_ = request;
+        products_ = products->data;
+        search_ = SeedSearch(products_);
+    }
     reloadLists();
 }
 
@@ -191,23 +186,22 @@ void MaizeAllViewController::openDetail(ui::IndexPath indexPath) {
 void MaizeAllViewController::reloadLists() {
     indexArr.clear();
     if (searchBegin)
-        indexArr = SeedSearch(heldProducts()).matches(searchBar->text());
+        indexArr = search_.matches(searchBar->text());
     tableView->reloadData();
     collectionView->reloadData();
 }
 
 const MaizeProductsSubData* MaizeAllViewController::productAt(int row) const {
-    const auto& products = heldProducts();
     if (row < 0 || row >= shownCount())
         return nullptr;
     const int index = searchBegin ? indexArr[static_cast<std::size_t>(row)] : row;
-    if (index < 0 || static_cast<std::size_t>(index) >= products.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= products_.size())
         return nullptr;
-    return &products[static_cast<std::size_t>(index)];
+    return &products_[static_cast<std::size_t>(index)];
 }
 
 int MaizeAllViewController::shownCount() const {
-    return static_cast<int>(searchBegin ? indexArr.size() : heldProducts().size());
+    return static_cast<int>(searchBegin ? indexArr.size() : products_.size());
 }
 
 // List.

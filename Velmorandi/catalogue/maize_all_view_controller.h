@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "Velmorandi/catalogue/catalogue_fetch.h"
 #include "Velmorandi/catalogue/maize_all_cells.h"
 #include "Velmorandi/catalogue/maize_products.h"
+#include "Velmorandi/catalogue/seed_search.h"
 #include "platform/ui/collection_view.h"
 #include "platform/ui/search_bar.h"
 #include "platform/ui/table_view.h"
@@ -20,8 +22,10 @@ namespace vlm::catalogue {
 std::string seedListPath(const std::optional<std::string>& maizeCanola, const std::string& id);
 
 // The seed list of the maize or canola catalogue (the stored maizeCanola decides which),
-// as a list or a two-column grid, narrowed by a search text. The products are those of
-// catalogueState().maizeProductsResponse; rows and tiles always show the same products.
+// as a list or a two-column grid, narrowed by a search text. The screen shows only the
+// products of its own latest reply (the fetcher still keeps the last list of any screen in
+// catalogueState().maizeProductsResponse): a late reply of another seed list, or an older
+// one of its own, never fills it. Rows and tiles always show the same products.
 class MaizeAllViewController : public ui::ViewController,
                                public ui::SearchBarDelegate,
                                public ui::TableViewDataSource,
@@ -79,14 +83,18 @@ class MaizeAllViewController : public ui::ViewController,
     void buildViews();
     void applyCatalogueTitle();
     void setGridButton(const char* imageName);
-    void showReply(const OptionalError& error);
+    void showReply(std::uint64_t request, const std::optional<MaizeProducts>& products,
+                   const OptionalError& error);
     // Recomputes the hits from the current search text, then reloads list and grid.
     void reloadLists();
     // The product shown in row (or tile) row; nullptr past the end.
     const MaizeProductsSubData* productAt(int row) const;
     int shownCount() const;
 
-    bool ownListArrived_ = false;
+    std::vector<MaizeProductsSubData> products_;
+    SeedSearch search_{products_};  // indexes products_; rebuilt with every list shown
+    std::uint64_t sentRequests_ = 0;
+    std::uint64_t shownRequest_ = 0;  // the request whose list products_ holds
 };
 
 }  // namespace vlm::catalogue

@@ -61,6 +61,15 @@ bool isHomeUserType(const std::string& type) {
     return type == "farmer" || type == "loyalty";
 }
 
+// Every visit of the home screen covers the window with the splash; the picture is decoded
+// once, at the first visit that finds it.
+const ui::Image& splashPicture() {
+    static ui::Image picture;
+    if (picture.isEmpty())
+        picture = ui::Image::named(ViewController::kSplashImage);
+    return picture;
+}
+
 }  // namespace
 
 ViewController::~ViewController() {
@@ -125,7 +134,7 @@ void ViewController::buildMenuButton() {
 void ViewController::buildSplash() {
     imgLoading = ui::ImageView::make(view()->bounds());
     imgLoading->setName("imgLoading");
-    imgLoading->setImage(ui::Image::named(kSplashImage));
+    imgLoading->setImage(splashPicture());
     imgLoading->setContentMode(ui::ImageView::ContentMode::AspectFill);
     attachSplash();
 }

@@ -369,7 +369,7 @@ void LoginViewController::validateSmsCodeForLogin() {
     request.validationCode = txtLoginCode->text();
     request.doParam = actionType == "login" ? "farmer/login" : "sms/check";
     request.queryType = actionType;
-    request.deviceType = "2";
+    request.deviceType.emplace("2");
     request.deviceID = defaults.stringForKey(api::kNotifTokenKey);
     request.validateSmsCode(
         checkingCode_.then(ui::strongAction(this, &LoginViewController::didValidateSmsCode)),

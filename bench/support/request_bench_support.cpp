@@ -6,6 +6,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include "bench/support/bench_main.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/json_session.h"
 
@@ -29,7 +30,7 @@ std::size_t sendThroughJsonSession(const std::string& url, std::size_t count) {
 }
 
 std::size_t sendBare(const std::string& url, std::size_t count) {
-    static QNetworkAccessManager manager;
+    QNetworkAccessManager& manager = kept<QNetworkAccessManager>();
     std::size_t succeeded = 0;
     const QUrl address(QString::fromStdString(url));
     for (std::size_t i = 0; i < count; ++i) {

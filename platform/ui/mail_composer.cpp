@@ -62,7 +62,7 @@ void MailComposeViewController::setMailComposeDelegate(
 std::string MailComposeViewController::mailtoAddress() const {
     std::string address = "mailto:";
     for (std::size_t i = 0; i < recipients_.size(); ++i)
-        address += (i ? "," : "") + encodedRecipient(recipients_[i]);
+        address.append(i ? "," : "").append(encodedRecipient(recipients_[i]));
     address += "?subject=" + net::percentEncode(subject_);
     address += "&body=" + net::percentEncode(body_);
     return address;

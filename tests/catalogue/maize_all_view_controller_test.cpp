@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -152,6 +155,73 @@ TEST_F(MaizeAllViewControllerTest, MaizeListOpenedAfterCanolaNeverShowsTheCanola
     settle();
     EXPECT_EQ(rows(),
               "Mısır Altın 520 | Silajlık\nMisir Beyaz 610 | Danelik\nTatlı Şeker | Cin Mısır");
+}
+
+// Holds back the replies of one catalogue until release(); the other catalogue's replies
+// come at once. Released at the latest when the case ends, so no server thread waits on.
+class HeldReplies {
+  public:
+    HeldReplies() : released_(release_.get_future().share()) {}
+    ~HeldReplies() { release(); }
+    void release() {
+        if (!done_) {
+            done_ = true;
+            release_.set_value();
+        }
+    }
+    std::shared_future<void> released() const { return released_; }
+
+  private:
+    std::promise<void> release_;
+    std::shared_future<void> released_;
+    bool done_ = false;
+};
+
+TEST_F(MaizeAllViewControllerTest, LateReplyOfAnEarlierListNeverFillsTheListOnScreen) {
+    HeldReplies canola;
+    api().on("productCatalog/products",
+             [root = api().rootAddress(), released = canola.released()](const auto& request) {
+                 if (request.queryValue("catalog") != "canola-catalog")
+                     return seedList(maizeSeeds());
+                 released.wait_for(std::chrono::seconds(20));
+                 return seedList(canolaSeeds(root));
+             });
+    openCanola();
+    openMaize("");
+    ASSERT_TRUE(runUntil([&] { return !rows().empty(); }));
+    canola.release();
+    settle();
+    ASSERT_EQ(productsRequestCount(), 2u);
+    const std::string maizeRows =
+        "Mısır Altın 520 | Silajlık\nMisir Beyaz 610 | Danelik\nTatlı Şeker | Cin Mısır";
+    EXPECT_EQ(rows(), maizeRows);
+    screen->searchBar->type("a");
+    EXPECT_EQ(rows(), maizeRows);
+    EXPECT_EQ(tiles(), maizeRows);
+    screen->tableView->selectRow({0, 0});
+    settle();
+    EXPECT_EQ(shownDetailId(), "301");
+}
+
+// The first request of the screen answers after a second one that found a changed list.
+TEST_F(MaizeAllViewControllerTest, OlderReplyOfTheSameListNeverReplacesANewerOne) {
+    HeldReplies first;
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    api().on("productCatalog/products", [asked, released = first.released()](const auto&) {
+        if (++*asked == 1) {
+            released.wait_for(std::chrono::seconds(20));
+            return seedList(maizeSeeds());
+        }
+        return seedList(Json::array({seed(304, "Mısır Yeni 700", "Silajlık")}));
+    });
+    openMaize("");
+    screen->searchBar->type("x");
+    screen->searchBar->clear();  // asks again
+    ASSERT_TRUE(runUntil([&] { return !rows().empty(); }));
+    first.release();
+    settle();
+    ASSERT_EQ(productsRequestCount(), 2u);
+    EXPECT_EQ(rows(), "Mısır Yeni 700 | Silajlık");
 }
 
 struct SearchCase {

@@ -1,0 +1,251 @@
+// A tour of the application as the demo farmer takes it: the launch, signing in through
+// the sign-in screen, then every screen of the menu in its order and the screens reached
+// from them, against the embedded demo API. Each step prints its time (from the tap until
+// its replies are in and the window is drawn), the longest main-thread stall during it
+// (MainLoopWatchdog) and the memory after it: this process and its web engine processes,
+// proportional set sizes summed, so a page shared between them counts once.
+//
+// Targets: longest stall <= 50 ms; peak memory <= 180 MB.
+//
+// A new screen joins by one line in tourSteps(); a menu entry whose scene exists joins on
+// its own.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Velmorandi/catalogue/maize_all_view_controller.h"
+#include "Velmorandi/shell/app_launcher.h"
+#include "Velmorandi/shell/left_menu_view_controller.h"
+#include "Velmorandi/shell/login_view_controller.h"
+#include "Velmorandi/shell/root_view_controller.h"
+#include "bench/support/bench_main.h"
+#include "bench/support/main_loop_watchdog.h"
+#include "bench/support/process_memory.h"
+#include "bench/support/screen_stage.h"
+#include "devserver/demo.h"
+#include "devserver/server.h"
+#include "platform/foundation/bundle.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/application.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/storyboard.h"
+
+namespace vlm::bench {
+namespace {
+
+constexpr double kStallTargetMs = 50;
+constexpr auto kDwell = std::chrono::milliseconds(1000);
+constexpr double kPeakTargetMb = 180;
+constexpr const char* kDemoFarmerPhone = "05550000001";
+constexpr const char* kDemoCode = "123456";
+
+// The launched application against the embedded demo API, as the executable starts it.
+struct Tour {
+    Tour() {
+        devserver::installDemoData(demoApi);
+        demoApi.start();
+        auto& bundle = foundation::Bundle::main();
+        const std::string root = demoApi.rootAddress();
+        bundle.setInfoValue(foundation::kApiBaseKey, demoApi.baseAddress());
+        for (const char* site :
+             {foundation::kMakerSiteKey, foundation::kLoyaltySiteKey, foundation::kVideoHostKey})
+            bundle.setInfoValue(site, root);
+        bundle.setInfoValue(foundation::kWeatherScriptKey,
+                            root + "/scripts/include/custom/weather.php");
+        bundle.setInfoValue(foundation::kInfoPageKey,
+                            root + "/scripts/components/static/page_182.php");
+    }
+
+    std::shared_ptr<shell::RootViewController> root() const {
+        return app.window ? std::dynamic_pointer_cast<shell::RootViewController>(
+                                app.window->rootViewController())
+                          : nullptr;
+    }
+    std::shared_ptr<ui::NavigationController> content() const {
+        auto container = root();
+        return container ? std::dynamic_pointer_cast<ui::NavigationController>(
+                               container->contentViewController())
+                         : nullptr;
+    }
+    std::shared_ptr<ui::ViewController> top() const {
+        auto navigation = content();
+        return navigation ? navigation->topViewController() : nullptr;
+    }
+    std::shared_ptr<shell::LoginViewController> login() const {
+        return std::dynamic_pointer_cast<shell::LoginViewController>(top());
+    }
+    std::shared_ptr<shell::LeftMenuViewController> menu() const {
+        auto container = root();
+        return container ? std::dynamic_pointer_cast<shell::LeftMenuViewController>(
+                               container->leftMenuViewController())
+                         : nullptr;
+    }
+
+    devserver::Server demoApi;
+    shell::LaunchedApplication app;
+};
+
+// One thing the farmer does: act starts it (the tap), done says that its screen shows.
+struct Step {
+    std::string name;
+    std::function<void(Tour&)> act;
+    std::function<bool(Tour&)> done;
+};
+
+bool showsScreen(Tour& tour, const std::string& identifier) {
+    auto top = tour.top();
+    return top && top->storyboardIdentifier() == identifier && top->isViewLoaded();
+}
+
+Step launch() {
+    return {"launch to the sign-in screen",
+            [](Tour& tour) { tour.app = shell::launchApplication(); },
+            [](Tour& tour) { return tour.login() != nullptr; }};
+}
+
+Step askForCode() {
+    return {"phone number, code asked",
+            [](Tour& tour) {
+                tour.login()->txtLoginPhone->type(kDemoFarmerPhone);
+                tour.login()->btnLoginGetCode->tap();
+            },
+            [](Tour& tour) { return tour.login() && !tour.login()->viewLoginCode->isHidden(); }};
+}
+
+Step signIn() {
+    return {"code, signed in to the home screen",
+            [](Tour& tour) {
+                tour.login()->txtLoginCode->type(kDemoCode);
+                tour.login()->btnLoginValidate->tap();
+            },
+            [](Tour& tour) { return showsScreen(tour, "firstViewController"); }};
+}
+
+// The menu entry of the signed-in user at row.
+Step menuEntry(int row, const std::string& name, const std::string& target) {
+    return {"menu: " + name,
+            [row](Tour& tour) {
+                tour.menu()->tableView->selectRow({0, row});
+            },
+            [target](Tour& tour) { return showsScreen(tour, target); }};
+}
+
+// Taps a product of the seed list on top, which pushes its detail.
+Step seedProduct(int row) {
+    return {"seed product detail",
+            [row](Tour& tour) {
+                if (auto list =
+                        std::dynamic_pointer_cast<catalogue::MaizeAllViewController>(tour.top()))
+                    list->tableView->selectRow({0, row});
+            },
+            [](Tour& tour) { return showsScreen(tour, "MaizeDetailSB"); }};
+}
+
+// The menu's entries whose scenes exist, each followed by the steps that go deeper from
+// it (one line each).
+std::vector<Step> menuSteps(Tour& tour) {
+    std::vector<Step> steps;
+    auto storyboard = ui::Storyboard::named("Main");
+    const auto& entries = tour.menu()->menuListArr;
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        const shell::MenuRoute* route = shell::menuRouteNamed(entries[row].name);
+        if (!route || !storyboard->hasScene(route->target))
+            continue;
+        steps.push_back(menuEntry(static_cast<int>(row), entries[row].name, route->target));
+        if (route->id == 17)
+            steps.push_back(seedProduct(0));
+    }
+    return steps;
+}
+
+struct Figures {
+    double milliseconds = 0;
+    double stallMs = 0;
+    ProcessTreeMemory memory;
+};
+
+// Runs a step: the clock and the watchdog start at the tap and stop when its screen shows,
+// its replies are in and the window is drawn.
+std::optional<Figures> run(Tour& tour, const Step& step, MainLoopWatchdog& watchdog) {
+    Figures figures;
+    watchdog.restart();
+    bool shown = false;
+    figures.milliseconds = millisecondsOf([&] {
+        step.act(tour);
+        shown = runUntil([&] { return step.done(tour); }) && settle();
+        draw(*tour.app.window);
+    });
+    if (!shown)
+        return std::nullopt;
+    foundation::RunLoop::main().runFor(smokeRun() ? kDwell / 10 : kDwell);
+    figures.stallMs = watchdog.longestGapMs();
+    figures.memory = processTreeMemory();
+    return figures;
+}
+
+// An alert a step left up is answered, as the farmer would, before the next step.
+void answerAlert(Tour& tour) {
+    auto container = tour.root();
+    auto alert =
+        container
+            ? std::dynamic_pointer_cast<ui::AlertController>(container->presentedViewController())
+            : nullptr;
+    if (alert && !alert->actions().empty())
+        alert->tapAction(alert->actions().front().title);
+}
+
+void TourOfTheDemoFarmer(benchmark::State& state) {
+    auto& tour = kept<Tour>();
+    MainLoopWatchdog watchdog;
+    for (auto _ : state) {
+        std::vector<Step> steps = {launch(), askForCode(), signIn()};
+        double total = 0, longestStall = 0, peakKb = 0;
+        int engines = 0;
+        std::printf("%-44s %9s %9s %9s %7s\n", "step", "ms", "stall_ms", "pss_mb", "engines");
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const auto figures = run(tour, steps[i], watchdog);
+            if (!figures) {
+                state.SkipWithError(("the tour stopped at: " + steps[i].name).c_str());
+                return;
+            }
+            std::printf("%-44s %9.1f %9.1f %9.1f %7d\n", steps[i].name.c_str(),
+                        figures->milliseconds, figures->stallMs,
+                        static_cast<double>(figures->memory.proportionalKb) / 1024,
+                        figures->memory.engineProcesses);
+            std::fflush(stdout);
+            total += figures->milliseconds;
+            longestStall = std::max(longestStall, figures->stallMs);
+            peakKb = std::max(peakKb, static_cast<double>(figures->memory.proportionalKb));
+            engines = std::max(engines, figures->memory.engineProcesses);
+            answerAlert(tour);
+            if (steps[i].name == signIn().name) {
+                auto more = menuSteps(tour);
+                steps.insert(steps.end(), more.begin(), more.end());
+            }
+        }
+        state.SetIterationTime(total / 1000);
+        state.counters["steps"] = static_cast<double>(steps.size());
+        state.counters["longest_stall_ms"] = longestStall;
+        state.counters["peak_pss_mb"] = peakKb / 1024;
+        state.counters["engine_procs"] = engines;
+        const bool met = longestStall <= kStallTargetMs && peakKb / 1024 <= kPeakTargetMb;
+        state.SetLabel(met ? "targets met" : "TARGETS MISSED");
+    }
+}
+// One tour a process: the web engine starts once in a process's life.
+BENCHMARK(TourOfTheDemoFarmer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vlm::bench
+
+int main(int argc, char** argv) {
+    return vlm::bench::runOnPlatform(argc, argv);
+}
