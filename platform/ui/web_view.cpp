@@ -86,6 +86,7 @@ struct WebViewImpl : View::Impl {
     // the page has drawn twice, then the next paint of the view itself.
     void waitForPaint();
     void pollFrames();
+    void watchNextPaint();
     void paintedOnScreen();
     void reportFailure(const std::string& error);
     void loadHTML(const QString& html, const QUrl& base);
@@ -477,11 +478,21 @@ void WebViewImpl::pollFrames() {
                             if (!painted.toBool()) {
                                 impl.pollFrames();
                             } else if (!impl.paintWatcher && impl.view) {
-                                QWidget* surface = impl.view->focusProxy() ? impl.view->focusProxy()
-                                                                           : impl.view.data();
-                                impl.paintWatcher = new WebViewPaintWatcher(surface, &impl);
+                                impl.watchNextPaint();
                             }
                         });
+}
+
+// A view scrolled or clipped out of sight is never painted by the window: its page has
+// drawn all there is to see.
+void WebViewImpl::watchNextPaint() {
+    QWidget* surface = view->focusProxy() ? view->focusProxy() : view.data();
+    if (surface->visibleRegion().isEmpty()) {
+        paintWatcher = new QObject(surface);
+        paintedOnScreen();
+        return;
+    }
+    paintWatcher = new WebViewPaintWatcher(surface, this);
 }
 
 void WebViewImpl::paintedOnScreen() {
