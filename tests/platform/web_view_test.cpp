@@ -471,7 +471,10 @@ TEST_F(WebViewTest, WhenPaintedComesOnceThePageIsDrawn) {
     auto window = Window::make({0, 0, 320, 480});
     window->addSubview(webView);
     window->makeKeyAndVisible();
-    webView->loadHTMLString("<html><body style='margin:0;background:#000'></body></html>");
+    // White, with its upper half black: a blank or unpainted view is all one shade.
+    webView->loadHTMLString(
+        "<html><body style='margin:0;background:#fff'>"
+        "<div style='height:240px;background:#000'></div></body></html>");
     bool painted = false;
     webView->whenPainted([&painted] { painted = true; });
     EXPECT_FALSE(painted);
@@ -480,7 +483,7 @@ TEST_F(WebViewTest, WhenPaintedComesOnceThePageIsDrawn) {
     EXPECT_EQ(navigation->finished, 1);
     const std::string shot = dataFolder() + "/page.png";
     ASSERT_TRUE(webView->grabToFile(shot));
-    EXPECT_GT(testing::darkShareOfPicture(shot), 0.9);
+    EXPECT_NEAR(testing::darkShareOfPicture(shot), 0.5, 0.05) << shot;
 }
 
 TEST_F(WebViewTest, WhenPaintedOfAViewNotOnScreenComesOnTheNextTurn) {
