@@ -1,12 +1,18 @@
 // The plant-protection product detail with 12 content sections: the time from the detail's
-// reply to every section measured and the content table laid out, against one web view that
-// measures the same 12 pages one after another, in the same run and the same web profile.
-// Also the memory of that screen (this process's peak, the renderers') and the number of
-// renderer processes it runs on.
+// reply (its answer leaving the stand-in host, so the app's own reply turn that builds the
+// views is counted) to every section measured and the content table laid out, against one
+// web view that measures the same 12 pages one after another, in the same run and the same
+// web profile. Also the memory of that screen (this process's peak, the renderers') and the
+// number of renderer processes it runs on.
 //
 // Targets: at most 1.5 x the one-view figure (ratio); no more than one renderer process.
+//
+// The same screen with 2,000 sections (a reply of about 170 KB): from the reply to every
+// section measured and the table laid out, with the memory after it. Target: under 1 s.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -35,7 +41,9 @@ using Clock = std::chrono::steady_clock;
 using Screen = catalogue::velmorandi::ProductDetailViewController;
 
 constexpr int kSections = 12;
+constexpr int kManySections = 2000;
 constexpr double kRatioTarget = 1.5;
+constexpr double kManySectionsTargetMs = 1000;
 const char* const kPicture =
     "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'><rect width='40' "
     "height='40' fill='#0090C5'/></svg>";
@@ -52,8 +60,7 @@ bool runUntil(const std::function<bool()>& condition) {
 struct Stage {
     Stage() {
         server.start();
-        server.on("productCatalog/product-detail",
-                  devserver::Reply::json(200, productDetailReply(kSections, server.rootAddress())));
+        serveSections(kSections);
         server.onPath("/static/bench/picture.svg",
                       devserver::Reply::bytes(kPicture, "image/svg+xml"));
         foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey, server.baseAddress());
@@ -67,7 +74,22 @@ struct Stage {
         window->makeKeyAndVisible();
     }
 
+    // The detail's reply has the given number of sections; the time of each answer is kept.
+    void serveSections(int sections) {
+        const auto reply =
+            devserver::Reply::json(200, productDetailReply(sections, server.rootAddress()));
+        server.on("productCatalog/product-detail",
+                  devserver::Handler([this, reply](const devserver::Request&) {
+                      replied = Clock::now().time_since_epoch().count();
+                      return reply;
+                  }));
+    }
+    Clock::time_point repliedAt() const {
+        return Clock::time_point(Clock::duration(replied.load()));
+    }
+
     devserver::Server server;
+    std::atomic<Clock::rep> replied{0};
     std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<ui::Window> window;
 };
@@ -78,18 +100,16 @@ Stage& stage() {
 
 // One iteration of the screen: pushed, its reply in, every section measured and the
 // content table laid out at their heights. Returns milliseconds from the reply.
-double showMeasuredDetail(std::shared_ptr<Screen>& screen) {
+double showMeasuredDetail(std::shared_ptr<Screen>& screen, std::size_t sections) {
     catalogue::catalogueState().productDetailJSON.reset();
     screen = std::dynamic_pointer_cast<Screen>(
         ui::Storyboard::named("Main")->instantiateViewController("ProductDetailSB"));
     stage().navigation->pushViewController(screen, false);
-    runUntil([] { return catalogue::catalogueState().productDetailJSON.has_value(); });
-    const auto replied = Clock::now();
-    runUntil([&screen] {
-        return screen->contentHeights.size() == kSections &&
+    runUntil([&screen, sections] {
+        return screen->contentHeights.size() == sections &&
                screen->tableView2Height->constant() == screen->tableView2->contentSize().height;
     });
-    return millisecondsSince(replied);
+    return millisecondsSince(stage().repliedAt());
 }
 
 // The yardstick: one web view measures the 12 pages one after another.
@@ -138,7 +158,7 @@ void productDetailTwelveSections(benchmark::State& state) {
     long renderersKb = 0;
     for (auto _ : state) {
         std::shared_ptr<Screen> screen;
-        const double mine = showMeasuredDetail(screen);
+        const double mine = showMeasuredDetail(screen, kSections);
         renderers = std::max(renderers, rendererProcessCount());
         renderersKb = std::max(renderersKb, rendererResidentKb());
         const double width = screen->view()->bounds().width - 16;
@@ -163,6 +183,32 @@ void productDetailTwelveSections(benchmark::State& state) {
 BENCHMARK(productDetailTwelveSections)
     ->UseManualTime()
     ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+void productDetailTwoThousandSections(benchmark::State& state) {
+    stage().serveSections(kManySections);
+    double total = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        std::shared_ptr<Screen> screen;
+        const double mine = showMeasuredDetail(screen, kManySections);
+        stage().navigation->popViewController(false);
+        screen.reset();
+        total += mine;
+        worst = std::max(worst, mine);
+        state.SetIterationTime(mine / 1000);
+    }
+    stage().serveSections(kSections);
+    state.counters["screen_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["worst_ms"] = worst;
+    state.counters["target_ms"] = kManySectionsTargetMs;
+    state.counters["peak_rss_mb"] = static_cast<double>(peakResidentKb()) / 1024;
+    state.counters["renderer_rss_mb"] = static_cast<double>(rendererResidentKb()) / 1024;
+}
+
+BENCHMARK(productDetailTwoThousandSections)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,6 +19,27 @@ constexpr double kMeasuringViewInset = 16;
 constexpr double kPageInset = 16;
 constexpr double kMediaTileHeight = 96;
 constexpr const char* kDocumentImage = "dokuman";
+// Up to this many sections each page is measured in a web view of its own; a product with
+// more is measured in one page holding every section, so its cost stays that of one page.
+constexpr std::size_t kSectionsMeasuredApart = 24;
+// The tag of the one measuring web view of such a product.
+constexpr int kAllSectionsTag = -1;
+// The margins a section's page of its own adds around the section (the body's, top and
+// bottom), counted into each section measured in the shared page.
+constexpr double kOwnPageMargins = 16;
+
+// Every section in one page, each in a block of its own whose height is the section's.
+std::string allSectionsHTML(const std::vector<std::string>& fragments, double width) {
+    std::string body;
+    for (const auto& fragment : fragments)
+        body += "<div class=\"vlm-section\" style=\"display:flow-root\">" + fragment + "</div>\n";
+    return contentHTML(body, width);
+}
+
+// The height of every section block of the shared page, in order.
+const char* const kSectionHeightsScript =
+    "Array.prototype.map.call(document.querySelectorAll('body > div.vlm-section'),"
+    " function (s) { return s.getBoundingClientRect().height; })";
 
 int countOf(const Node& node) {
     return static_cast<int>(node.count());
@@ -40,10 +61,18 @@ std::string ProductDetailViewController::contentHTML(const std::string& fragment
 
 void ProductDetailViewController::buildContentStrings() {
     contentStrings.clear();
+    expandedPage_ = {};
     const auto fragments = contentFragments(catalogueState().productDetailJSON);
+    const bool apart = fragments.size() <= kSectionsMeasuredApart;
     for (const auto& fragment : fragments) {
-        foundation::log("Product content: " + std::to_string(fragment.size()) + " bytes");
         contentStrings.push_back(fragment);
+        if (apart) {
+            foundation::log("Product content: " + std::to_string(fragment.size()) + " bytes");
+            updateTableView2Height();
+        }
+    }
+    if (!apart) {
+        foundation::log("Product content: " + std::to_string(fragments.size()) + " sections");
         updateTableView2Height();
     }
     makeContentWebViews();
@@ -52,18 +81,28 @@ void ProductDetailViewController::buildContentStrings() {
 // --- measuring web views ---
 
 void ProductDetailViewController::makeContentWebViews() {
-    auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
-    for (std::size_t i = 0; i < contentStrings.size(); ++i) {
-        const double width = view()->bounds().width;
-        auto webView = ui::WebView::make({0, 0, width - kMeasuringViewInset, 1});
-        webView->setName("measuringWebView");
-        webView->setTag(static_cast<int>(i));
-        webView->setNavigationDelegate(self);
-        webView->loadHTMLString(
-            contentHTML(contentStrings[i], width - kMeasuringViewInset - kPageInset));
-        view()->addSubview(webView);
-        measuringWebViews_.push_back(webView);
+    if (contentStrings.empty())
+        return;
+    const double width = view()->bounds().width;
+    const double pageWidth = width - kMeasuringViewInset - kPageInset;
+    if (contentStrings.size() > kSectionsMeasuredApart) {
+        addMeasuringWebView(kAllSectionsTag, allSectionsHTML(contentStrings, pageWidth));
+        return;
     }
+    for (std::size_t i = 0; i < contentStrings.size(); ++i)
+        addMeasuringWebView(static_cast<int>(i), contentHTML(contentStrings[i], pageWidth));
+}
+
+void ProductDetailViewController::addMeasuringWebView(int tag, const std::string& page) {
+    const double width = view()->bounds().width;
+    auto webView = ui::WebView::make({0, 0, width - kMeasuringViewInset, 1});
+    webView->setName("measuringWebView");
+    webView->setTag(tag);
+    webView->setNavigationDelegate(
+        std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this()));
+    webView->loadHTMLString(page);
+    view()->addSubview(webView);
+    measuringWebViews_.push_back(webView);
 }
 
 void ProductDetailViewController::webViewDidFinishNavigation(ui::WebView& webView) {
@@ -83,6 +122,10 @@ void ProductDetailViewController::decidePolicyForNavigationAction(
 
 void ProductDetailViewController::measureWebView(const std::shared_ptr<ui::WebView>& webView) {
     auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
+    if (webView->tag() == kAllSectionsTag) {
+        measureAllSections(webView);
+        return;
+    }
     webView->evaluateJavaScript("document.readyState", [self, webView](
                                                            const std::optional<json::Json>& state,
                                                            const std::optional<std::string>&) {
@@ -95,6 +138,25 @@ void ProductDetailViewController::measureWebView(const std::shared_ptr<ui::WebVi
                     self->storeContentHeight(webView->tag(), height->get<double>());
             });
     });
+}
+
+// A section whose markup leaves its block (an unbalanced tag) puts the blocks out of step
+// with the sections: then no section gets a height, as when a page fails to measure.
+void ProductDetailViewController::measureAllSections(const std::shared_ptr<ui::WebView>& webView) {
+    auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
+    webView->evaluateJavaScript(
+        kSectionHeightsScript,
+        [self](const std::optional<json::Json>& heights, const std::optional<std::string>&) {
+            if (!heights || !heights->is_array() || heights->size() != self->contentStrings.size())
+                return;
+            for (std::size_t i = 0; i < heights->size(); ++i) {
+                if ((*heights)[i].is_number())
+                    self->contentHeights[static_cast<int>(i)] =
+                        (*heights)[i].get<double>() + kOwnPageMargins;
+            }
+            if (self->contentHeights.size() == self->contentStrings.size())
+                self->updateTableView2Height();
+        });
 }
 
 void ProductDetailViewController::storeContentHeight(int tag, double height) {
@@ -138,11 +200,21 @@ std::shared_ptr<ui::TableViewCell> ProductDetailViewController::cellForRow(
     cell->titleLbl->setText(header);
     const auto index = static_cast<std::size_t>(contentStringIndex);
     if (contentStringIndex >= 0 && index < contentStrings.size())
-        cell->webView->loadHTMLString(
-            contentHTML(contentStrings[index], table.bounds().width - kPageInset));
+        showExpandedPage(*cell->webView, contentStringIndex, table.bounds().width - kPageInset);
     if (auto measured = contentHeights.find(indexPath.row); measured != contentHeights.end())
         cell->webViewHeight->setConstant(measured->second + kPageInset);
     return cell;
+}
+
+// The row is configured again at every reload and layout of the table; its page is loaded
+// only when the row shows another section (or width) than its web view already holds.
+void ProductDetailViewController::showExpandedPage(ui::WebView& webView, int index, double width) {
+    const ExpandedPage page{webView.shared_from_this(), index, width};
+    if (expandedPage_.view.lock() == page.view.lock() && expandedPage_.index == index &&
+        expandedPage_.width == width)
+        return;
+    expandedPage_ = page;
+    webView.loadHTMLString(contentHTML(contentStrings[static_cast<std::size_t>(index)], width));
 }
 
 std::optional<double> ProductDetailViewController::heightForRow(ui::TableView&, ui::IndexPath) {

@@ -86,7 +86,8 @@ class ProductDetailViewController : public ui::ViewController,
 
     // The page of a fragment at a viewport width (the measuring views and the expanded row).
     static std::string contentHTML(const std::string& fragment, double width);
-    // The measuring web views, in fragment order (tag = fragment index).
+    // The measuring web views, in fragment order (tag = fragment index); for a product of
+    // many sections, one view measuring them all (tag -1).
     const std::vector<std::shared_ptr<ui::WebView>>& measuringWebViews() const {
         return measuringWebViews_;
     }
@@ -119,7 +120,10 @@ class ProductDetailViewController : public ui::ViewController,
     static json::Tree::Node productData();
     void fillDetail();
     void clearProduct();
+    void addMeasuringWebView(int tag, const std::string& page);
     void measureWebView(const std::shared_ptr<ui::WebView>& webView);
+    void measureAllSections(const std::shared_ptr<ui::WebView>& webView);
+    void showExpandedPage(ui::WebView& webView, int index, double width);
     void storeContentHeight(int tag, double height);
     void openDocument(int row);
     void openMedia(ui::IndexPath indexPath);
@@ -136,6 +140,13 @@ class ProductDetailViewController : public ui::ViewController,
     void buildFullImageView();
 
     std::vector<std::shared_ptr<ui::WebView>> measuringWebViews_;
+    // What the expanded row's web view was last given to show.
+    struct ExpandedPage {
+        std::weak_ptr<ui::View> view;
+        int index = -1;
+        double width = 0;
+    };
+    ExpandedPage expandedPage_;
     std::vector<std::shared_ptr<ui::View>> specialityRows_;
     widgets::RequestProgress findingAttendant_;
 };

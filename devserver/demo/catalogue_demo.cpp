@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "devserver/demo.h"
+#include "devserver/demo/demo_pdf.h"
 #include "devserver/server.h"
 
 // Demo replies of the product catalogues: the plant-protection catalogue (filters, lists,
@@ -292,11 +293,11 @@ Json protectionDocuments(const DemoProduct& product, const std::string& root) {
     return Json::array({{{"id", product.id * 10 + 1},
                          {"fileId", product.id * 10 + 1},
                          {"extra", "Ürün Etiketi"},
-                         {"path", base + "-etiket.html"}},
+                         {"path", base + "-etiket.pdf"}},
                         {{"id", product.id * 10 + 2},
                          {"fileId", product.id * 10 + 2},
                          {"extra", "Güvenlik Bilgi Formu"},
-                         {"path", base + "-gbf.html"}}});
+                         {"path", base + "-gbf.pdf"}}});
 }
 
 Json protectionMedia(const DemoProduct& product, const std::string& root) {
@@ -434,7 +435,7 @@ Reply seedDetail(const Request& request, const std::string& root) {
              {"path", root + kStatic + "field-green.svg"},
              {"documents", Json::array({{{"id", seed.id * 10},
                                          {"extra", "Ürün Broşürü"},
-                                         {"path", root + kStatic + "docs/tohum-brosur.html"}}})},
+                                         {"path", root + kStatic + "docs/tohum-brosur.pdf"}}})},
              {"contents", canola ? canolaContents(seed, root) : maizeContents(seed, root)}});
     }
     return Reply::envelope(nullptr, 400);
@@ -485,21 +486,26 @@ void installStaticFiles(Server& server) {
         const std::string base = std::string(kStatic) + product.slug;
         server.onPath(base + ".svg", Reply::bytes(bottleSvg(product.colour), "image/svg+xml"));
         const std::string docs = std::string(kStatic) + "docs/" + product.slug;
+        server.onPath(docs + "-etiket.pdf",
+                      Reply::bytes(demoPdf("Ürün Etiketi",
+                                           {plainName(product.title),
+                                            "Etken madde: " + std::string(product.activeSubstance),
+                                            "Formülasyon: " + std::string(product.formulation)}),
+                                   "application/pdf"));
         server.onPath(
-            docs + "-etiket.html",
-            Reply::html(200, documentPage("Ürün Etiketi",
-                                          "Etken madde: " + std::string(product.activeSubstance))));
-        server.onPath(docs + "-gbf.html",
-                      Reply::html(200, documentPage("Güvenlik Bilgi Formu",
-                                                    "Kullanmadan önce etiketi okuyunuz.")));
+            docs + "-gbf.pdf",
+            Reply::bytes(demoPdf("Güvenlik Bilgi Formu",
+                                 {plainName(product.title), "Kullanmadan önce etiketi okuyunuz.",
+                                  "Çocukların ulaşamayacağı yerde saklayınız."}),
+                         "application/pdf"));
     }
     server.onPath(std::string(kStatic) + "field-green.svg",
                   Reply::bytes(fieldSvg("#78B930"), "image/svg+xml"));
     server.onPath(std::string(kStatic) + "field-gold.svg",
                   Reply::bytes(fieldSvg("#D9B44A"), "image/svg+xml"));
-    server.onPath(
-        std::string(kStatic) + "docs/tohum-brosur.html",
-        Reply::html(200, documentPage("Ürün Broşürü", "Tohumluk ekim ve bakım önerileri.")));
+    server.onPath(std::string(kStatic) + "docs/tohum-brosur.pdf",
+                  Reply::bytes(demoPdf("Ürün Broşürü", {"Tohumluk ekim ve bakım önerileri."}),
+                               "application/pdf"));
     for (const auto& programme : kProgrammes) {
         server.onPath(std::string(kStatic) + "spray/" + programme.slug + ".svg",
                       Reply::bytes(fieldSvg(programme.colour), "image/svg+xml"));

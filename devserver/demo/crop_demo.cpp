@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "devserver/demo.h"
+#include "devserver/demo/demo_pdf.h"
 #include "devserver/server.h"
 
 // Demo replies of the crop detail: the growth periods of the three demo fields' crops (the
@@ -142,34 +143,6 @@ std::string documentPage(const std::string& title, const std::string& text) {
            title + "</h2><p>" + text + "</p></body></html>";
 }
 
-// A one-page PDF that shows one line of (ASCII) text.
-std::string onePagePdf(const std::string& text) {
-    const std::string stream = "BT /F1 18 Tf 40 780 Td (" + text + ") Tj ET";
-    const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    };
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t index = 0; index < objects.size(); ++index) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
-    }
-    const std::size_t table = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const auto offset : offsets) {
-        const std::string digits = std::to_string(offset);
-        pdf += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
-    return pdf;
-}
-
 std::string periodPicture(long long id) {
     return std::string(kStatic) + "period-" + std::to_string(id) + ".svg";
 }
@@ -284,7 +257,7 @@ void installCropFiles(Server& server) {
                       Reply::bytes(logoSvg(logo), "image/svg+xml"));
     }
     server.onPath(std::string(kStatic) + "period-document.pdf",
-                  Reply::bytes(onePagePdf("Donem bakim onerileri"), "application/pdf"));
+                  Reply::bytes(demoPdf("Dönem Bakım Önerileri", {}), "application/pdf"));
 }
 
 }  // namespace

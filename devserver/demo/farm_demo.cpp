@@ -6,6 +6,7 @@
 #include <string>
 
 #include "devserver/demo.h"
+#include "devserver/demo/demo_pdf.h"
 #include "devserver/server.h"
 
 // Demo replies of the farmer's fields: the list ("farmer/produces"), adding and changing a
@@ -48,13 +49,6 @@ std::string fieldSvg(const std::string& ground, const std::string& rows) {
            rows + "\" stroke-width=\"7\"/></svg>";
 }
 
-std::string periodPage(const std::string& title) {
-    return "<!DOCTYPE html><html lang=\"tr\"><head><meta charset=\"utf-8\"><title>" + title +
-           "</title></head><body style=\"font-family:sans-serif;padding:16px\"><h2>" + title +
-           "</h2><p>Bu dönemde tarlanızı düzenli olarak gözlemleyin, yabancı ot ve zararlılara "
-           "karşı önerilen uygulamaları takip edin.</p></body></html>";
-}
-
 Json productsOf(const Json& ids) {
     Json products = Json::array();
     for (const auto& id : ids) {
@@ -94,7 +88,7 @@ struct FarmState {
 
 // The crop detail's demo knows the periods of these three fields.
 void seed(FarmState& state) {
-    const std::string document = std::string(kStatic) + "donem-ciceklenme.html";
+    const std::string document = std::string(kStatic) + "donem-ciceklenme.pdf";
     state.fields = Json::array(
         {field(101, 1, 120, Json::array({11, 13}), std::string(kStatic) + "tarla-bugday.svg",
                "Kardeşlenme", nullptr),
@@ -221,8 +215,12 @@ void installFarmDemo(Server& server) {
                   Reply::bytes(fieldSvg("#D9B64E", "#B08A2E"), "image/svg+xml"));
     server.onPath(files + "tarla-misir.svg",
                   Reply::bytes(fieldSvg("#7DB342", "#4E7F24"), "image/svg+xml"));
-    server.onPath(files + "donem-ciceklenme.html",
-                  Reply::html(200, periodPage("Çiçeklenme Dönemi Önerileri")));
+    server.onPath(files + "donem-ciceklenme.pdf",
+                  Reply::bytes(demoPdf("Çiçeklenme Dönemi Önerileri",
+                                       {"Bu dönemde tarlanızı düzenli olarak gözlemleyin,",
+                                        "yabancı ot ve zararlılara karşı önerilen",
+                                        "uygulamaları takip edin."}),
+                               "application/pdf"));
 }
 
 }  // namespace vlm::devserver

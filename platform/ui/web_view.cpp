@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
@@ -73,11 +74,21 @@ struct WebViewImpl : View::Impl {
     void applyJavaScriptEnabled();
     void applyFitToWidth();
     void applyScrollBounces();
+    // A navigation of a page showing server text: never loaded; a tapped link only reaches
+    // the delegate, which hands tel: and mailto: over.
+    bool decideServerTextNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
+                                    bool mainFrame);
     Size reportedContentSize(const QSizeF& size) const;
 
     bool acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
     bool decideNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
     void loadFinished(bool ok);
+    // First paint: a script round trip once the load has finished, frames requested until
+    // the page has drawn twice, then the next paint of the view itself.
+    void waitForPaint();
+    void pollFrames();
+    void watchNextPaint();
+    void paintedOnScreen();
     void reportFailure(const std::string& error);
     void loadHTML(const QString& html, const QUrl& base);
     std::shared_ptr<WebViewNavigationDelegate> delegate() const {
@@ -93,6 +104,8 @@ struct WebViewImpl : View::Impl {
     KeptWebContent kept;
     std::weak_ptr<WebViewNavigationDelegate> navigationDelegate;
     bool javaScriptEnabled = true;
+    // The page shows HTML text given by loadHTMLString: a server's text, shown as a document.
+    bool showsServerText = false;
     bool loadIssued = false;  // a load was handed to the engine and has not started yet
     bool loading = false;     // the engine's load is under way
     bool scrollBounces = true;
@@ -106,6 +119,28 @@ struct WebViewImpl : View::Impl {
     bool htmlPreApproved = false;
     // A navigation the delegate allowed after the engine's question: let through once.
     std::optional<QUrl> approvedOnce;
+    // Who waits for the first paint after the current load, and whether it is under way.
+    std::vector<std::function<void()>> paintWaiters;
+    bool paintPollRunning = false;
+    QPointer<QObject> paintWatcher;
+};
+
+// Tells the web view when its view's widget next paints.
+class WebViewPaintWatcher : public QObject {
+  public:
+    WebViewPaintWatcher(QWidget* widget, WebViewImpl* owner) : QObject(widget), owner_(owner) {
+        widget->installEventFilter(this);
+        widget->update();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            owner_->paintedOnScreen();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    WebViewImpl* owner_;
 };
 
 bool WebViewShowWatcher::eventFilter(QObject* watched, QEvent* event) {
@@ -143,6 +178,7 @@ WebViewImpl::WebViewImpl() {
 
 WebViewImpl::~WebViewImpl() {
     delete showWatcher.data();
+    delete paintWatcher.data();
     if (page) {
         page->detach();
         QObject::disconnect(page, nullptr, nullptr, nullptr);
@@ -222,10 +258,16 @@ void WebViewImpl::load(const KeptWebContent& content) {
             return;
         case KeptWebContent::Kind::Request:
             htmlLoadPending = false;
+            showsServerText = false;
+            applyJavaScriptEnabled();
+            showDocumentsWithViewer(page->settings(), true);
             loadIssued = true;
             page->load(content.url);
             return;
         case KeptWebContent::Kind::Html:
+            showsServerText = true;
+            applyJavaScriptEnabled();
+            showDocumentsWithViewer(page->settings(), false);
             loadHTML(content.html, content.url);
             return;
     }
@@ -233,7 +275,8 @@ void WebViewImpl::load(const KeptWebContent& content) {
 
 void WebViewImpl::applyJavaScriptEnabled() {
     if (page) {
-        page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, javaScriptEnabled);
+        page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
+                                       javaScriptEnabled && !showsServerText);
     }
 }
 
@@ -290,6 +333,9 @@ void WebViewImpl::loadFinished(bool ok) {
         contentSize = reportedContentSize(page->contentsSize());
         applyFitToWidth();
         applyScrollBounces();
+    }
+    if (!paintWaiters.empty()) {
+        waitForPaint();
     }
     // Delivered on its own turn, so a delegate may drop the web view from its callback.
     foundation::dispatchAsync([self = weakSelf(), ok] {
@@ -353,6 +399,8 @@ bool WebViewImpl::decideNavigation(const QUrl& url, QWebEnginePage::NavigationTy
         if (std::exchange(htmlPreApproved, false)) {
             return true;
         }
+    } else if (showsServerText) {
+        return decideServerTextNavigation(url, type, mainFrame);
     } else if (web && !net::isLoadableAddress(fromQString(url.toString()))) {
         if (mainFrame) {
             reportFailure("The address was refused.");
@@ -360,6 +408,8 @@ bool WebViewImpl::decideNavigation(const QUrl& url, QWebEnginePage::NavigationTy
         return false;
     } else if (!web && (isInlineScheme(scheme) || isLocalScheme(scheme))) {
         return false;  // pages may not navigate to inline content or local files themselves
+    } else if (!mainFrame && isDocumentViewerScheme(scheme)) {
+        return true;  // the engine's viewer of the PDF this page shows
     }
 
     NavigationAction action{
@@ -411,6 +461,98 @@ bool WebViewImpl::decideNavigation(const QUrl& url, QWebEnginePage::NavigationTy
     return loadable && answered && allowed;
 }
 
+void WebViewImpl::waitForPaint() {
+    if (!page || loadIssued || loading || paintPollRunning) {
+        return;  // the load's end starts it
+    }
+    paintPollRunning = true;
+    static const QString requestFrames = QStringLiteral(
+        "(function () {"
+        "  window.vlmPainted = false;"
+        "  requestAnimationFrame(function () {"
+        "    requestAnimationFrame(function () { window.vlmPainted = true; });"
+        "  });"
+        "  return document.documentElement ? document.documentElement.offsetHeight : 0;"
+        "})()");
+    page->runJavaScript(requestFrames, QWebEngineScript::ApplicationWorld,
+                        [self = weakSelf()](const QVariant&) {
+                            if (auto webView = self.lock()) {
+                                static_cast<WebViewImpl&>(webView->impl()).pollFrames();
+                            }
+                        });
+}
+
+// Each question is a round trip through the page: it answers yes once two frames were made.
+void WebViewImpl::pollFrames() {
+    if (!page) {
+        return;
+    }
+    page->runJavaScript(QStringLiteral("window.vlmPainted === true"),
+                        QWebEngineScript::ApplicationWorld,
+                        [self = weakSelf()](const QVariant& painted) {
+                            auto webView = self.lock();
+                            if (!webView) {
+                                return;
+                            }
+                            auto& impl = static_cast<WebViewImpl&>(webView->impl());
+                            if (!painted.toBool()) {
+                                impl.pollFrames();
+                            } else if (!impl.paintWatcher && impl.view) {
+                                impl.watchNextPaint();
+                            }
+                        });
+}
+
+// A view scrolled or clipped out of sight is never painted by the window: its page has
+// drawn all there is to see.
+void WebViewImpl::watchNextPaint() {
+    QWidget* surface = view->focusProxy() ? view->focusProxy() : view.data();
+    if (surface->visibleRegion().isEmpty()) {
+        paintWatcher = new QObject(surface);
+        paintedOnScreen();
+        return;
+    }
+    paintWatcher = new WebViewPaintWatcher(surface, this);
+}
+
+void WebViewImpl::paintedOnScreen() {
+    paintWatcher->deleteLater();
+    paintWatcher = nullptr;
+    paintPollRunning = false;
+    auto waiters = std::exchange(paintWaiters, {});
+    foundation::dispatchAsync([waiters] {
+        for (const auto& waiter : waiters) {
+            waiter();
+        }
+    });
+}
+
+// Server text navigates nowhere: a refresh, a form or a moved frame of the page itself is
+// refused, and a tapped link is only told to the delegate (which hands tel: and mailto: over
+// itself), whatever it answers. Frames of the text load only from addresses that pass the
+// gate, which every request of the page passes too.
+bool WebViewImpl::decideServerTextNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
+                                             bool mainFrame) {
+    const QString scheme = url.scheme();
+    const bool web = scheme == u"http" || scheme == u"https";
+    if (!mainFrame && type != QWebEnginePage::NavigationTypeLinkClicked) {
+        return web && net::isLoadableAddress(fromQString(url.toString()));
+    }
+    const std::string address = fromQString(url.toString());
+    if (type == QWebEnginePage::NavigationTypeLinkClicked && !isLocalScheme(scheme) &&
+        !isInlineScheme(scheme)) {
+        if (auto target = delegate()) {
+            target->decidePolicyForNavigationAction(
+                *static_cast<WebView*>(owner),
+                {address, NavigationAction::Type::LinkActivated, mainFrame},
+                [](NavigationActionPolicy) {});
+        }
+    }
+    foundation::log("Web view: server text may not navigate; refused " +
+                    net::loggableAddress(address));
+    return false;
+}
+
 WebView::WebView() : View(std::make_unique<WebViewImpl>()) {}
 
 std::shared_ptr<WebView> WebView::make(Rect frame) {
@@ -456,8 +598,9 @@ void WebView::evaluateJavaScript(
     };
     // With page scripts off the main world runs nothing; the caller's script then runs in
     // the application's own world, which sees the same document.
+    const bool pageScripts = web.javaScriptEnabled && !web.showsServerText;
     const quint32 world =
-        web.javaScriptEnabled ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
+        pageScripts ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
     web.page->runJavaScript(toQString(script), world, [deliver](const QVariant& value) {
         if (!value.isValid() || value.isNull()) {
             deliver(std::nullopt, "The script returned no value.");
@@ -465,6 +608,17 @@ void WebView::evaluateJavaScript(
             deliver(jsonFromScriptValue(value), std::nullopt);
         }
     });
+}
+
+void WebView::whenPainted(std::function<void()> completion) {
+    auto& web = static_cast<WebViewImpl&>(impl());
+    if (!web.widget() || !web.widget()->isVisible()) {
+        foundation::dispatchAsync(std::move(completion));  // nothing on screen to draw
+        return;
+    }
+    web.realise();
+    web.paintWaiters.push_back(std::move(completion));
+    web.waitForPaint();
 }
 
 std::string WebView::url() const {

@@ -55,7 +55,12 @@ class WebView : public View {
 
     // Loads an address (refused, with a failed navigation, when it does not pass the gate).
     void loadRequest(const std::string& url);
-    // Loads HTML text with an optional base address (none: about:blank).
+    // Loads HTML text with an optional base address (none: about:blank). The text is a
+    // server's, shown as a document: its page script never runs (the caller's own scripts
+    // still do), it navigates nowhere (a refresh, a form or a script of its own is refused; a
+    // tapped link only reaches the navigation delegate, which hands tel: and mailto: over, and
+    // is never loaded here), and its pictures, frames and style sheets load only from
+    // addresses that pass the gate.
     void loadHTMLString(const std::string& html, const std::string& baseURL = "");
     // Runs a script in the page; the completion gets its result as JSON (or an error text)
     // on a later turn.
@@ -63,6 +68,11 @@ class WebView : public View {
                             std::function<void(const std::optional<json::Json>& result,
                                                const std::optional<std::string>& error)>
                                 completion);
+    // Calls completion (on a later turn) once the page being loaded, or shown, has been drawn
+    // in the view: after the load has finished, a script round trip and two frames of the
+    // page, then the view's next paint. A view not on screen has nothing to draw: its
+    // completion comes on the next turn.
+    void whenPainted(std::function<void()> completion);
     std::string url() const;
     // Whether a load is under way. Asking counts as waiting for the load: kept content starts
     // loading even when the view is not on screen.
@@ -70,9 +80,9 @@ class WebView : public View {
     // Whether the page exists (the view has been shown with content, or its page was needed).
     bool isRealized() const;
 
-    // Page scripts (default on). Off for views that show a server's text as a document;
-    // evaluateJavaScript still runs the caller's own scripts (apart from the page's, on the
-    // same document).
+    // Page scripts of loaded addresses (default on; HTML text never runs its own).
+    // evaluateJavaScript still runs the caller's own scripts when they are off (apart from the
+    // page's, on the same document).
     void setJavaScriptEnabled(bool enabled);
     bool javaScriptEnabled() const;
 

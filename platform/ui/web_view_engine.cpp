@@ -18,7 +18,7 @@ class AddressGateInterceptor : public QWebEngineUrlRequestInterceptor {
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         const QUrl url = info.requestUrl();
-        if (isInlineScheme(url.scheme())) {
+        if (isInlineScheme(url.scheme()) || isDocumentViewerScheme(url.scheme())) {
             return;
         }
         if (!net::isLoadableAddress(fromQString(url.toString()))) {
@@ -33,7 +33,7 @@ void hardenSettings(QWebEngineSettings* settings) {
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    showDocumentsWithViewer(settings, false);
 }
 
 // The pages of the application's one profile share one renderer process where the engine
@@ -60,6 +60,15 @@ QPointer<QWebEngineProfile>& profileSlot() {
 
 bool isInlineScheme(const QString& scheme) {
     return scheme == u"data" || scheme == u"blob" || scheme == u"about";
+}
+
+void showDocumentsWithViewer(QWebEngineSettings* settings, bool on) {
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, on);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, on);
+}
+
+bool isDocumentViewerScheme(const QString& scheme) {
+    return scheme == u"chrome-extension";
 }
 
 bool isLocalScheme(const QString& scheme) {

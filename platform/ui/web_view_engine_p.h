@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 #include "platform/json/json.h"
 #include "platform/ui/web_view.h"
@@ -25,6 +26,13 @@ bool isLocalScheme(const QString& scheme);
 QWebEngineProfile* sharedWebProfile();
 // The profile when a page has made it, else none.
 QWebEngineProfile* existingWebProfile();
+
+// The engine's PDF viewer (its only plug-in) for the pages a view loads from an address, so a
+// document that is a PDF shows; never for server text.
+void showDocumentsWithViewer(QWebEngineSettings* settings, bool on);
+// The scheme of the engine's own document viewer, whose frames and bundled files a page
+// showing a PDF loads.
+bool isDocumentViewerScheme(const QString& scheme);
 
 NavigationAction::Type navigationActionType(QWebEnginePage::NavigationType type);
 // A script's result as JSON (null for what JSON cannot hold).

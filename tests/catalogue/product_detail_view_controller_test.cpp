@@ -55,15 +55,17 @@ std::shared_ptr<AfterTableView2Cell> expandedCell(ProductDetailViewControllerTes
         screen.tableView2->cellForRow({0, screen.selectedIndex}));
 }
 
-// Until the page has drawn the frames after its load (a screenshot shows the new page).
-void waitForFrames(ui::WebView& webView) {
-    int frames = 0;
-    for (int i = 0; i < 3; ++i) {
-        webView.evaluateJavaScript("requestAnimationFrame(function () {}); 1",
-                                   [&frames](const std::optional<json::Json>&,
-                                             const std::optional<std::string>&) { ++frames; });
-    }
-    foundation::RunLoop::main().runUntil([&frames] { return frames == 3; }, 30s);
+// A script's answer from a web view, waited for.
+std::optional<json::Json> evaluated(ui::WebView& webView, const std::string& script) {
+    std::optional<json::Json> answer;
+    bool answered = false;
+    webView.evaluateJavaScript(
+        script, [&](const std::optional<json::Json>& value, const std::optional<std::string>&) {
+            answer = value;
+            answered = true;
+        });
+    foundation::RunLoop::main().runUntil([&answered] { return answered; }, 30s);
+    return answer;
 }
 
 TEST_F(ProductDetailViewControllerTest, ShowsHeaderDocumentsMediaAndMeasuredContent) {
@@ -104,7 +106,6 @@ TEST_F(ProductDetailViewControllerTest, ShowsHeaderDocumentsMediaAndMeasuredCont
     EXPECT_EQ(expanded->webViewHeight->constant(), screen->contentHeights.at(0) + 16);
     EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentSize().height);
     ASSERT_TRUE(runUntil([&] { return !expanded->webView->isLoading(); }, 30s));
-    waitForFrames(*expanded->webView);
     EXPECT_FALSE(screenshot("product-detail").empty());
 }
 
@@ -146,7 +147,6 @@ TEST_F(ProductDetailViewControllerTest, TappedSectionExpandsAtItsMeasuredHeight)
     EXPECT_NE(contentBottom->at(1).get<std::string>().find(screen->contentStrings.at(2)),
               std::string::npos);
     screen->scrollView->setContentOffset({0, screen->tableView2->frame().y - 120});
-    waitForFrames(*expanded->webView);
     EXPECT_FALSE(screenshot("product-detail-expanded").empty());
 
     // Tapping the expanded row keeps it expanded.
@@ -174,7 +174,8 @@ TEST_F(ProductDetailViewControllerTest, MeasuringPageStaysOnItsOwnHtml) {
     EXPECT_EQ(measuring->url().rfind("about:blank", 0), 0u) << measuring->url();
 }
 
-TEST_F(ProductDetailViewControllerTest, DocumentRowOpensDocumentViewer) {
+// The demo's documents are PDFs: the viewer draws the page's text.
+TEST_F(ProductDetailViewControllerTest, DocumentRowOpensDocumentViewerShowingThePdf) {
     openList();
     openProduct(0);
     screen->tableView1->selectRow({0, 1});
@@ -182,23 +183,17 @@ TEST_F(ProductDetailViewControllerTest, DocumentRowOpensDocumentViewer) {
     EXPECT_EQ(api::moduleState().documentTitle, "Güvenlik Bilgi Formu");
     EXPECT_EQ(
         api::moduleState().pageTitleOrDocumentUrl,
-        api().rootAddress() + "/static/demo/catalogue/docs/" + kFirstProductSlug + "-gbf.html");
+        api().rootAddress() + "/static/demo/catalogue/docs/" + kFirstProductSlug + "-gbf.pdf");
     auto viewer = std::dynamic_pointer_cast<catalogue::DocumentViewerViewController>(
         content()->topViewController());
     ASSERT_TRUE(viewer);
     advance(1s);
     ASSERT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }, 30s));
-    std::optional<json::Json> heading;
-    bool answered = false;
-    viewer->webView->evaluateJavaScript(
-        "document.querySelector('h2') ? document.querySelector('h2').textContent : ''",
-        [&](const std::optional<json::Json>& value, const std::optional<std::string>&) {
-            heading = value;
-            answered = true;
-        });
-    ASSERT_TRUE(runUntil([&] { return answered; }, 30s));
-    EXPECT_EQ(heading.value_or(json::Json()).dump(), "\"Güvenlik Bilgi Formu\"");
-    waitForFrames(*viewer->webView);
+
+    // The page is the engine's document viewer showing the file, not a refused download.
+    EXPECT_EQ(evaluated(*viewer->webView,
+                        "document.querySelector('embed[type=\"application/pdf\"]') !== null"),
+              json::Json(true));
     EXPECT_FALSE(screenshot("product-detail-document").empty());
 }
 
@@ -234,6 +229,80 @@ TEST_F(ProductDetailViewControllerTest, PictureTileShowsFullScreenPictureAndVide
 
     screen->closeImageButton->tap();
     EXPECT_TRUE(screen->fullImageView->isHidden());
+}
+
+TEST_F(ProductDetailViewControllerTest, ExpandedSectionLoadsItsPageOncePerExpansion) {
+    openList();
+    openProduct(0);
+    ASSERT_TRUE(waitForMeasurement());
+    settle();
+    screen->tableView2->selectRow({0, 2});
+    auto expanded = expandedCell(*screen);
+    ASSERT_TRUE(expanded);
+    ASSERT_TRUE(runUntil([&] { return !expanded->webView->isLoading(); }, 30s));
+    // A mark in the page's document lasts until the page is loaded again.
+    evaluated(*expanded->webView, "document.body.setAttribute('data-shown', 'yes'); 1");
+
+    screen->updateTableView2Height();
+    advanceAndSettle(1s);
+    expanded = expandedCell(*screen);
+    ASSERT_TRUE(expanded);
+    EXPECT_EQ(evaluated(*expanded->webView, "document.body.getAttribute('data-shown')"),
+              json::Json("yes"))
+        << "the expanded section's page was loaded again";
+
+    screen->tableView2->selectRow({0, 1});
+    expanded = expandedCell(*screen);
+    ASSERT_TRUE(expanded);
+    ASSERT_TRUE(runUntil([&] { return !expanded->webView->isLoading(); }, 30s));
+    EXPECT_EQ(evaluated(*expanded->webView, "document.body.getAttribute('data-shown') || 'no'"),
+              json::Json("no"))
+        << "another section shows its own page";
+}
+
+// A product of many sections: paragraphs of 1 to 4 sentences, section by section.
+json::Json manySectionsReply(int sections) {
+    json::Json contents = json::Json::array();
+    for (int i = 0; i < sections; ++i) {
+        json::Json paragraphs = json::Json::array();
+        for (int line = 0; line <= i % 4; ++line)
+            paragraphs.push_back(
+                "İlacı önerilen dozda, sabah ya da akşam serinliğinde uygulayınız.");
+        contents.push_back(
+            {{"header", "Bölüm " + std::to_string(i)},
+             {"data", json::Json::array(
+                          {{{"type", "paragraph"}, {"data", {{"paragraph", paragraphs}}}}})}});
+    }
+    return {{"status", 200},
+            {"data", {{"id", 1201}, {"title", "Çok bölümlü"}, {"contents", contents}}},
+            {"errors", nullptr}};
+}
+
+// A product of many sections is measured in one page; its sections measure as they do in
+// pages of their own (the first four sections of a short product, measured apart).
+TEST_F(ProductDetailViewControllerTest, ManySectionsAreMeasuredInOnePageAsApart) {
+    api().on("productCatalog/product-detail", Reply::json(200, manySectionsReply(4)));
+    openList();
+    openProduct(0);
+    ASSERT_TRUE(waitForMeasurement());
+    ASSERT_EQ(screen->measuringWebViews().size(), 4u);
+    const auto apart = screen->contentHeights;
+    goBack();
+
+    api().on("productCatalog/product-detail", Reply::json(200, manySectionsReply(300)));
+    openProduct(0);
+    ASSERT_TRUE(waitForMeasurement());
+    settle();
+
+    ASSERT_EQ(screen->measuringWebViews().size(), 1u);
+    ASSERT_EQ(screen->contentHeights.size(), 300u);
+    for (int i = 0; i < 300; ++i)
+        EXPECT_NEAR(screen->contentHeights.at(i), apart.at(i % 4), 1.0) << "section " << i;
+    EXPECT_EQ(screen->tableView2->numberOfRows(0), 300);
+    EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentHeight());
+    auto expanded = expandedCell(*screen);
+    ASSERT_TRUE(expanded);
+    EXPECT_EQ(expanded->webViewHeight->constant(), screen->contentHeights.at(0) + 16);
 }
 
 // How product B's request ends, after product A was shown.

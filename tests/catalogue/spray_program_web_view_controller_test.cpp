@@ -13,6 +13,7 @@
 #include "platform/ui/storyboard.h"
 #include "platform/ui/window.h"
 #include "tests/catalogue/catalogue_test.h"
+#include "tests/support/web_paint.h"
 
 namespace vlm::catalogue {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(SprayProgramWebViewControllerTest, ShowsTitleLoadsPageAndStylesBarsWhite)
     EXPECT_EQ(stub().requests().size(), 1u);
     const auto folder = std::filesystem::path(VLM_BUILD_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(window->grabToFile((folder / "spray_program_page.png").string()));
+    EXPECT_TRUE(testing::grabWhenPainted(*window, (folder / "spray_program_page.png").string()));
 }
 
 TEST_F(SprayProgramWebViewControllerTest, CloseButtonDismissesToPresenter) {

@@ -17,6 +17,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
+#include "tests/support/web_paint.h"
 
 namespace vlm::farm {
 namespace {
@@ -138,10 +139,9 @@ TEST_F(DocumentViewControllerTest, LoadedDocumentScreenshot) {
     stub->server().onPath("/docs/period.html", Reply::html(200, kDocumentPage));
     present(documentAddress(), "Çiçeklenme Dönemi Dokümanı");
     ASSERT_TRUE(waitForOverlayToGo());
-    runUntil([] { return false; }, 500ms);  // lets the page paint
     const auto folder = std::filesystem::path(VLM_BUILD_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(window->grabToFile((folder / "document_viewer.png").string()));
+    EXPECT_TRUE(testing::grabWhenPainted(*window, (folder / "document_viewer.png").string()));
 }
 
 struct FailedLoad {

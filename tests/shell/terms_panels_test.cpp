@@ -185,19 +185,30 @@ TEST_F(TermsPanelsTest, MailLinkWithMoreThanOneAddressComposesNothing) {
     EXPECT_EQ(screen->webviewETK->url(), before);
 }
 
-TEST_F(TermsPanelsTest, PlainLinkOfTheNoticeOpensInsideItsWebView) {
+// The notice is the server's text: a plain link in it leads nowhere (only mail links are
+// handed over).
+TEST_F(TermsPanelsTest, PlainLinkOfTheNoticeStaysOnTheNotice) {
     api()->onPath("/kvkk-detay", Reply::html(200, "<html><body><p>Ayrıntılar</p></body></html>"));
     const std::string target = api().rootAddress() + "/kvkk-detay";
     api().on("page/detail", pageReply("<a href='" + target +
                                       "' style='display:block;height:160px'>Ayrıntılar</a>"));
     ASSERT_NO_FATAL_FAILURE(answerTermsAlert("Onaylıyorum"));
     waitForPage(screen->webviewETK);
+    const std::string before = screen->webviewETK->url();
 
     screen->webviewETK->tapAt({40, 40});
-    ASSERT_TRUE(
-        runUntil([&] { return screen->webviewETK->url() == target; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(runUntil(
+        [] {
+            for (const auto& line : foundation::loggedLines()) {
+                if (line.find("server text may not navigate") != std::string::npos)
+                    return true;
+            }
+            return false;
+        },
+        std::chrono::seconds(30)));
+    EXPECT_EQ(screen->webviewETK->url(), before);
     EXPECT_FALSE(presented());
-    EXPECT_EQ(api()->requestsFor("/kvkk-detay").size(), 1u);
+    EXPECT_TRUE(api()->requestsFor("/kvkk-detay").empty());
 }
 
 struct OverlayCase {

@@ -18,6 +18,7 @@
 #include "platform/ui/storyboard.h"
 #include "platform/ui/window.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/web_paint.h"
 
 namespace vlm::testing {
 
@@ -185,7 +186,7 @@ std::string AppHarness::screenshot(const std::string& name) const {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path = (folder / (name + ".png")).string();
-    return launched_.window->grabToFile(path) ? path : "";
+    return grabWhenPainted(*launched_.window, path) ? path : "";
 }
 
 }  // namespace vlm::testing
