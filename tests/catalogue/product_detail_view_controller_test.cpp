@@ -299,7 +299,7 @@ TEST_F(ProductDetailViewControllerTest, ManySectionsAreMeasuredInOnePageAsApart)
     for (int i = 0; i < 300; ++i)
         EXPECT_NEAR(screen->contentHeights.at(i), apart.at(i % 4), 1.0) << "section " << i;
     EXPECT_EQ(screen->tableView2->numberOfRows(0), 300);
-    EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentHeight());
+    EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentSize().height);
     auto expanded = expandedCell(*screen);
     ASSERT_TRUE(expanded);
     EXPECT_EQ(expanded->webViewHeight->constant(), screen->contentHeights.at(0) + 16);
