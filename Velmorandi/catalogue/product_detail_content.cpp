@@ -8,6 +8,7 @@
 #include "platform/foundation/log.h"
 #include "platform/media/image_loader.h"
 #include "platform/net/http_client.h"
+#include "platform/ui/weak_action.h"
 
 namespace vlm::catalogue::velmorandi {
 namespace {
@@ -98,15 +99,14 @@ void ProductDetailViewController::addMeasuringWebView(int tag, const std::string
     auto webView = ui::WebView::make({0, 0, width - kMeasuringViewInset, 1});
     webView->setName("measuringWebView");
     webView->setTag(tag);
-    webView->setNavigationDelegate(
-        std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this()));
+    webView->setNavigationDelegate(ui::sharedOwner(this));
     webView->loadHTMLString(page);
     view()->addSubview(webView);
     measuringWebViews_.push_back(webView);
 }
 
 void ProductDetailViewController::webViewDidFinishNavigation(ui::WebView& webView) {
-    measureWebView(std::static_pointer_cast<ui::WebView>(webView.shared_from_this()));
+    measureWebView(ui::sharedOwner(&webView));
 }
 
 // A measuring page stays on its own HTML: whatever would take it elsewhere (a script, a
@@ -121,7 +121,7 @@ void ProductDetailViewController::decidePolicyForNavigationAction(
 }
 
 void ProductDetailViewController::measureWebView(const std::shared_ptr<ui::WebView>& webView) {
-    auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
+    auto self = ui::sharedOwner(this);
     if (webView->tag() == kAllSectionsTag) {
         measureAllSections(webView);
         return;
@@ -143,7 +143,7 @@ void ProductDetailViewController::measureWebView(const std::shared_ptr<ui::WebVi
 // A section whose markup leaves its block (an unbalanced tag) puts the blocks out of step
 // with the sections: then no section gets a height, as when a page fails to measure.
 void ProductDetailViewController::measureAllSections(const std::shared_ptr<ui::WebView>& webView) {
-    auto self = std::dynamic_pointer_cast<ProductDetailViewController>(shared_from_this());
+    auto self = ui::sharedOwner(this);
     webView->evaluateJavaScript(
         kSectionHeightsScript,
         [self](const std::optional<json::Json>& heights, const std::optional<std::string>&) {
