@@ -218,46 +218,49 @@ void ProductDetailViewController::findRegionAttendant() {
     auto self = ui::sharedOwner(this);
     GetGpsSearchRequest().getRegionAttendant(
         findingAttendant_.then([self](const json::Tree& reply, const OptionalError& error) {
-            if (error) {
-                widgets::showWarningAlert(*self, kUnknownError);
-                return;
-            }
-            self->showRegionAttendant(reply);
+            self->showRegionAttendant(regionAttendantAnswer(reply, error));
         }));
 }
 
-// A found representative without a name or a number is told as none found: a question
-// with "null" in it, or a call to "tel://null", helps nobody.
-void ProductDetailViewController::showRegionAttendant(const json::Tree& reply) {
-    const auto type = reply["message"]["type"].string();
-    if (type != std::optional<std::string>("warning") &&
-        type != std::optional<std::string>("success"))
-        return;
-    const auto name = attendantField(reply["data"]["fullname"]);
-    const auto phone = attendantField(reply["data"]["phonenumber"]);
-    if (type == std::optional<std::string>("warning") || !name || !phone) {
-        widgets::showWarningAlert(*this, kNoAttendant);
+void ProductDetailViewController::showRegionAttendant(const RegionAttendantAnswer& answer) {
+    if (!answer.warning.empty()) {
+        widgets::showWarningAlert(*this, answer.warning);
         return;
     }
-    auto alert = ui::AlertController::make("Uyarı", attendantQuestion(*name, *phone));
+    if (answer.question.empty())
+        return;
+    auto alert = ui::AlertController::make("Uyarı", answer.question);
     auto weakSelf = ui::weakOwner(this);
-    alert->addAction(
-        {"Ara", ui::AlertController::Action::Style::Default, [weakSelf, number = *phone] {
-             if (auto screen = weakSelf.lock())
-                 screen->call(number);
-         }});
+    alert->addAction({"Ara", ui::AlertController::Action::Style::Default,
+                      [weakSelf, address = answer.dialAddress] {
+                          auto screen = weakSelf.lock();
+                          if (screen && address)
+                              screen->call(*address);
+                      }});
     alert->addAction({"Vazgeç", ui::AlertController::Action::Style::Cancel, nullptr});
     widgets::presentAlert(*this, alert);
 }
 
-void ProductDetailViewController::call(const std::string& phoneNumber) {
-    const auto number = widgets::dialNumber(phoneNumber);
-    if (!number)
-        return;
-    const std::string address = "tel://" + *number;
+void ProductDetailViewController::call(const std::string& address) {
     auto& application = ui::Application::shared();
     if (application.canOpenURL(address))
         application.openURL(address);
+}
+
+RegionAttendantAnswer regionAttendantAnswer(const json::Tree& reply, const OptionalError& error) {
+    if (error)
+        return {kUnknownError, "", std::nullopt};
+    const auto type = reply["message"]["type"].string();
+    if (type != std::optional<std::string>("warning") &&
+        type != std::optional<std::string>("success"))
+        return {};
+    const auto name = attendantField(reply["data"]["fullname"]);
+    const auto phone = attendantField(reply["data"]["phonenumber"]);
+    if (type == std::optional<std::string>("warning") || !name || !phone)
+        return {kNoAttendant, "", std::nullopt};
+    const auto number = widgets::dialNumber(*phone);
+    return {"", attendantQuestion(*name, *phone),
+            number ? std::optional<std::string>("tel://" + *number) : std::nullopt};
 }
 
 }  // namespace vlm::catalogue::velmorandi

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Velmorandi/catalogue/product_detail_view_controller.h"
 #include "platform/ui/application.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/catalogue/product_detail_fixture.h"
@@ -12,16 +13,21 @@
 namespace vlm::testing {
 namespace {
 
-using devserver::Reply;
+using catalogue::FetchError;
+using catalogue::OptionalError;
+using catalogue::velmorandi::regionAttendantAnswer;
 
-constexpr const char* kNoAttendant = "Uyarı|Bölge yetkilisi bulunamadı|Tamam";
-constexpr const char* kUnknownError = "Uyarı|Bilinmeyen bir hata oluştu|Tamam";
+constexpr const char* kNoAttendant = "Bölge yetkilisi bulunamadı";
+constexpr const char* kUnknownError = "Bilinmeyen bir hata oluştu";
 
-// A representative reply, what the screen asks or tells, and what "Ara" hands over.
+// A representative reply (or the request's failure), what the screen asks or warns, and
+// what "Ara" hands over.
 struct AttendantCase {
     std::string name;
-    Reply reply;
-    std::string alert;
+    json::Json reply;
+    OptionalError error;
+    std::string warning;                 // empty: no warning
+    std::string question;                // empty: no question
     std::optional<std::string> dialled;  // none: nothing is dialled, "Ara" or not
 };
 
@@ -37,17 +43,66 @@ json::Json attendantReply(const json::Json& type, const json::Json& data) {
 }
 
 std::string question(const std::string& name, const std::string& number) {
-    return "Uyarı|Size en yakın Talvenco yetkilisi " + name + " aranacaktır. " + number +
-           " no'lu numara aransın mı?|Ara,Vazgeç";
+    return "Size en yakın Talvenco yetkilisi " + name + " aranacaktır. " + number +
+           " no'lu numara aransın mı?";
 }
 
-class ProductDetailRepresentativeTest : public ProductDetailViewControllerTest,
-                                        public ::testing::WithParamInterface<AttendantCase> {};
+class ProductDetailRepresentativeTest : public ::testing::TestWithParam<AttendantCase> {};
 
-TEST_P(ProductDetailRepresentativeTest, CallButtonAsksOrWarnsAndDialsOnlyAFoundNumber) {
+TEST_P(ProductDetailRepresentativeTest, ReplyAsksOrWarnsAndDialsOnlyAFoundNumber) {
+    const auto answer = regionAttendantAnswer(json::Tree(GetParam().reply), GetParam().error);
+    EXPECT_EQ(answer.warning, GetParam().warning);
+    EXPECT_EQ(answer.question, GetParam().question);
+    EXPECT_EQ(answer.dialAddress, GetParam().dialled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ProductDetailRepresentativeTest,
+    ::testing::Values(
+        AttendantCase{"Found",
+                      attendantReply("success",
+                                     {{"fullname", "Murat Demir"}, {"phonenumber", "05321234567"}}),
+                      std::nullopt, "", question("Murat Demir", "05321234567"),
+                      "tel://05321234567"},
+        AttendantCase{"NumberGivenAsNumber",
+                      attendantReply("success", {{"fullname", "AB"}, {"phonenumber", 5321234567}}),
+                      std::nullopt, "", question("AB", "5321234567"), "tel://5321234567"},
+        AttendantCase{
+            "NumberNamingAHost",
+            attendantReply("success", {{"fullname", "AB"}, {"phonenumber", "0532@evil.example/x"}}),
+            std::nullopt, "", question("AB", "0532@evil.example/x"), std::nullopt},
+        AttendantCase{
+            "NoneFound",
+            attendantReply("warning", {{"fullname", "Murat Demir"}, {"phonenumber", "0532"}}),
+            std::nullopt, kNoAttendant, "", std::nullopt},
+        AttendantCase{"FoundWithoutNumber",
+                      attendantReply("success", {{"fullname", "Murat Demir"}}), std::nullopt,
+                      kNoAttendant, "", std::nullopt},
+        AttendantCase{"FoundWithNullName",
+                      attendantReply("success", {{"fullname", nullptr}, {"phonenumber", "0532"}}),
+                      std::nullopt, kNoAttendant, "", std::nullopt},
+        AttendantCase{
+            "NoMessage",
+            attendantReply(nullptr, {{"fullname", "Murat Demir"}, {"phonenumber", "0532"}}),
+            std::nullopt, "", "", std::nullopt},
+        // The request reports both as a failure; the reply it hands over is empty.
+        AttendantCase{"TransportFailure", json::Json(), FetchError{"transport failure"},
+                      kUnknownError, "", std::nullopt},
+        AttendantCase{"NotJson", json::Json(), FetchError{catalogue::kNoJsonReply}, kUnknownError,
+                      "", std::nullopt}),
+    vlm::testing::CaseName{});
+
+// The wiring: "Ara" asks the stand-in, shows the overlay while it waits, then asks the
+// question and dials what the reply names.
+class ProductDetailRepresentativeCallTest : public ProductDetailViewControllerTest {};
+
+TEST_F(ProductDetailRepresentativeCallTest, CallButtonAsksAndDialsTheFoundNumber) {
     openList();
     openProduct(0);
-    api().on("productCatalog/region-attendant", GetParam().reply);
+    api().on(
+        "productCatalog/region-attendant",
+        devserver::Reply::json(200, attendantReply("success", {{"fullname", "Murat Demir"},
+                                                               {"phonenumber", "05321234567"}})));
 
     screen->callBtn->tap();
     auto overlay = ui::ProgressHUD::HUDForView(screen->view());
@@ -55,56 +110,15 @@ TEST_P(ProductDetailRepresentativeTest, CallButtonAsksOrWarnsAndDialsOnlyAFoundN
     EXPECT_EQ(overlay->text(), "Yetkili Bulunuyor");
     settle();
     EXPECT_FALSE(ui::ProgressHUD::HUDForView(screen->view()));
-    EXPECT_EQ(alertAsText(), GetParam().alert);
+    EXPECT_EQ(alertAsText(), "Uyarı|" + question("Murat Demir", "05321234567") + "|Ara,Vazgeç");
     EXPECT_FALSE(api().requestsFor("productCatalog/region-attendant").empty());
 
     const auto before = ui::Application::shared().openedURLs().size();
-    if (GetParam().dialled) {
-        ASSERT_TRUE(tapAlertButton("Ara"));
-        const auto& opened = ui::Application::shared().openedURLs();
-        ASSERT_EQ(opened.size(), before + 1);
-        EXPECT_EQ(opened.back(), *GetParam().dialled);
-    } else if (!GetParam().alert.empty()) {
-        EXPECT_TRUE(tapAlertButton(presentedAlert()->actions().front().title));
-        EXPECT_EQ(ui::Application::shared().openedURLs().size(), before);
-    }
+    ASSERT_TRUE(tapAlertButton("Ara"));
+    const auto& opened = ui::Application::shared().openedURLs();
+    ASSERT_EQ(opened.size(), before + 1);
+    EXPECT_EQ(opened.back(), "tel://05321234567");
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Replies, ProductDetailRepresentativeTest,
-    ::testing::Values(
-        AttendantCase{"Found",
-                      Reply::json(200, attendantReply("success", {{"fullname", "Murat Demir"},
-                                                                  {"phonenumber", "05321234567"}})),
-                      question("Murat Demir", "05321234567"), "tel://05321234567"},
-        AttendantCase{"NumberGivenAsNumber",
-                      Reply::json(200, attendantReply("success", {{"fullname", "AB"},
-                                                                  {"phonenumber", 5321234567}})),
-                      question("AB", "5321234567"), "tel://5321234567"},
-        AttendantCase{
-            "NumberNamingAHost",
-            Reply::json(200, attendantReply("success", {{"fullname", "AB"},
-                                                        {"phonenumber", "0532@evil.example/x"}})),
-            question("AB", "0532@evil.example/x"), std::nullopt},
-        AttendantCase{"NoneFound",
-                      Reply::json(200, attendantReply("warning", {{"fullname", "Murat Demir"},
-                                                                  {"phonenumber", "0532"}})),
-                      kNoAttendant, std::nullopt},
-        AttendantCase{"FoundWithoutNumber",
-                      Reply::json(200, attendantReply("success", {{"fullname", "Murat Demir"}})),
-                      kNoAttendant, std::nullopt},
-        AttendantCase{"FoundWithNullName",
-                      Reply::json(200, attendantReply("success", {{"fullname", nullptr},
-                                                                  {"phonenumber", "0532"}})),
-                      kNoAttendant, std::nullopt},
-        AttendantCase{"NoMessage",
-                      Reply::json(200, attendantReply(nullptr, {{"fullname", "Murat Demir"},
-                                                                {"phonenumber", "0532"}})),
-                      "", std::nullopt},
-        AttendantCase{"TransportFailure", Reply::dropped(), kUnknownError, std::nullopt},
-        AttendantCase{"NotJson", Reply::html(200, "<html>bakımda</html>"), kUnknownError,
-                      std::nullopt}),
-    vlm::testing::CaseName{});
 
 }  // namespace
 }  // namespace vlm::testing

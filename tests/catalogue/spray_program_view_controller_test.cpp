@@ -70,16 +70,7 @@ class SprayProgramViewControllerTest : public testing::AppHarness {
         ASSERT_NE(screen, nullptr);
     }
 
-    std::string tileNames() {
-        std::string text;
-        auto& grid = *screen->collectionView;
-        for (int item = 0; item < grid.numberOfItems(0); ++item) {
-            auto cell = std::dynamic_pointer_cast<SprayProgramCollectionViewCell>(
-                grid.cellForItem({0, item}));
-            text += (item == 0 ? "" : ",") + (cell ? cell->nameLabel->text() : "?");
-        }
-        return text;
-    }
+    std::string tileNames() { return testing::itemsAsText(*screen->collectionView); }
     bool overlayShown() { return ui::ProgressHUD::HUDForView(screen->view()) != nullptr; }
 
     std::shared_ptr<SprayProgramViewController> screen;
@@ -94,7 +85,7 @@ TEST_F(SprayProgramViewControllerTest, FetchesWithoutHeadersAndShowsTilesWithPic
     auto request = api().lastRequestFor(GetProgramsRequest::kPath);
     ASSERT_TRUE(request);
     EXPECT_FALSE(request->header("Authorization").has_value());
-    EXPECT_EQ(tileNames(), "Buğday,Arpa,Mısır");
+    EXPECT_EQ(tileNames(), "Buğday\nArpa\nMısır");
     auto first = std::dynamic_pointer_cast<SprayProgramCollectionViewCell>(
         screen->collectionView->cellForItem({0, 0}));
     ASSERT_TRUE(runUntil([&] { return !first->imgView->image().isEmpty(); }));

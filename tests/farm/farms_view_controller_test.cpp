@@ -11,6 +11,7 @@
 #include "platform/ui/progress_hud.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/case_name.h"
+#include "tests/support/screen_text.h"
 
 namespace vlm::testing {
 namespace {
@@ -52,20 +53,7 @@ class FarmsViewControllerTest : public AppHarness {
             screen->collFarms->cellForItem({0, index}));
     }
 
-    // Each card as "crop|size|products", the add card as "+".
-    std::string cardsAsText() {
-        std::string text;
-        for (int index = 0; index < screen->collFarms->numberOfItems(0); ++index) {
-            auto shown = card(index);
-            if (!text.empty())
-                text += "\n";
-            text += shown && shown->lblFarm
-                        ? shown->lblFarm->text() + "|" + shown->lblFarmSize->text() + "|" +
-                              shown->lblProducts->text()
-                        : "+";
-        }
-        return text;
-    }
+    std::string cardsAsText() { return itemsAsText(*screen->collFarms); }
 
     void tapCard(int index) { screen->collFarms->selectItem({0, index}); }
 
@@ -106,9 +94,9 @@ TEST_F(FarmsViewControllerTest, ThreeFieldsShowTheirCardsTheAlertAndNoAddCard) {
     })) << "the field pictures did not load";
     EXPECT_FALSE(card(2)->imgBack->image().isEmpty()) << "no default picture";
     EXPECT_EQ(cardsAsText(),
-              "Buğday|120 dekar|Velora® 250 EC\nAgrosan 500 SC\n"
-              "Mısır|45.5 dekar|Tarvix® WG\n"
-              "Ayçiçeği|80 dekar|Zirai Ürün Seçilmedi");
+              "Buğday | 120 dekar | Velora® 250 EC\nAgrosan 500 SC\n"
+              "Mısır | 45.5 dekar | Tarvix® WG\n"
+              "Ayçiçeği | 80 dekar | Zirai Ürün Seçilmedi");
     EXPECT_FALSE(screen->lblProductAlert->isHidden());
     EXPECT_EQ(screen->collFarms->frame().y, 32);
     EXPECT_FALSE(ui::ProgressHUD::HUDForView(content()->view()));
@@ -131,8 +119,8 @@ TEST_F(FarmsViewControllerTest, DeletingAFieldSendsItsIdAndBringsTheAddCardBack)
     EXPECT_TRUE(screen->viewNewProduce->isHidden());
     EXPECT_TRUE(content()->navigationBar()->isUserInteractionEnabled());
     EXPECT_EQ(cardsAsText(),
-              "Buğday|120 dekar|Velora® 250 EC\nAgrosan 500 SC\n"
-              "Mısır|45.5 dekar|Tarvix® WG\n+");
+              "Buğday | 120 dekar | Velora® 250 EC\nAgrosan 500 SC\n"
+              "Mısır | 45.5 dekar | Tarvix® WG\n+ Yeni Tarla Ekle");
     EXPECT_TRUE(screen->lblProductAlert->isHidden());
     EXPECT_EQ(screen->collFarms->frame().y, 0);
 }
@@ -154,7 +142,7 @@ TEST_F(FarmsViewControllerTest, AddingAFieldSendsCropSizeAndProductIds) {
     EXPECT_TRUE(screen->viewNewProduce->isHidden());
     EXPECT_EQ(screen->arrFarms.size(), 3u);
     EXPECT_EQ(cardsAsText().substr(cardsAsText().rfind('\n') + 1),
-              "Pamuk|12.5 dekar|Agrosan 500 SC");
+              "Pamuk | 12.5 dekar | Agrosan 500 SC");
 }
 
 // A second tap before the reply sends nothing; once the reply has come the button works.
@@ -183,7 +171,8 @@ TEST_F(FarmsViewControllerTest, ChangingAFieldSendsItsIdAndShowsTheChange) {
 
     EXPECT_EQ(lastSaveBody(), R"({"id":"101","produceId":"1","aps":[11,13],"range":150})");
     EXPECT_TRUE(screen->viewNewProduce->isHidden());
-    EXPECT_EQ(cardsAsText().substr(0, cardsAsText().find('\n')), "Buğday|150 dekar|Velora® 250 EC");
+    EXPECT_EQ(cardsAsText().substr(0, cardsAsText().find('\n')),
+              "Buğday | 150 dekar | Velora® 250 EC");
 }
 
 // Closing the crop picker without a choice leaves no crop: nothing is checked here, the

@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "Velmorandi/api/register_farmer_request.h"
 #include "Velmorandi/shell/login_view_controller.h"
+#include "Velmorandi/widgets/crop_editor_values.h"
 #include "Velmorandi/widgets/farms_collection_view_cell.h"
 #include "devserver/demo.h"
 #include "platform/ui/application.h"
@@ -192,44 +194,28 @@ struct FieldCheckCase {
 
 enum class Step { Add, Edit };
 
-// Each check, for a new field and for a field being changed: a failed check keeps the
-// panel open and the list as it was.
-class CropEditorCheckTest : public CropEditorTest,
-                            public ::testing::WithParamInterface<std::tuple<FieldCheckCase, Step>> {
-};
+// Each check, for a new field and for a field being changed (whose entry keeps its empty
+// product list).
+class CropEditorCheckTest : public ::testing::TestWithParam<std::tuple<FieldCheckCase, Step>> {};
 
 TEST_P(CropEditorCheckTest, FieldIsKeptOnlyWhenItPassesTheChecks) {
     const auto& [tested, step] = GetParam();
-    const std::string before = "Mısır";
-    if (step == Step::Edit) {
-        driver->addField(before, "5");
-        ASSERT_EQ(screen->arrFarms.size(), 1u);
-        driver->tapCard(0);
-        if (tested.crop.empty()) {
-            driver->tapCrop(before);  // the chosen crop again: no crop
-        } else {
-            driver->tapCrop(tested.crop);
-        }
-        screen->txtFarmSize->setText(tested.size);
-        screen->btnUpdateProduce->tap();
-    } else {
-        driver->addField(tested.crop, tested.size);
-    }
+    const json::Json plants =
+        json::Json::array({{{"id", 2}, {"name", "Arpa"}}, {{"id", 3}, {"name", "Mısır"}}});
+    const auto draft =
+        widgets::makeDraft(tested.size, json::Json::array(), fiveProducts(),
+                           tested.crop.empty() ? widgets::kChooseCropText : tested.crop, plants);
 
-    const std::size_t expected = tested.alert.empty() || step == Step::Edit ? 1u : 0u;
-    ASSERT_EQ(screen->arrFarms.size(), expected);
-    if (tested.alert.empty()) {
-        EXPECT_TRUE(alertAsText().empty()) << alertAsText();
-        EXPECT_TRUE(screen->viewNewProduce->isHidden());
-        EXPECT_EQ(screen->arrFarms[0]["range"], tested.size);
-        EXPECT_EQ(screen->arrFarms[0]["name"], tested.crop);
-    } else {
-        EXPECT_EQ(alertAsText(), "Uyarı|" + tested.alert + "|Tamam");
-        EXPECT_FALSE(screen->viewNewProduce->isHidden());
-        if (step == Step::Edit) {
-            EXPECT_EQ(screen->arrFarms[0].dump(), R"({"range":"5","produceId":3,"name":"Mısır"})");
-        }
+    const auto failure = widgets::fieldCheckFailure(draft);
+    if (!tested.alert.empty()) {
+        EXPECT_EQ(failure, tested.alert);
+        return;
     }
+    EXPECT_EQ(failure, std::nullopt);
+    const auto entry = widgets::localFieldEntry(draft, step == Step::Edit);
+    EXPECT_EQ(entry["range"], tested.size);
+    EXPECT_EQ(entry["name"], tested.crop);
+    EXPECT_EQ(entry.contains("aps"), step == Step::Edit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,6 +233,31 @@ INSTANTIATE_TEST_SUITE_P(
         return std::get<0>(tested.param).name +
                (std::get<1>(tested.param) == Step::Add ? "Added" : "Edited");
     });
+
+// The wiring: a failed check warns, keeps the panel open and the list as it was; once the
+// size is put right, the change is kept.
+TEST_F(CropEditorTest, ChangedFieldIsKeptOnlyOnceItPassesTheChecks) {
+    driver->addField("Mısır", "5");
+    ASSERT_EQ(screen->arrFarms.size(), 1u);
+    driver->tapCard(0);
+    driver->tapCrop("Arpa");
+    screen->txtFarmSize->setText("10001");
+    screen->btnUpdateProduce->tap();
+
+    EXPECT_EQ(alertAsText(), "Uyarı|Tarla büyüklüğü 10000 dekardan büyük olamaz.|Tamam");
+    EXPECT_FALSE(screen->viewNewProduce->isHidden());
+    ASSERT_EQ(screen->arrFarms.size(), 1u);
+    EXPECT_EQ(screen->arrFarms[0].dump(), R"({"range":"5","produceId":3,"name":"Mısır"})");
+
+    ASSERT_TRUE(tapAlertButton("Tamam"));
+    screen->txtFarmSize->setText("10000");
+    screen->btnUpdateProduce->tap();
+    EXPECT_TRUE(alertAsText().empty()) << alertAsText();
+    EXPECT_TRUE(screen->viewNewProduce->isHidden());
+    ASSERT_EQ(screen->arrFarms.size(), 1u);
+    EXPECT_EQ(screen->arrFarms[0]["range"], "10000");
+    EXPECT_EQ(screen->arrFarms[0]["name"], "Arpa");
+}
 
 struct PickerHeightCase {
     std::string name;
