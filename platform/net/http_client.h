@@ -69,8 +69,9 @@ class HttpClient {
 // The address gate, passed by every address before anything loads it: https to a public
 // host. The loopback host (http or https) only while the API base is itself loopback http
 // (the demo API and tests). Refused: loopback otherwise, private-range and link-local hosts
-// (literal addresses in any form; names other than localhost are not resolved), plain http
-// elsewhere, file:, data:, qrc: and every other scheme.
+// (literal addresses in any form here; a host name is checked again when a request resolves
+// it: every address it resolves to must pass, and the request connects only to one that did),
+// plain http elsewhere, file:, data:, qrc: and every other scheme.
 bool isLoadableAddress(const std::string& url);
 
 // The address as it may be logged: no user information, query or fragment.

@@ -83,8 +83,6 @@ class Scroller {
     void beginDragging();
     void dragBy(Point delta);
     void endDragging(Point velocity);
-    // A drag that lets go where the content stands.
-    void endDraggingInPlace(bool willDecelerate);
     bool isDragging() const { return dragging_; }
     bool isDecelerating() const { return decelerating_ && !animating_; }
     // Moves the content to target (clamped) over duration, easing in and out, then tells

@@ -274,19 +274,6 @@ void Scroller::endDragging(Point velocity) {
     }
 }
 
-void Scroller::endDraggingInPlace(bool willDecelerate) {
-    if (!dragging_) {
-        beginDragging();
-    }
-    Point target = offset_;
-    client_.scrollWillEndDragging({}, target);
-    dragging_ = false;
-    client_.scrollDidEndDragging(willDecelerate);
-    if (willDecelerate) {
-        settle(target);
-    }
-}
-
 Point Scroller::pagingTarget(Point release, Point velocity) const {
     const Rect box = owner_.bounds();
     auto page = [](double at, double size, double speed) {
