@@ -1,0 +1,27 @@
+#include "platform/media/camera_probe.h"
+
+#include <QCameraDevice>
+#include <QMediaDevices>
+
+namespace vlm::media {
+
+namespace {
+std::optional<CameraAccess>& accessForTesting() {
+    static std::optional<CameraAccess> access;
+    return access;
+}
+}  // namespace
+
+// Qt 6.4 has no permission API on the desktop: a camera that exists may be used.
+CameraAccess cameraAccess() {
+    if (accessForTesting())
+        return *accessForTesting();
+    return QMediaDevices::videoInputs().isEmpty() ? CameraAccess::NoCamera
+                                                  : CameraAccess::Available;
+}
+
+void setCameraAccessForTesting(std::optional<CameraAccess> access) {
+    accessForTesting() = access;
+}
+
+}  // namespace vlm::media
