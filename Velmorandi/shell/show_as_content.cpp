@@ -50,4 +50,12 @@ bool showAsContent(const ui::ViewController& from, const std::string& identifier
     return true;
 }
 
+void closeScreen(ui::ViewController& screen) {
+    if (screen.presentingViewController()) {
+        screen.dismissViewController(true);
+        return;
+    }
+    showAsContent(screen, kHomeScreenId);
+}
+
 }  // namespace vlm::shell

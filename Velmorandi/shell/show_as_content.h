@@ -25,4 +25,12 @@ void showAsContent(ui::SideMenuViewController& container, const std::string& ide
 // no container to show it in.
 bool showAsContent(const ui::ViewController& from, const std::string& identifier);
 
+// The identifier of the screen a closed content screen gives way to: the home screen.
+inline constexpr const char* kHomeScreenId = "firstViewController";
+
+// What a screen's close button does. Such screens are both presented (they dismiss) and
+// shown by the menu as the container's content, where nothing can be dismissed: there the
+// home screen takes their place, as when the menu's first row is chosen.
+void closeScreen(ui::ViewController& screen);
+
 }  // namespace vlm::shell

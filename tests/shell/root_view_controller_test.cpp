@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/storyboard.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/case_name.h"
 
@@ -75,6 +76,26 @@ TEST_F(RootViewControllerTest, ShowAsContentReplacesWholeStackAndHidesMenu) {
     EXPECT_NE(content(), before);
     EXPECT_EQ(contentStack(), (std::vector<std::string>{"newsVC"}));
     EXPECT_FALSE(root()->isMenuVisible());
+}
+
+// A close button dismisses where its screen was presented and gives way to the home screen
+// where the menu showed it as content.
+TEST_F(RootViewControllerTest, CloseScreenDismissesPresentedAndLeavesContentForHome) {
+    storeSignedInUser(userRecord("farmer", {0}));
+    launch();
+    showAsContent(*root(), "newsVC");
+    runPending();
+    auto shownAsContent = content()->topViewController();
+    closeScreen(*shownAsContent);
+    EXPECT_EQ(contentStack(), (std::vector<std::string>{kHomeScreenId}));
+
+    auto presented = ui::Storyboard::named("Main")->instantiateViewController("newsVC");
+    content()->topViewController()->presentViewController(presented, false);
+    ASSERT_TRUE(presented->presentingViewController());
+    closeScreen(*presented);
+    advance(std::chrono::seconds(1));
+    EXPECT_FALSE(presented->presentingViewController());
+    EXPECT_EQ(contentStack(), (std::vector<std::string>{kHomeScreenId}));
 }
 
 }  // namespace
