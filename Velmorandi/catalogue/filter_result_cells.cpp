@@ -66,6 +66,49 @@ void SelectedProductTableViewCell::layoutSubviews() {
     layoutProductRow(contentView()->bounds(), *containerView, *imgView, *label1, *label2);
 }
 
+// SelectedProductCollectionViewCell.
+
+SelectedProductCollectionViewCell::SelectedProductCollectionViewCell(
+    const std::string& reuseIdentifier)
+    : ui::CollectionViewCell(reuseIdentifier) {}
+
+std::shared_ptr<SelectedProductCollectionViewCell> SelectedProductCollectionViewCell::make(
+    const std::string& reuseIdentifier) {
+    std::shared_ptr<SelectedProductCollectionViewCell> cell(
+        new SelectedProductCollectionViewCell(reuseIdentifier));
+    cell->imgView = makeProductPicture();
+    cell->nameLabel = makeProductTitleLabel();
+    cell->nameLabel->setName("nameLabel");
+    cell->nameLabel->setTextAlignment(ui::TextAlignment::Center);
+    cell->typeLabel = makeProductGroupLabel();
+    cell->typeLabel->setName("typeLabel");
+    cell->typeLabel->setTextAlignment(ui::TextAlignment::Center);
+    cell->containerView = makeProductRowBox(cell->imgView, cell->nameLabel, cell->typeLabel);
+    cell->contentView()->addSubview(cell->containerView);
+    return cell;
+}
+
+void SelectedProductCollectionViewCell::awakeFromNib() {
+    containerView->layer().borderWidth = 0.3;
+    containerView->layer().borderColor = ui::Color::lightGray();
+    containerView->layerDidChange();
+}
+
+void SelectedProductCollectionViewCell::fill(const ProductCellValues& values) {
+    nameLabel->setText(values.title);
+    typeLabel->setText(values.group);
+    showProductPicture(imgView, values.imageAddress);
+}
+
+void SelectedProductCollectionViewCell::layoutSubviews() {
+    ui::CollectionViewCell::layoutSubviews();
+    if (!containerView)
+        return;  // the base lays out before the outlets are made
+    const ui::Rect area = contentView()->bounds();
+    containerView->setFrame(area);
+    layoutProductTile(area, *imgView, *nameLabel, *typeLabel);
+}
+
 // SelectedProductTopCollectionViewCell.
 
 SelectedProductTopCollectionViewCell::SelectedProductTopCollectionViewCell(

@@ -42,6 +42,27 @@ class SelectedProductTableViewCell : public ui::TableViewCell {
     void buildOutlets();
 };
 
+// A grid tile of the results: picture, name and group in a box framed thinly in light grey.
+class SelectedProductCollectionViewCell : public ui::CollectionViewCell {
+  public:
+    static constexpr const char* kReuseIdentifier = "productCell";
+
+    static std::shared_ptr<SelectedProductCollectionViewCell> make(
+        const std::string& reuseIdentifier);
+
+    std::shared_ptr<ui::View> containerView;
+    std::shared_ptr<ui::ImageView> imgView;
+    std::shared_ptr<ui::Label> nameLabel;
+    std::shared_ptr<ui::Label> typeLabel;
+
+    void fill(const ProductCellValues& values);
+    void awakeFromNib() override;
+    void layoutSubviews() override;
+
+  protected:
+    explicit SelectedProductCollectionViewCell(const std::string& reuseIdentifier);
+};
+
 // A chip with the name of one chosen filter entry.
 class SelectedProductTopCollectionViewCell : public ui::CollectionViewCell {
   public:

@@ -78,6 +78,15 @@ void layoutProductRow(ui::Rect area, ui::View& box, ui::View& picture, ui::View&
     group.setFrame({textX, textTop + kTitleHeight, textWidth, kGroupHeight});
 }
 
+void layoutProductTile(ui::Rect area, ui::View& picture, ui::View& title, ui::View& group) {
+    const double textHeight = kTitleHeight + kGroupHeight;
+    const double pictureHeight = area.height - textHeight - 3 * kMargin;
+    picture.setFrame({kMargin, kMargin, area.width - 2 * kMargin, pictureHeight});
+    const double textTop = kMargin + pictureHeight + kMargin;
+    title.setFrame({kMargin / 2, textTop, area.width - kMargin, kTitleHeight});
+    group.setFrame({kMargin / 2, textTop + kTitleHeight, area.width - kMargin, kGroupHeight});
+}
+
 void showProductPicture(const std::shared_ptr<ui::ImageView>& view,
                         const std::optional<std::string>& address) {
     view->setImage({});
@@ -160,13 +169,7 @@ void MaizeAllCollectionViewCell::layoutSubviews() {
     ui::CollectionViewCell::layoutSubviews();
     if (!imgView)
         return;  // the base lays out before the outlets are made
-    const ui::Rect area = contentView()->bounds();
-    const double textHeight = kTitleHeight + kGroupHeight;
-    const double pictureHeight = area.height - textHeight - 3 * kMargin;
-    imgView->setFrame({kMargin, kMargin, area.width - 2 * kMargin, pictureHeight});
-    const double textTop = kMargin + pictureHeight + kMargin;
-    label1->setFrame({kMargin / 2, textTop, area.width - kMargin, kTitleHeight});
-    label2->setFrame({kMargin / 2, textTop + kTitleHeight, area.width - kMargin, kGroupHeight});
+    layoutProductTile(contentView()->bounds(), *imgView, *label1, *label2);
 }
 
 }  // namespace vlm::catalogue

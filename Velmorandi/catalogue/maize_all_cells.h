@@ -40,6 +40,8 @@ void frameProductRowBox(ui::View& box);
 // Lays the row out in area (the cell's content bounds).
 void layoutProductRow(ui::Rect area, ui::View& box, ui::View& picture, ui::View& title,
                       ui::View& group);
+// Lays a grid tile out in area: the picture above the title and the group.
+void layoutProductTile(ui::Rect area, ui::View& picture, ui::View& title, ui::View& group);
 
 // A row of the seed list: picture, title and group in a thinly framed box.
 class MaizeAllTableViewCell : public ui::TableViewCell {
@@ -60,8 +62,6 @@ class MaizeAllTableViewCell : public ui::TableViewCell {
 
   protected:
     explicit MaizeAllTableViewCell(const std::string& reuseIdentifier);
-
-  private:
     void buildOutlets();
 };
 
@@ -81,8 +81,6 @@ class MaizeAllCollectionViewCell : public ui::CollectionViewCell {
 
   protected:
     explicit MaizeAllCollectionViewCell(const std::string& reuseIdentifier);
-
-  private:
     void buildOutlets();
 };
 

@@ -1,10 +1,10 @@
 #include "Velmorandi/catalogue/maize_all_view_controller.h"
 
-#include <chrono>
-
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/catalogue/get_maize_all_product.h"
-#include "Velmorandi/catalogue/maize_all_detail_placeholder.h"
+#include "Velmorandi/catalogue/list_grid_switch.h"
+#include "Velmorandi/catalogue/maize_detail_view_controller.h"
+#include "Velmorandi/catalogue/menu_button.h"
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/foundation/user_defaults.h"
@@ -18,9 +18,6 @@ namespace vlm::catalogue {
 namespace {
 
 constexpr double kSearchBarHeight = 56;
-constexpr double kGridSpacing = 5;
-constexpr double kTileHeight = 200;
-constexpr auto kGridTransition = std::chrono::milliseconds(400);
 constexpr const char* kProductsCommand = "/?do=productCatalog/products&catalog=";
 
 }  // namespace
@@ -48,15 +45,12 @@ void MaizeAllViewController::viewDidLoad() {
     tableView->setTableFooterView(ui::View::make());
     collectionView->setDelegate(self);
     collectionView->setDataSource(self);
-    setGridButton("columnList");
+    setListGridButton(*this, "columnList",
+                      ui::weakAction(this, &MaizeAllViewController::changeGrid));
     applyCatalogueTitle();
     collectionView->setHidden(true);
     tableView->setHidden(false);
-    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
-    layout->setScrollDirection(ui::CollectionViewFlowLayout::ScrollDirection::Vertical);
-    layout->setMinimumLineSpacing(kGridSpacing);
-    layout->setMinimumInteritemSpacing(kGridSpacing);
-    collectionView->setCollectionViewLayout(layout, true);
+    collectionView->setCollectionViewLayout(productGridLayout(), true);
     getProducts();
     searchBar->setDelegate(self);
     searchBegin = false;
@@ -91,8 +85,7 @@ void MaizeAllViewController::buildViews() {
 // The maize list is pushed by the maize catalogue's home (its back button stays); the
 // canola list is the menu's content screen and keeps its menu button.
 void MaizeAllViewController::applyCatalogueTitle() {
-    navigationItem().leftBarButtonItem =
-        ui::BarButtonItem::withTitle("☰", ui::weakAction(this, &MaizeAllViewController::openMenu));
+    showMenuButton(*this);
     const auto catalogue = foundation::UserDefaults::standard().stringForKey(api::kMaizeCanolaKey);
     if (catalogue == "maize") {
         navigationItem().leftBarButtonItem = nullptr;
@@ -100,18 +93,6 @@ void MaizeAllViewController::applyCatalogueTitle() {
     } else if (catalogue == "canola") {
         setTitle("Kanola Tohum Ürünleri");
     }
-}
-
-void MaizeAllViewController::setGridButton(const char* imageName) {
-    navigationItem().rightBarButtonItem = ui::BarButtonItem::withImage(
-        ui::Image::named(imageName), ui::weakAction(this, &MaizeAllViewController::changeGrid));
-    if (auto navigation = navigationController())
-        navigation->updateNavigationBar();
-}
-
-void MaizeAllViewController::openMenu() {
-    if (auto container = sideMenuViewController())
-        container->presentLeftMenuViewController();
 }
 
 void MaizeAllViewController::getProducts() {
@@ -160,14 +141,8 @@ void MaizeAllViewController::searchBarSearchButtonClicked(ui::SearchBar& bar) {
 }
 
 void MaizeAllViewController::changeGrid() {
-    const bool showGrid = !isList;
-    ui::View::transition(view(), kGridTransition, ui::View::TransitionOption::CrossDissolve,
-                         [this, showGrid] {
-                             tableView->setHidden(showGrid);
-                             collectionView->setHidden(!showGrid);
-                         });
-    setGridButton(showGrid ? "rowList" : "columnList");
-    isList = !isList;
+    isList = switchListAndGrid(*this, *tableView, *collectionView, isList,
+                               ui::weakAction(this, &MaizeAllViewController::changeGrid));
 }
 
 void MaizeAllViewController::openDetail(ui::IndexPath indexPath) {
@@ -175,8 +150,9 @@ void MaizeAllViewController::openDetail(ui::IndexPath indexPath) {
     auto navigation = navigationController();
     if (!product || !navigation)
         return;
-    auto detail = std::dynamic_pointer_cast<SeedDetailPlaceholderViewController>(
-        widgets::instantiateViewController("MaizeDetailSB", "Main"));
+    auto detail =
+        std::dynamic_pointer_cast<MaizeDetailViewController>(widgets::instantiateViewController(
+            MaizeDetailViewController::kStoryboardIdentifier, "Main"));
     if (!detail)
         return;
     detail->id = std::to_string(product->id);
@@ -245,8 +221,7 @@ std::shared_ptr<ui::CollectionViewCell> MaizeAllViewController::cellForItem(
 std::optional<ui::Size> MaizeAllViewController::sizeForItem(ui::CollectionView& collection,
                                                             ui::CollectionViewFlowLayout& layout,
                                                             ui::IndexPath) {
-    const double width = collection.frame().width * 0.5 - layout.minimumInteritemSpacing();
-    return ui::Size{width, kTileHeight};
+    return productTileSize(collection, layout);
 }
 
 void MaizeAllViewController::didSelectItem(ui::CollectionView&, ui::IndexPath indexPath) {

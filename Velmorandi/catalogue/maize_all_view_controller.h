@@ -53,8 +53,6 @@ class MaizeAllViewController : public ui::ViewController,
     void scrollViewWillBeginDragging();
     void changeGrid();
     void openDetail(ui::IndexPath indexPath);
-    // The menu button of the canola list.
-    void openMenu();
 
     // ui::SearchBarDelegate:
     void searchBarTextDidChange(ui::SearchBar& bar, const std::string& searchText) override;
@@ -82,7 +80,6 @@ class MaizeAllViewController : public ui::ViewController,
   private:
     void buildViews();
     void applyCatalogueTitle();
-    void setGridButton(const char* imageName);
     void showReply(std::uint64_t request, const std::optional<MaizeProducts>& products,
                    const OptionalError& error);
     // Recomputes the hits from the current search text, then reloads list and grid.

@@ -8,6 +8,12 @@ namespace {
 
 constexpr double kSideMargin = 8;
 constexpr double kTitleInset = 14;
+constexpr double kFrameBorderWidth = 0.5;  // the layout's; the code sets only the colours
+
+void setBorderColor(ui::View& view, ui::Color color) {
+    view.layer().borderColor = color;
+    view.layerDidChange();
+}
 
 std::shared_ptr<ui::Label> makeTitleLabel(const char* name) {
     auto label = ui::Label::make();
@@ -80,10 +86,18 @@ BeforeTableView2Cell::BeforeTableView2Cell(const std::string& reuseIdentifier)
 std::shared_ptr<BeforeTableView2Cell> BeforeTableView2Cell::make(
     const std::string& reuseIdentifier) {
     std::shared_ptr<BeforeTableView2Cell> cell(new BeforeTableView2Cell(reuseIdentifier));
+    cell->containerView = ui::View::make();
+    cell->containerView->setName("containerView");
+    cell->containerView->layer().borderWidth = kFrameBorderWidth;
     cell->titleLbl = makeTitleLabel("titleLbl");
+    cell->contentView()->addSubview(cell->containerView);
     cell->contentView()->addSubview(cell->titleLbl);
     cell->awakeFromNib();
     return cell;
+}
+
+void BeforeTableView2Cell::awakeFromNib() {
+    setBorderColor(*containerView, ui::Color::lightGray());
 }
 
 ui::Size BeforeTableView2Cell::sizeThatFits(ui::Size size) {
@@ -95,6 +109,7 @@ void BeforeTableView2Cell::layoutSubviews() {
     if (!titleLbl)
         return;
     const ui::Rect area = contentView()->bounds();
+    containerView->setFrame({kSideMargin, 2, area.width - 2 * kSideMargin, kHeight - 4});
     titleLbl->setFrame({kTitleInset, 0, area.width - 2 * kTitleInset, kHeight});
 }
 
@@ -118,8 +133,21 @@ void AfterTableView2Cell::buildOutlets() {
     webView->setScrollBounces(false);
     webViewHeight =
         webView->addConstraint(ui::LayoutConstraint::Attribute::Height, kWebViewStartHeight);
+    webView->layer().borderWidth = kFrameBorderWidth;
+    headerContainerView = ui::View::make();
+    headerContainerView->setName("headerContainerView");
+    headerContainerView->layer().borderWidth = kFrameBorderWidth;
+    contentLbl = ui::Label::make();
+    contentLbl->setName("contentLbl");
+    contentView()->addSubview(headerContainerView);
     contentView()->addSubview(titleLbl);
+    contentView()->addSubview(contentLbl);
     contentView()->addSubview(webView);
+}
+
+void AfterTableView2Cell::awakeFromNib() {
+    setBorderColor(*headerContainerView, ui::Color::lightGray());
+    setBorderColor(*webView, ui::Color::lightGray());
 }
 
 // The row is as high as the title, the web view (webViewHeight) and the bottom margin.
@@ -133,6 +161,7 @@ void AfterTableView2Cell::layoutSubviews() {
         return;
     const ui::Rect area = contentView()->bounds();
     titleLbl->setFrame({kTitleInset, 0, area.width - 2 * kTitleInset, kTitleHeight});
+    headerContainerView->setFrame({kSideMargin, 2, area.width - 2 * kSideMargin, kTitleHeight - 4});
     webView->setFrame(
         {kSideMargin, kTitleHeight, area.width - 2 * kSideMargin, webViewHeight->constant()});
 }

@@ -47,7 +47,10 @@ class BeforeTableView2Cell : public ui::TableViewCell {
     static std::shared_ptr<BeforeTableView2Cell> make(const std::string& reuseIdentifier);
 
     std::shared_ptr<ui::Label> titleLbl;
+    std::shared_ptr<ui::View> containerView;  // the frame around the row
 
+    // The frame's border turns light grey (its width is the layout's).
+    void awakeFromNib() override;
     ui::Size sizeThatFits(ui::Size size) override;
     void layoutSubviews() override;
 
@@ -69,6 +72,11 @@ class AfterTableView2Cell : public ui::TableViewCell {
     std::shared_ptr<ui::Label> titleLbl;
     std::shared_ptr<ui::WebView> webView;
     std::shared_ptr<ui::LayoutConstraint> webViewHeight;
+    std::shared_ptr<ui::Label> contentLbl;          // a label of the layout; nothing fills it
+    std::shared_ptr<ui::View> headerContainerView;  // the frame around the header
+
+    // The borders of the header's frame and of the web view turn light grey.
+    void awakeFromNib() override;
 
     ui::Size sizeThatFits(ui::Size size) override;
     void layoutSubviews() override;

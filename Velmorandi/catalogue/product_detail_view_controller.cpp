@@ -7,7 +7,6 @@
 #include "Velmorandi/catalogue/get_gps_search_request.h"
 #include "Velmorandi/catalogue/get_produc_detail_request.h"
 #include "Velmorandi/catalogue/product_detail_cells.h"
-#include "Velmorandi/widgets/hand_off.h"
 #include "Velmorandi/widgets/request_progress.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/foundation/log.h"
@@ -15,8 +14,6 @@
 #include "platform/media/image_loader.h"
 #include "platform/media/player.h"
 #include "platform/net/http_client.h"
-#include "platform/ui/alert_controller.h"
-#include "platform/ui/application.h"
 #include "platform/ui/weak_action.h"
 
 namespace vlm::catalogue::velmorandi {
@@ -29,27 +26,11 @@ constexpr const char* kTitle = "Bitki Koruma Ürünleri";
 constexpr const char* kDetailPath =
     "/?do=productCatalog/product-detail&catalog=product-catalog&id=";
 constexpr const char* kUnknownError = "Bilinmeyen bir hata oluştu";
-constexpr const char* kNoAttendant = "Bölge yetkilisi bulunamadı";
 constexpr double kDocumentsTableMargin = 15;
 
 // The member as a label shows it: its text, or no text when it is absent or not a text.
 std::string labelText(const Node& node) {
     return node.string().value_or("");
-}
-
-// A present, non-empty text of a representative reply (null or absent gives none).
-std::optional<std::string> attendantField(const Node& node) {
-    if (node.isNull())
-        return std::nullopt;
-    std::string text = node.text();
-    if (text.empty())
-        return std::nullopt;
-    return text;
-}
-
-std::string attendantQuestion(const std::string& name, const std::string& phone) {
-    return "Size en yakın Talvenco yetkilisi " + name + " aranacaktır. " + phone +
-           " no'lu numara aransın mı?";
 }
 
 }  // namespace
@@ -218,49 +199,8 @@ void ProductDetailViewController::findRegionAttendant() {
     auto self = ui::sharedOwner(this);
     GetGpsSearchRequest().getRegionAttendant(
         findingAttendant_.then([self](const json::Tree& reply, const OptionalError& error) {
-            self->showRegionAttendant(regionAttendantAnswer(reply, error));
+            showRegionAttendant(*self, regionAttendantAnswer(reply, error));
         }));
-}
-
-void ProductDetailViewController::showRegionAttendant(const RegionAttendantAnswer& answer) {
-    if (!answer.warning.empty()) {
-        widgets::showWarningAlert(*this, answer.warning);
-        return;
-    }
-    if (answer.question.empty())
-        return;
-    auto alert = ui::AlertController::make("Uyarı", answer.question);
-    auto weakSelf = ui::weakOwner(this);
-    alert->addAction({"Ara", ui::AlertController::Action::Style::Default,
-                      [weakSelf, address = answer.dialAddress] {
-                          auto screen = weakSelf.lock();
-                          if (screen && address)
-                              screen->call(*address);
-                      }});
-    alert->addAction({"Vazgeç", ui::AlertController::Action::Style::Cancel, nullptr});
-    widgets::presentAlert(*this, alert);
-}
-
-void ProductDetailViewController::call(const std::string& address) {
-    auto& application = ui::Application::shared();
-    if (application.canOpenURL(address))
-        application.openURL(address);
-}
-
-RegionAttendantAnswer regionAttendantAnswer(const json::Tree& reply, const OptionalError& error) {
-    if (error)
-        return {kUnknownError, "", std::nullopt};
-    const auto type = reply["message"]["type"].string();
-    if (type != std::optional<std::string>("warning") &&
-        type != std::optional<std::string>("success"))
-        return {};
-    const auto name = attendantField(reply["data"]["fullname"]);
-    const auto phone = attendantField(reply["data"]["phonenumber"]);
-    if (type == std::optional<std::string>("warning") || !name || !phone)
-        return {kNoAttendant, "", std::nullopt};
-    const auto number = widgets::dialNumber(*phone);
-    return {"", attendantQuestion(*name, *phone),
-            number ? std::optional<std::string>("tel://" + *number) : std::nullopt};
 }
 
 }  // namespace vlm::catalogue::velmorandi

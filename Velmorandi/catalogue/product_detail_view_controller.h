@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Velmorandi/catalogue/catalogue_fetch.h"
+#include "Velmorandi/catalogue/region_attendant_prompt.h"
 #include "Velmorandi/widgets/request_progress.h"
 #include "platform/json/tree.h"
 #include "platform/ui/button.h"
@@ -23,16 +24,8 @@ namespace vlm::catalogue {
 // The newer product detail (a farm screen of the same name exists in vlm::farm).
 namespace velmorandi {
 
-// What the search for the regional representative shows. A failed request warns of an
-// unknown error; a reply typed "warning", or "success" without a non-empty name and number,
-// warns that none was found (a question with "null" in it, or a call to "tel://null", helps
-// nobody); a found one is asked about; a reply of any other type shows nothing.
-struct RegionAttendantAnswer {
-    std::string warning;                     // the warning alert's message; empty: none
-    std::string question;                    // the message of the "Ara"/"Vazgeç" question
-    std::optional<std::string> dialAddress;  // what "Ara" opens; none: nothing is dialled
-};
-RegionAttendantAnswer regionAttendantAnswer(const json::Tree& reply, const OptionalError& error);
+using catalogue::RegionAttendantAnswer;
+using catalogue::regionAttendantAnswer;
 
 // The detail page of one plant-protection product ("ProductDetailSB"), for the product id
 // in selectedProductId: picture, name lines, specialities, a strip of pictures and videos,
@@ -93,8 +86,6 @@ class ProductDetailViewController : public ui::ViewController,
     void makeContentWebViews();
     void setupTopView();
     void findRegionAttendant();
-    // Opens a "tel://" address when the phone can.
-    void call(const std::string& address);
     // Plays a video of the media strip full screen.
     void playVideo(const std::string& address);
 
@@ -141,7 +132,6 @@ class ProductDetailViewController : public ui::ViewController,
     void storeContentHeight(int tag, double height);
     void openDocument(int row);
     void openMedia(ui::IndexPath indexPath);
-    void showRegionAttendant(const RegionAttendantAnswer& answer);
     // Lays the page out from top to bottom with the current heights.
     void layoutPage();
     // The table's content height with every row measured, which it then takes as its height.

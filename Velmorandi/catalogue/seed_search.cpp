@@ -11,6 +11,13 @@ SeedSearch::SeedSearch(const std::vector<MaizeProductsSubData>& products) {
     }
 }
 
+SeedSearch::SeedSearch(const std::vector<std::string>& titles) {
+    lowerTitles_.reserve(titles.size());
+    for (const auto& title : titles) {
+        lowerTitles_.push_back(foundation::lowercased(title));
+    }
+}
+
 std::vector<int> SeedSearch::matches(const std::string& text) const {
     std::vector<int> hits;
     const std::string needle = foundation::lowercased(text);

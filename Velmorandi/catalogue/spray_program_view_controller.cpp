@@ -40,7 +40,6 @@ void SprayProgramViewController::viewDidLoad() {
     layout->setMinimumLineSpacing(kSpacing);
     layout->setMinimumInteritemSpacing(kSpacing);
     collectionView->setCollectionViewLayout(layout, true);
-    appearanceBefore_ = ui::NavigationBarAppearance::shared();
     getPrograms();
 }
 
@@ -48,22 +47,16 @@ void SprayProgramViewController::viewDidLoad() {
 // programme pages' is.
 void SprayProgramViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    ui::NavigationBarAppearance appearance = appearanceBefore_;
-    appearance.barTintColor = widgets::vlm_ceruleanColor();
-    appearance.tintColor = ui::Color::whiteColor();
-    appearance.titleColor = ui::Color::whiteColor();
-    applyBarAppearance(appearance);
+    barAppearance_.enter(*this, [](ui::NavigationBarAppearance& appearance) {
+        appearance.barTintColor = widgets::vlm_ceruleanColor();
+        appearance.tintColor = ui::Color::whiteColor();
+        appearance.titleColor = ui::Color::whiteColor();
+    });
 }
 
 void SprayProgramViewController::viewWillDisappear(bool animated) {
     ui::ViewController::viewWillDisappear(animated);
-    applyBarAppearance(appearanceBefore_);
-}
-
-void SprayProgramViewController::applyBarAppearance(const ui::NavigationBarAppearance& appearance) {
-    ui::NavigationBarAppearance::shared() = appearance;
-    if (auto navigation = navigationController())
-        navigation->updateNavigationBar();
+    barAppearance_.leave(*this);
 }
 
 void SprayProgramViewController::buildGrid() {

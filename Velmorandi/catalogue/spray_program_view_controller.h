@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "Velmorandi/catalogue/bar_appearance_scope.h"
 #include "Velmorandi/catalogue/catalogue_fetch.h"
 #include "Velmorandi/catalogue/spray_program_cell.h"
 #include "platform/ui/collection_view.h"
@@ -46,11 +47,8 @@ class SprayProgramViewController : public ui::ViewController,
   private:
     void buildGrid();
     void showReply(const OptionalError& error);
-    void applyBarAppearance(const ui::NavigationBarAppearance& appearance);
 
-    // The application's bar appearance from before this screen first showed, given back
-    // whenever it leaves the screen.
-    ui::NavigationBarAppearance appearanceBefore_;
+    BarAppearanceScope barAppearance_;
 };
 
 }  // namespace vlm::catalogue

@@ -39,9 +39,19 @@ void SprayProgramWebViewController::viewDidLoad() {
         webView->loadRequest(address);
     else
         foundation::log("The spray programme's address was refused");
-    auto& appearance = ui::NavigationBarAppearance::shared();
-    appearance.tintColor = ui::Color::whiteColor();
-    appearance.titleColor = ui::Color::whiteColor();
+}
+
+void SprayProgramWebViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    barAppearance_.enter(*this, [](ui::NavigationBarAppearance& appearance) {
+        appearance.tintColor = ui::Color::whiteColor();
+        appearance.titleColor = ui::Color::whiteColor();
+    });
+}
+
+void SprayProgramWebViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    barAppearance_.leave(*this);
 }
 
 // The bar of this screen: cerulean with white title and close button, under the status

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Velmorandi/catalogue/bar_appearance_scope.h"
 #include "platform/ui/navigation_bar.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/web_view.h"
@@ -18,12 +19,17 @@ class SprayProgramWebViewController : public ui::ViewController {
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // The close button.
     void closeButtonTapped();
 
   private:
     void buildBar();
+
+    // White bar colours while the page is on screen.
+    BarAppearanceScope barAppearance_;
 };
 
 }  // namespace vlm::catalogue

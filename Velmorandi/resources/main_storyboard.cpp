@@ -5,11 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "Velmorandi/catalogue/all_products_view_controller.h"
 #include "Velmorandi/catalogue/document_viewer_view_controller.h"
-#include "Velmorandi/catalogue/maize_all_detail_placeholder.h"
+#include "Velmorandi/catalogue/home_view_controller.h"
 #include "Velmorandi/catalogue/maize_all_view_controller.h"
-#include "Velmorandi/catalogue/product_detail_entry_list.h"
+#include "Velmorandi/catalogue/maize_detail_view_controller.h"
+#include "Velmorandi/catalogue/maize_document_view_controller.h"
+#include "Velmorandi/catalogue/maize_home_view_controller.h"
 #include "Velmorandi/catalogue/product_detail_view_controller.h"
+#include "Velmorandi/catalogue/selected_product_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"
 #include "Velmorandi/farm/document_view_controller.h"
@@ -95,23 +99,25 @@ void registerFarmScenes(ui::Storyboard& main) {
 }
 
 void registerCatalogueScenes(ui::Storyboard& main) {
-    main.registerScene("HomeSB", make<catalogue::ProductDetailEntryListViewController>());
-    main.registerScene("MaizeSB", placeholder("Mısır Tohum Ürünleri"));
+    main.registerScene("HomeSB", make<catalogue::HomeViewController>());
+    main.registerScene("MaizeSB", make<catalogue::MaizeHomeViewController>());
     main.registerScene("MaizeAllSB", make<catalogue::MaizeAllViewController>());
-    main.registerScene("MaizeDetailSB", make<catalogue::SeedDetailPlaceholderViewController>());
-    main.registerScene("MaizeDocSB", placeholder("Dokümanlar"));
-    main.registerScene("SelectedProductSB", placeholder("Ürünler"));
-    main.registerScene("AllProductsSB", placeholder("Tüm Ürünler"));
+    main.registerScene("MaizeDetailSB", make<catalogue::MaizeDetailViewController>());
+    main.registerScene("MaizeDocSB", make<catalogue::MaizeDocumentViewController>());
+    main.registerScene("BitkiKorumaSB", make<catalogue::SelectedProductViewController>());
+    main.registerScene("TumUrunlerSB", make<catalogue::AllProductsViewController>());
     main.registerScene("ProductDetailSB",
                        make<catalogue::velmorandi::ProductDetailViewController>());
     main.registerScene("DocumentViewerSB", make<catalogue::DocumentViewerViewController>());
     main.registerScene("SprayProgramSB", make<catalogue::SprayProgramViewController>());
     main.registerScene("SprayProgramWebSB", make<catalogue::SprayProgramWebViewController>());
-    main.registerSegue("SelectedProductSB", "toProductDetailFromSelectedVC", "ProductDetailSB",
-                       Kind::Show);
-    main.registerSegue("AllProductsSB", "toProductDetailFromAllVC", "ProductDetailSB", Kind::Show);
-    main.registerSegue("ProductDetailSB", "toDocumentViewerVC", "DocumentViewerSB", Kind::Show);
+    main.registerSegue("HomeSB", "toBitkiKorumaVC", "BitkiKorumaSB", Kind::Show);
+    main.registerSegue("HomeSB", "toAllProductsVC", "TumUrunlerSB", Kind::Show);
     main.registerSegue("HomeSB", "toSprayProgramVC", "SprayProgramSB", Kind::Show);
+    main.registerSegue("BitkiKorumaSB", "toProductDetailFromSelectedVC", "ProductDetailSB",
+                       Kind::Show);
+    main.registerSegue("TumUrunlerSB", "toProductDetailFromAllVC", "ProductDetailSB", Kind::Show);
+    main.registerSegue("ProductDetailSB", "toDocumentViewerVC", "DocumentViewerSB", Kind::Show);
     main.registerSegue("SprayProgramSB", "toSprayUrlVC", "SprayProgramWebSB", Kind::PresentModally);
 }
 

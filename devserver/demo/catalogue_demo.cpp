@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devserver/demo.h"
@@ -156,13 +157,22 @@ std::optional<long long> numberParameter(const Request& request, const char* key
     return std::stoll(*text);
 }
 
-// Whether product matches every filter the request carries.
-bool matches(const DemoProduct& product, const Request& request) {
+// How many of the filters the request carries product matches, and how many it carries.
+std::pair<int, int> matchedFilters(const DemoProduct& product, const Request& request) {
     const auto plant = numberParameter(request, "plant");
     const auto group = numberParameter(request, "pgroup");
     const auto illness = numberParameter(request, "illness");
-    return (!plant || contains(product.plants, *plant)) && (!group || product.group == *group) &&
-           (!illness || contains(product.illnesses, *illness));
+    const int carried = int(plant.has_value()) + int(group.has_value()) + int(illness.has_value());
+    const int matched = int(plant && contains(product.plants, *plant)) +
+                        int(group && product.group == *group) +
+                        int(illness && contains(product.illnesses, *illness));
+    return {matched, carried};
+}
+
+// Whether product matches every filter the request carries.
+bool matches(const DemoProduct& product, const Request& request) {
+    const auto [matched, carried] = matchedFilters(product, request);
+    return matched == carried;
 }
 
 // A bottle of the given colour with a white label, as an SVG picture.
@@ -229,10 +239,16 @@ Json productRow(const DemoProduct& product, const std::string& root) {
             {"image", root + kStatic + product.slug + ".svg"}};
 }
 
+// The products matching every filter; when a combination of choices matches none, those
+// that match the most of them, so every combination the filter screen allows lists some.
 Reply protectionProducts(const Request& request, const std::string& root) {
+    int best = 0;
+    for (const auto& product : products())
+        best = std::max(best, matchedFilters(product, request).first);
     Json rows = Json::array();
     for (const auto& product : products()) {
-        if (matches(product, request))
+        const auto [matched, carried] = matchedFilters(product, request);
+        if (matched == carried || (best > 0 && matched == best))
             rows.push_back(productRow(product, root));
     }
     const bool none = rows.empty();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,9 @@ class TextField : public View {
     bool isEnabled() const;
 
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate);
+    // The editing-changed event: action runs after every change of the text a person makes
+    // (typing, pasting, deleting), never for setText.
+    void addEditingChangedAction(std::function<void()> action);
 
     bool becomeFirstResponder();
     bool resignFirstResponder();
@@ -72,6 +76,7 @@ class TextField : public View {
   private:
     // Asks the delegate whether the range may be replaced (yes when there is none).
     bool offerChange(std::size_t location, std::size_t length, const std::string& replacement);
+    void sendEditingChanged();
 };
 
 }  // namespace vlm::ui

@@ -5,6 +5,9 @@
 #include <QPlainTextEdit>
 #include <QTextBoundaryFinder>
 
+#include <functional>
+#include <vector>
+
 #include "platform/ui/text_field.h"
 #include "platform/ui/text_input_p.h"
 #include "platform/ui/text_limit.h"
@@ -126,6 +129,7 @@ struct TextFieldImpl : View::Impl {
     QPointer<FocusWatcher> watcher;
     QString accepted;  // the text the delegate has agreed to
     std::weak_ptr<TextFieldDelegate> delegate;
+    std::vector<std::function<void()>> editingChanged;
     TextContentType contentType = TextContentType::None;
     std::size_t maxLength = kDefaultMaxTextLength;
     bool enabled = true;
@@ -171,6 +175,7 @@ TextField::TextField() : View(std::make_unique<TextFieldImpl>()) {
             impl.accepted = before + change.replacement + after;
             if (!whole)
                 impl.show(impl.accepted);
+            sendEditingChanged();
         } else {
             impl.edit->setText(impl.accepted);
             impl.edit->setCursorPosition(static_cast<int>(change.location));
@@ -183,6 +188,19 @@ TextField::TextField() : View(std::make_unique<TextFieldImpl>()) {
     });
     edit->installEventFilter(state.watcher);
     state.resignResponder = [this] { return resignFirstResponder(); };
+}
+
+void TextField::sendEditingChanged() {
+    // A copy: an action may add another.
+    const auto actions = fieldImpl(*this).editingChanged;
+    for (const auto& action : actions) {
+        if (action)
+            action();
+    }
+}
+
+void TextField::addEditingChangedAction(std::function<void()> action) {
+    fieldImpl(*this).editingChanged.push_back(std::move(action));
 }
 
 bool TextField::offerChange(std::size_t location, std::size_t length,
@@ -303,6 +321,7 @@ std::size_t TextField::type(const std::string& text) {
             continue;
         fieldImpl(*this).show(current + character);
         ++taken;
+        sendEditingChanged();
     }
     return taken;
 }
@@ -317,6 +336,7 @@ bool TextField::paste(const std::string& text) {
     if (!offerChange(static_cast<std::size_t>(current.size()), 0, fromQString(pasted)))
         return false;
     fieldImpl(*this).show(current + pasted);
+    sendEditingChanged();
     return true;
 }
 
@@ -331,6 +351,7 @@ bool TextField::deleteBackward() {
     if (!offerChange(static_cast<std::size_t>(location), static_cast<std::size_t>(units), {}))
         return false;
     fieldImpl(*this).show(current.left(location));
+    sendEditingChanged();
     return true;
 }
 

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "Velmorandi/api/module_state.h"
+#include "Velmorandi/catalogue/all_products_view_controller.h"
 #include "Velmorandi/catalogue/catalogue_state.h"
 #include "Velmorandi/catalogue/document_viewer_view_controller.h"
-#include "Velmorandi/catalogue/product_detail_entry_list.h"
+#include "Velmorandi/catalogue/home_view_controller.h"
 #include "Velmorandi/catalogue/product_detail_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"
@@ -258,9 +259,15 @@ TEST_F(DemoWalkTest, FarmerAndDealerSeeEveryScreenWithItsPicturesAndDocuments) {
     menu->tableView->selectRow({0, static_cast<int>(catalogueRow - farmerScreens.begin())});
     settle();
     wait();
-    auto catalogue = top<catalogue::ProductDetailEntryListViewController>();
+    auto catalogue = top<catalogue::HomeViewController>();
     ASSERT_TRUE(catalogue);
-    catalogue->tableView->selectRow({0, 0});
+    closePresented();
+    catalogue->btnAllProducts->tap();
+    settle();
+    wait();
+    auto allProducts = top<catalogue::AllProductsViewController>();
+    ASSERT_TRUE(allProducts);
+    allProducts->tableView->selectRow({0, 0});
     settle();
     wait();
     auto product = top<catalogue::velmorandi::ProductDetailViewController>();
@@ -274,6 +281,7 @@ TEST_F(DemoWalkTest, FarmerAndDealerSeeEveryScreenWithItsPicturesAndDocuments) {
         content()->popViewController(false);
         wait();
     }
+    content()->popViewController(false);
     content()->popViewController(false);
     wait();
     catalogue->btnSprayPrograms->tap();

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "Velmorandi/catalogue/maize_all_detail_placeholder.h"
+#include "Velmorandi/catalogue/maize_detail_view_controller.h"
 #include "platform/json/json.h"
 #include "platform/ui/bar_button_item.h"
 #include "platform/ui/navigation_controller.h"
@@ -102,8 +102,8 @@ class MaizeAllViewControllerTest : public testing::AppHarness {
         return api().requestsFor("productCatalog/products").size();
     }
     std::string shownDetailId() {
-        auto detail = std::dynamic_pointer_cast<SeedDetailPlaceholderViewController>(
-            content()->topViewController());
+        auto detail =
+            std::dynamic_pointer_cast<MaizeDetailViewController>(content()->topViewController());
         return detail ? detail->id : "no detail";
     }
 

@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "Velmorandi/catalogue/product_detail_entry_list.h"
+#include "Velmorandi/catalogue/all_products_view_controller.h"
+#include "Velmorandi/catalogue/home_view_controller.h"
 #include "Velmorandi/catalogue/product_detail_view_controller.h"
 #include "devserver/demo.h"
 #include "tests/support/app_harness.h"
@@ -12,7 +13,8 @@
 namespace vlm::testing {
 
 // The product detail reached as a person reaches it: the menu's "Bitki Koruma Ürünleri",
-// then a product of the list, against the demo catalogue of the stand-in.
+// its whole catalogue, then a product of the list, against the demo catalogue of the
+// stand-in.
 class ProductDetailViewControllerTest : public AppHarness {
   public:
     using Screen = catalogue::velmorandi::ProductDetailViewController;
@@ -32,16 +34,23 @@ class ProductDetailViewControllerTest : public AppHarness {
         AppHarness::TearDown();
     }
 
-    // Launches and opens the catalogue list from the menu, its products loaded.
+    // Launches and opens the whole catalogue from the menu's filter screen, its products
+    // loaded.
     void openList() {
         launch();
         chooseMenuRow(1);
         ASSERT_EQ(topScreen(), "HomeSB");
-        list = std::dynamic_pointer_cast<catalogue::ProductDetailEntryListViewController>(
+        auto filters = std::dynamic_pointer_cast<catalogue::HomeViewController>(
+            content()->topViewController());
+        ASSERT_TRUE(filters);
+        settle();
+        ASSERT_TRUE(tapAlertButton("Tamam"));
+        filters->btnAllProducts->tap();
+        advanceAndSettle(std::chrono::seconds(1));
+        list = std::dynamic_pointer_cast<catalogue::AllProductsViewController>(
             content()->topViewController());
         ASSERT_TRUE(list);
-        settle();
-        ASSERT_FALSE(list->products.empty());
+        ASSERT_GT(list->tableView->numberOfRows(0), 0);
     }
 
     // Chooses the product of the list's row; its reply is answered and shown.
@@ -69,7 +78,7 @@ class ProductDetailViewControllerTest : public AppHarness {
         settle();
     }
 
-    std::shared_ptr<catalogue::ProductDetailEntryListViewController> list;
+    std::shared_ptr<catalogue::AllProductsViewController> list;
     std::shared_ptr<Screen> screen;
 };
 

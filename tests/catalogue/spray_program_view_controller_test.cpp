@@ -8,7 +8,7 @@
 #include "Velmorandi/api/module_state.h"
 #include "Velmorandi/catalogue/catalogue_state.h"
 #include "Velmorandi/catalogue/get_programs_request.h"
-#include "Velmorandi/catalogue/product_detail_entry_list.h"
+#include "Velmorandi/catalogue/home_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"
 #include "Velmorandi/shell/show_as_content.h"
 #include "Velmorandi/widgets/palette.h"
@@ -102,9 +102,9 @@ TEST_F(SprayProgramViewControllerTest, CatalogueOpensThemOnAReadableBarAndGetsIt
     serve(Reply::json(200, programmes()));
     ASSERT_TRUE(shell::showAsContent(*content()->topViewController(), "HomeSB"));
     settle();
-    auto catalogue = std::dynamic_pointer_cast<ProductDetailEntryListViewController>(
-        content()->topViewController());
+    auto catalogue = std::dynamic_pointer_cast<HomeViewController>(content()->topViewController());
     ASSERT_TRUE(catalogue);
+    ASSERT_TRUE(tapAlertButton("Tamam"));
     auto bar = content()->navigationBar();
     auto titleColour = [&] {
         auto title = std::dynamic_pointer_cast<ui::Label>(bar->findByName("navigationTitle"));

@@ -83,13 +83,19 @@ TEST_F(SprayProgramWebViewControllerTest, ShowsTitleLoadsPageAndStylesBarsWhite)
     EXPECT_TRUE(testing::grabWhenPainted(*window, (folder / "spray_program_page.png").string()));
 }
 
-TEST_F(SprayProgramWebViewControllerTest, CloseButtonDismissesToPresenter) {
+// The white bar colours are the page's own: closing it gives the screens under it and
+// after it the colours they had.
+TEST_F(SprayProgramWebViewControllerTest, CloseButtonDismissesToPresenterAndGivesBarColoursBack) {
     stub().server().onPath("/programs/bugday.html", Reply::html(200, kProgramPage));
+    const ui::NavigationBarAppearance before = ui::NavigationBarAppearance::shared();
     open("Buğday", programAddress());
+    EXPECT_EQ(ui::NavigationBarAppearance::shared().titleColor, ui::Color::whiteColor());
     page->navBar->topItem().leftBarButtonItem->tap();
     advance(1s);
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
     EXPECT_TRUE(presenter->view()->isVisibleOnScreen());
+    EXPECT_EQ(ui::NavigationBarAppearance::shared().titleColor, before.titleColor);
+    EXPECT_EQ(ui::NavigationBarAppearance::shared().tintColor, before.tintColor);
 }
 
 class SprayProgramRefusedAddressTest : public SprayProgramWebViewControllerTest,

@@ -2,6 +2,8 @@
 #include <memory>
 #include <sstream>
 
+#include "Velmorandi/api/module_state.h"
+#include "Velmorandi/catalogue/all_products_view_controller.h"
 #include "Velmorandi/catalogue/catalogue_state.h"
 #include "Velmorandi/catalogue/get_filtered_product_request.h"
 #include "Velmorandi/catalogue/get_filters_request.h"
@@ -11,12 +13,14 @@
 #include "Velmorandi/catalogue/get_produc_detail_request.h"
 #include "Velmorandi/catalogue/get_products_request.h"
 #include "Velmorandi/catalogue/get_programs_request.h"
-#include "Velmorandi/catalogue/product_detail_entry_list.h"
+#include "Velmorandi/catalogue/home_view_controller.h"
 #include "Velmorandi/catalogue/product_detail_view_controller.h"
+#include "Velmorandi/catalogue/selected_product_view_controller.h"
 #include "Velmorandi/shell/show_as_content.h"
 #include "devserver/demo.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/storyboard.h"
 #include "tests/hostile/command_cases.h"
 
 // The catalogue fetchers: each send must reach its completion exactly once, a failure with
@@ -105,16 +109,22 @@ bool noRequestOpen(HostileAppTest& app) {
     return done;
 }
 
-// The catalogue list from the menu's row, then the first product's detail, as a person
-// goes there, against the demo catalogue.
+// The whole catalogue from the menu's filter screen, then the first product's detail, as a
+// person goes there, against the demo catalogue.
 void openProductDetail(HostileAppTest& app) {
     devserver::installCatalogueDemo(app.api().server());
     ASSERT_TRUE(app.menu());
     ASSERT_TRUE(shell::showAsContent(*app.menu(), "HomeSB"));
     ASSERT_TRUE(noRequestOpen(app));
-    auto list = std::dynamic_pointer_cast<ProductDetailEntryListViewController>(
-        app.content()->topViewController());
-    ASSERT_TRUE(list && !list->products.empty());
+    app.tapAlertButton("Tamam");
+    auto filters =
+        std::dynamic_pointer_cast<HomeViewController>(app.content()->topViewController());
+    ASSERT_TRUE(filters);
+    filters->btnAllProducts->tap();
+    ASSERT_TRUE(noRequestOpen(app));
+    auto list =
+        std::dynamic_pointer_cast<AllProductsViewController>(app.content()->topViewController());
+    ASSERT_TRUE(list && list->tableView->numberOfRows(0) > 0);
     list->tableView->selectRow({0, 0});
     ASSERT_TRUE(productDetailScreen(app));
     ASSERT_TRUE(noRequestOpen(app));
@@ -154,6 +164,64 @@ CommandCase productDetailRepresentativeCase() {
                 auto alert = app.presentedAlert();
                 return screen && !ui::ProgressHUD::HUDForView(screen->view()) && alert &&
                        alert->message().rfind("Size en yakın", 0) == 0;
+            }};
+}
+
+template <class Screen>
+std::shared_ptr<Screen> topAs(HostileAppTest& app) {
+    return app.content() ? std::dynamic_pointer_cast<Screen>(app.content()->topViewController())
+                         : nullptr;
+}
+
+bool noOverlayOn(const std::shared_ptr<ui::ViewController>& screen) {
+    return screen && !ui::ProgressHUD::HUDForView(screen->view());
+}
+
+// The filter screen from the menu, its warning read; every send loads its options again.
+CommandCase filterScreenCase() {
+    return {"FilterScreen",
+            "productCatalog/filters",
+            std::nullopt,
+            true,
+            [](HostileAppTest& app) {
+                devserver::installCatalogueDemo(app.api().server());
+                ASSERT_TRUE(shell::showAsContent(*app.menu(), "HomeSB"));
+                ASSERT_TRUE(noRequestOpen(app));
+                app.tapAlertButton("Tamam");
+            },
+            [](HostileAppTest& app) {
+                auto screen = topAs<HomeViewController>(app);
+                ASSERT_TRUE(screen);
+                screen->clearFiltersButtonTapped();
+            },
+            [](HostileAppTest& app) {
+                auto screen = topAs<HomeViewController>(app);
+                if (!screen)
+                    return false;
+                screen->bitkiAdiTapped();
+                return screen->tableView->numberOfRows(0) > 0;
+            }};
+}
+
+// A fresh screen of scene pushed on the content for every send, as its segue pushes it.
+CommandCase pushedListCase(std::string name, const char* scene,
+                           std::function<int(HostileAppTest&)> shownRows) {
+    return {std::move(name),
+            "productCatalog/products",
+            std::nullopt,
+            true,
+            [](HostileAppTest& app) {
+                devserver::installCatalogueDemo(app.api().server());
+                api::moduleState().selectedPlantId = "11";
+                api::moduleState().selectedPlantName = "Buğday";
+            },
+            [scene](HostileAppTest& app) {
+                ASSERT_TRUE(app.content());
+                app.content()->pushViewController(
+                    ui::Storyboard::named("Main")->instantiateViewController(scene), false);
+            },
+            [shownRows](HostileAppTest& app) {
+                return noOverlayOn(app.content()->topViewController()) && shownRows(app) > 0;
             }};
 }
 
@@ -217,6 +285,16 @@ std::vector<CommandCase> catalogueCommands() {
                 [report](const std::vector<SprayElement>&, const json::Tree& tree,
                          const OptionalError& error) { report(!tree.isNull(), false, error); });
         }));
+    cases.push_back(filterScreenCase());
+    cases.push_back(
+        pushedListCase("FilteredResultsScreen", "BitkiKorumaSB", [](HostileAppTest& app) {
+            auto screen = topAs<SelectedProductViewController>(app);
+            return screen ? screen->tableView->numberOfRows(0) : 0;
+        }));
+    cases.push_back(pushedListCase("AllProductsScreen", "TumUrunlerSB", [](HostileAppTest& app) {
+        auto screen = topAs<AllProductsViewController>(app);
+        return screen ? screen->tableView->numberOfRows(0) : 0;
+    }));
     cases.push_back(productDetailScreenCase());
     cases.push_back(productDetailRepresentativeCase());
     return cases;

@@ -1,0 +1,29 @@
+#include "Velmorandi/catalogue/maize_document_view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/application.h"
+
+namespace vlm::catalogue {
+
+void MaizeDocumentViewController::loadView() {
+    const ui::Rect screen = ui::Screen::main().bounds();
+    setView(ui::View::make(screen));
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    webView = ui::WebView::make(screen);
+    webView->setName("webView");
+    webView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                 ui::Autoresizing::FlexibleHeight);
+    view()->addSubview(webView);
+}
+
+void MaizeDocumentViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    // An address that cannot load leaves the page empty.
+    if (net::formsAddress(url, true) && net::isLoadableAddress(url))
+        webView->loadRequest(url);
+    else
+        foundation::log("The seed document's address was refused");
+}
+
+}  // namespace vlm::catalogue
