@@ -4,6 +4,7 @@
 
 #include "Velmorandi/api/module_state.h"
 #include "Velmorandi/catalogue/get_filters_request.h"
+#include "Velmorandi/catalogue/menu_button.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/weak_action.h"
@@ -32,6 +33,7 @@ void HomeViewController::viewDidLoad() {
     navigationItem().title = kTitle;
     setTitle(kTitle);
     navigationItem().backBarButtonItem = ui::BarButtonItem::withTitle(" ");
+    showMenuButton(*this);
     buildViews();
     categoriesView->setHidden(true);
     for (const auto& box : {bitkiAdiView, urunGrubuView, hastalikView, categoriesView}) {

@@ -1,6 +1,8 @@
 #include "devserver/demo.h"
 
+#include "Velmorandi/api/module_state.h"
 #include "Velmorandi/catalogue/catalogue_state.h"
+#include "Velmorandi/catalogue/filter_options.h"
 #include "Velmorandi/catalogue/get_filtered_product_request.h"
 #include "Velmorandi/catalogue/get_filters_request.h"
 #include "Velmorandi/catalogue/get_gps_search_request.h"
@@ -69,6 +71,30 @@ TEST_F(CatalogueDemoTest, ProductListsDecodeAndFilter) {
             [done](const auto&, const auto& error) { done(error); });
     });
     EXPECT_EQ(catalogueState().productsResponse->data->size(), 6u);
+}
+
+// Whatever the filter screen lets a person combine, the results list some products.
+TEST_F(CatalogueDemoTest, EveryCombinationOfChoicesListsProducts) {
+    const std::vector<std::string> plants = {"", "11", "12", "13", "21", "31"};
+    const std::vector<std::string> groups = {"", "51", "52", "53"};
+    const std::vector<std::string> illnesses = {"",    "101", "102", "103",
+                                                "201", "202", "301", "302"};
+    for (const auto& plant : plants) {
+        for (const auto& group : groups) {
+            for (const auto& illness : illnesses) {
+                api::ModuleState choices;
+                choices.selectedPlantId = plant;
+                choices.selectedProductGroupId = group;
+                choices.selectedIllnessId = illness;
+                const std::string path = catalogue::filteredProductsPath(choices);
+                await([&](auto done) {
+                    catalogue::GetFilteredProductRequest().getFilteredProducts(
+                        path, [done](const auto&, const auto& error) { done(error); });
+                });
+                EXPECT_FALSE(catalogueState().filteredProductsResponse->data.empty()) << path;
+            }
+        }
+    }
 }
 
 TEST_F(CatalogueDemoTest, ProductDetailCarriesEveryContentTypeDocumentsAndMedia) {
