@@ -83,7 +83,7 @@ void AllProductsViewController::getProducts() {
         return;  // the catalogue is on its way already
     catalogueState().productsResponse.reset();
     products_.clear();
-    search_ = SeedSearch(std::vector<std::string>{});
+    search_ = SeedSearch::ofTitles({});
     GetProductsRequest().getProducts(
         loading_.then(ui::strongAction(this, &AllProductsViewController::showProducts)));
 }
@@ -96,7 +96,7 @@ void AllProductsViewController::showProducts(const std::optional<Product>& reply
         return;
     }
     products_ = reply && reply->data ? *reply->data : std::vector<SubDataProduct>{};
-    search_ = SeedSearch(titlesOf(products_));
+    search_ = SeedSearch::ofTitles(titlesOf(products_));
     auto self = ui::sharedOwner(this);
     foundation::dispatchAsync([self] { self->reloadLists(); });
 }

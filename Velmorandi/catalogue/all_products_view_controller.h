@@ -80,7 +80,7 @@ class AllProductsViewController : public ui::ViewController,
     int shownCount() const;
 
     std::vector<SubDataProduct> products_;
-    SeedSearch search_{std::vector<std::string>{}};
+    SeedSearch search_ = SeedSearch::ofTitles({});
     widgets::RequestProgress loading_;
 };
 

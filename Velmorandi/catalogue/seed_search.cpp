@@ -11,11 +11,13 @@ SeedSearch::SeedSearch(const std::vector<MaizeProductsSubData>& products) {
     }
 }
 
-SeedSearch::SeedSearch(const std::vector<std::string>& titles) {
-    lowerTitles_.reserve(titles.size());
+SeedSearch SeedSearch::ofTitles(const std::vector<std::string>& titles) {
+    SeedSearch search{std::vector<MaizeProductsSubData>{}};
+    search.lowerTitles_.reserve(titles.size());
     for (const auto& title : titles) {
-        lowerTitles_.push_back(foundation::lowercased(title));
+        search.lowerTitles_.push_back(foundation::lowercased(title));
     }
+    return search;
 }
 
 std::vector<int> SeedSearch::matches(const std::string& text) const {

@@ -16,7 +16,7 @@ class SeedSearch {
     explicit SeedSearch(const std::vector<MaizeProductsSubData>& products);
     // The same rule over any list of titles (the whole plant-protection catalogue's); an
     // empty title never matches.
-    explicit SeedSearch(const std::vector<std::string>& titles);
+    static SeedSearch ofTitles(const std::vector<std::string>& titles);
 
     // The hits for a non-empty search text; an empty list gives none. (An empty text does
     // not filter: the screen shows the whole list then.)
