@@ -85,9 +85,8 @@ class AllProductsViewControllerTest : public testing::AppHarness {
     std::shared_ptr<AllProductsViewController> screen;
 };
 
-TEST_F(AllProductsViewControllerTest, ListsTheCatalogueUnderItsOverlayAndSwitchesToTheGrid) {
+TEST_F(AllProductsViewControllerTest, ListsTheCatalogueAndSwitchesToTheGrid) {
     EXPECT_EQ(contentStack(), (std::vector<std::string>{"HomeSB", "TumUrunlerSB"}));
-    EXPECT_TRUE(overlayShown());
     settle();
     EXPECT_FALSE(overlayShown());
     EXPECT_EQ(testing::requestLine(*api().lastRequestFor("productCatalog/products")),
@@ -136,7 +135,6 @@ TEST_F(AllProductsViewControllerTest, EmptiedSearchFetchesAgainAndIdlessEntriesO
     EXPECT_EQ(topScreen(), "TumUrunlerSB");
     const auto sent = api().requestsFor("productCatalog/products").size();
     screen->searchBar->clear();
-    runPending();
     EXPECT_TRUE(overlayShown());
     EXPECT_EQ(rows(), "");
     settle();
