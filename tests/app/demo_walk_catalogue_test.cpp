@@ -94,8 +94,13 @@ class DemoWalkCatalogueTest : public PlatformTest {
         login->txtLoginPhone->type(number);
         login->btnLoginGetCode->tap();
         settle();
+        ASSERT_FALSE(login->viewLoginCode->isHidden());
         login->txtLoginCode->type("123456");
+        login->btnLoginValidate->tap();
+        settle();
+        wait(3s);
         closePresented();
+        ASSERT_EQ(content()->topViewController()->storyboardIdentifier(), "firstViewController");
     }
 
     // Opens the menu's row whose name starts with name.
@@ -111,7 +116,10 @@ class DemoWalkCatalogueTest : public PlatformTest {
                 return;
             }
         }
-        FAIL() << "no menu row " << name;
+        std::string names;
+        for (const auto& entry : menu->menuListArr)
+            names += "[" + entry.name + "]";
+        FAIL() << "no menu row " << name << " among " << names;
     }
 
     std::string shot(const std::string& name) const {
