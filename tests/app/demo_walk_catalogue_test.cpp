@@ -21,6 +21,7 @@
 #include "Velmorandi/shell/login_view_controller.h"
 #include "Velmorandi/shell/root_view_controller.h"
 #include "app/app_start.h"
+#include "platform/json/json.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
 #include "platform/ui/bar_button_item.h"
@@ -155,6 +156,15 @@ class DemoWalkCatalogueTest : public PlatformTest {
         EXPECT_TRUE(runUntil(
             [&] { return !document->webView->isLoading() && !document->webView->url().empty(); },
             60s));
+        // The page is the engine's document viewer showing the PDF, not a refused download.
+        std::optional<json::Json> viewerShown;
+        document->webView->evaluateJavaScript(
+            "document.querySelector('embed[type=\"application/pdf\"]') !== null",
+            [&](const std::optional<json::Json>& result, const std::optional<std::string>&) {
+                viewerShown = result.value_or(json::Json(false));
+            });
+        ASSERT_TRUE(runUntil([&] { return viewerShown.has_value(); }, 30s));
+        EXPECT_EQ(*viewerShown, json::Json(true));
         EXPECT_TRUE(grab(prefix + "_seed_document"));
         content()->popViewController(false);
         wait();
@@ -188,6 +198,7 @@ TEST_F(DemoWalkCatalogueTest, PlantProtectionFilterResultsAndDetail) {
     filters->tableView->selectRow({0, 0});
     wait();
     EXPECT_EQ(filters->plantNameLbl->text(), "Buğday");
+    closePresented();  // the demo's campaign notice, when it came meanwhile
     EXPECT_TRUE(grab("catalogue_filter_screen"));
     filters->selectedProductButton->tap();
     wait();
@@ -196,9 +207,11 @@ TEST_F(DemoWalkCatalogueTest, PlantProtectionFilterResultsAndDetail) {
     EXPECT_EQ(results->topLblArr,
               (std::vector<std::string>{"Buğday", api::moduleState().selectedIllnessName}));
     ASSERT_GT(results->tableView->numberOfRows(0), 0);
+    closePresented();
     EXPECT_TRUE(grab("catalogue_results_list"));
     results->navigationItem().rightBarButtonItem->tap();
     wait();
+    closePresented();
     EXPECT_TRUE(grab("catalogue_results_grid"));
     results->collectionViewBottom->selectItem({0, 0});
     wait();
@@ -216,6 +229,7 @@ TEST_F(DemoWalkCatalogueTest, PlantProtectionFilterResultsAndDetail) {
     runPending();
     EXPECT_GT(all->tableView->numberOfRows(0), 0);
     EXPECT_LT(all->tableView->numberOfRows(0), 6);
+    closePresented();
     EXPECT_TRUE(grab("catalogue_all_products"));
 }
 
