@@ -4,6 +4,7 @@
 #include "Velmorandi/catalogue/all_products_cells.h"
 #include "Velmorandi/catalogue/get_products_request.h"
 #include "Velmorandi/catalogue/list_grid_switch.h"
+#include "Velmorandi/widgets/product_name.h"
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/foundation/run_loop.h"
@@ -15,11 +16,12 @@ namespace {
 
 constexpr double kSearchBarHeight = 56;
 
+// The names as the rows show them, so the search never finds the markup of a name.
 std::vector<std::string> titlesOf(const std::vector<SubDataProduct>& products) {
     std::vector<std::string> titles;
     titles.reserve(products.size());
     for (const auto& product : products)
-        titles.push_back(product.title.value_or(""));
+        titles.push_back(widgets::cleanProductName(product.title.value_or("")));
     return titles;
 }
 

@@ -1,5 +1,6 @@
 #include "Velmorandi/catalogue/maize_all_cells.h"
 
+#include "Velmorandi/widgets/product_name.h"
 #include "Velmorandi/widgets/typography.h"
 #include "platform/media/image_loader.h"
 #include "platform/net/http_client.h"
@@ -16,7 +17,8 @@ constexpr double kGroupHeight = 18;
 
 ProductCellValues productCellValues(const std::string& title, const std::string& group,
                                     const std::string& image) {
-    ProductCellValues values{title, group, std::nullopt};
+    // Product names come with their registered mark as markup ("<sup>&reg;</sup>").
+    ProductCellValues values{widgets::cleanProductName(title), group, std::nullopt};
     if (net::formsAddress(image, true))
         values.imageAddress = image;
     return values;

@@ -29,7 +29,7 @@ class SelectedProductCellValuesTest : public ::testing::TestWithParam<ValuesCase
 TEST_P(SelectedProductCellValuesTest, ShowsNameAndGroupAndOnlyAnAddressAsPicture) {
     FilteredProductSubdata product{12, "Tilt<sup>®</sup> 250 EC", "Fungisit", GetParam().image};
     EXPECT_EQ(selectedProductCellValues(product),
-              (ProductCellValues{"Tilt<sup>®</sup> 250 EC", "Fungisit", GetParam().imageAddress}));
+              (ProductCellValues{"Tilt® 250 EC", "Fungisit", GetParam().imageAddress}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, SelectedProductCellValuesTest,
