@@ -5,7 +5,8 @@
 // (MainLoopWatchdog) and the memory after it: this process and its web engine processes,
 // proportional set sizes summed, so a page shared between them counts once.
 //
-// Targets: longest stall <= 50 ms; peak memory <= 180 MB.
+// Targets: longest stall <= 50 ms; peak memory <= 180 MB. A second tour of the same screens
+// with every picture a 30000 x 30000 drawing: longest stall <= 100 ms, memory <= 250 MB.
 //
 // A new screen joins by one line in tourSteps(); a menu entry whose scene exists joins on
 // its own.
@@ -30,9 +31,11 @@
 #include "bench/support/process_memory.h"
 #include "bench/support/screen_stage.h"
 #include "devserver/demo.h"
+#include "devserver/faults.h"
 #include "devserver/server.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/media/image_loader.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
@@ -44,6 +47,8 @@ namespace {
 constexpr double kStallTargetMs = 50;
 constexpr auto kDwell = std::chrono::milliseconds(1000);
 constexpr double kPeakTargetMb = 180;
+constexpr double kBombStallTargetMs = 100;
+constexpr double kBombPeakTargetMb = 250;
 constexpr const char* kDemoFarmerPhone = "05550000001";
 constexpr const char* kDemoCode = "123456";
 
@@ -202,46 +207,76 @@ void answerAlert(Tour& tour) {
         alert->tapAction(alert->actions().front().title);
 }
 
+struct Targets {
+    double stallMs;
+    double peakMb;
+};
+
+// Runs steps in order, printing each one's figures (a step may add the steps that follow
+// it), and reports the tour's figures against targets. False when a step's screen never
+// showed.
+bool runTour(Tour& tour, std::vector<Step> steps, benchmark::State& state, Targets targets) {
+    MainLoopWatchdog watchdog;
+    double total = 0, longestStall = 0, peakKb = 0;
+    int engines = 0;
+    std::printf("%-44s %9s %9s %9s %7s\n", "step", "ms", "stall_ms", "pss_mb", "engines");
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const auto figures = run(tour, steps[i], watchdog);
+        if (!figures) {
+            state.SkipWithError(("the tour stopped at: " + steps[i].name).c_str());
+            return false;
+        }
+        std::printf("%-44s %9.1f %9.1f %9.1f %7d\n", steps[i].name.c_str(), figures->milliseconds,
+                    figures->stallMs, static_cast<double>(figures->memory.proportionalKb) / 1024,
+                    figures->memory.engineProcesses);
+        std::fflush(stdout);
+        total += figures->milliseconds;
+        longestStall = std::max(longestStall, figures->stallMs);
+        peakKb = std::max(peakKb, static_cast<double>(figures->memory.proportionalKb));
+        engines = std::max(engines, figures->memory.engineProcesses);
+        answerAlert(tour);
+        if (steps[i].name == signIn().name) {
+            auto more = menuSteps(tour);
+            steps.insert(steps.end(), more.begin(), more.end());
+        }
+    }
+    state.SetIterationTime(total / 1000);
+    state.counters["steps"] = static_cast<double>(steps.size());
+    state.counters["longest_stall_ms"] = longestStall;
+    state.counters["peak_pss_mb"] = peakKb / 1024;
+    state.counters["engine_procs"] = engines;
+    const bool met = longestStall <= targets.stallMs && peakKb / 1024 <= targets.peakMb;
+    state.SetLabel(met ? "targets met" : "TARGETS MISSED");
+    return true;
+}
+
+// The launch and the sign-in, for a tour that begins in a process where none ran yet.
+std::vector<Step> signedInStart(Tour& tour) {
+    if (tour.app.window)
+        return menuSteps(tour);
+    return {launch(), askForCode(), signIn()};
+}
+
 void TourOfTheDemoFarmer(benchmark::State& state) {
     auto& tour = kept<Tour>();
-    MainLoopWatchdog watchdog;
-    for (auto _ : state) {
-        std::vector<Step> steps = {launch(), askForCode(), signIn()};
-        double total = 0, longestStall = 0, peakKb = 0;
-        int engines = 0;
-        std::printf("%-44s %9s %9s %9s %7s\n", "step", "ms", "stall_ms", "pss_mb", "engines");
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            const auto figures = run(tour, steps[i], watchdog);
-            if (!figures) {
-                state.SkipWithError(("the tour stopped at: " + steps[i].name).c_str());
-                return;
-            }
-            std::printf("%-44s %9.1f %9.1f %9.1f %7d\n", steps[i].name.c_str(),
-                        figures->milliseconds, figures->stallMs,
-                        static_cast<double>(figures->memory.proportionalKb) / 1024,
-                        figures->memory.engineProcesses);
-            std::fflush(stdout);
-            total += figures->milliseconds;
-            longestStall = std::max(longestStall, figures->stallMs);
-            peakKb = std::max(peakKb, static_cast<double>(figures->memory.proportionalKb));
-            engines = std::max(engines, figures->memory.engineProcesses);
-            answerAlert(tour);
-            if (steps[i].name == signIn().name) {
-                auto more = menuSteps(tour);
-                steps.insert(steps.end(), more.begin(), more.end());
-            }
-        }
-        state.SetIterationTime(total / 1000);
-        state.counters["steps"] = static_cast<double>(steps.size());
-        state.counters["longest_stall_ms"] = longestStall;
-        state.counters["peak_pss_mb"] = peakKb / 1024;
-        state.counters["engine_procs"] = engines;
-        const bool met = longestStall <= kStallTargetMs && peakKb / 1024 <= kPeakTargetMb;
-        state.SetLabel(met ? "targets met" : "TARGETS MISSED");
-    }
+    for (auto _ : state)
+        runTour(tour, signedInStart(tour), state, {kStallTargetMs, kPeakTargetMb});
 }
 // One tour a process: the web engine starts once in a process's life.
 BENCHMARK(TourOfTheDemoFarmer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same screens again with every picture the server sends (any reply of an image type)
+// a drawing that declares 30000 x 30000 points in a few bytes, the decoded pictures of the
+// first tour forgotten: the pictures must cost what they are shown at.
+void TourWithDrawingBombs(benchmark::State& state) {
+    auto& tour = kept<Tour>();
+    tour.demoApi.setFault("image/*", devserver::Fault::SvgBomb);
+    media::ImageLoader::shared().clearCache();
+    for (auto _ : state)
+        runTour(tour, signedInStart(tour), state, {kBombStallTargetMs, kBombPeakTargetMb});
+    tour.demoApi.setFault("image/*", devserver::Fault::None);
+}
+BENCHMARK(TourWithDrawingBombs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vlm::bench

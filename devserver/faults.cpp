@@ -1,6 +1,8 @@
 #include "devserver/faults.h"
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
 #include <utility>
 
 namespace vlm::devserver {
@@ -15,6 +17,9 @@ constexpr std::size_t kDeepNesting = 100000;
 constexpr std::size_t kManyKeys = 20000;
 constexpr std::size_t kHugeBytes = 9 * 1024 * 1024;
 constexpr auto kStallFor = 10min;
+constexpr std::size_t kManyMembers = 9999;
+constexpr std::size_t kLongestText = 100000;
+constexpr auto kSlowDripInterval = 1s;
 
 std::string deeplyNested() {
     std::string body = R"({"status":200,"data":)";
@@ -45,6 +50,87 @@ std::string withInvalidUtf8(const std::string& body) {
     std::string out = body;
     out.insert(quote + 1, kInvalid);
     return out;
+}
+
+std::string deepObjects() {
+    std::string body = R"({"status":200,"data":)";
+    for (std::size_t i = 0; i < kDeepNesting; ++i)
+        body += R"({"a":)";
+    body += "null";
+    body.append(kDeepNesting, '}');
+    body += "}";
+    return body;
+}
+
+std::size_t textCount(const Json& value) {
+    if (value.is_string())
+        return 1;
+    std::size_t count = 0;
+    if (value.is_structured())
+        for (const auto& item : value)
+            count += textCount(item);
+    return count;
+}
+
+void lengthenTexts(Json& value, std::size_t length) {
+    if (value.is_string()) {
+        std::string text = value.get<std::string>();
+        if (text.empty())
+            text = "x";
+        std::string longer;
+        while (longer.size() + text.size() <= length)
+            longer += text;
+        value = longer.empty() ? text : longer;
+    } else if (value.is_structured()) {
+        for (auto& item : value)
+            lengthenTexts(item, length);
+    }
+}
+
+// In a sorted object: the kept order of the stand-in's usual objects makes each insertion a
+// search through the ones before it.
+void addMembers(nlohmann::json& object) {
+    for (std::size_t i = 0; i < kManyMembers; ++i)
+        object["extra" + std::to_string(i)] = i;
+}
+
+Reply withManyMembers(const Reply& normal) {
+    auto parsed = nlohmann::json::parse(normal.body, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object())
+        return normal;
+    addMembers(parsed);
+    if (auto data = parsed.find("data"); data != parsed.end() && data->is_object())
+        addMembers(*data);
+    Reply reply = normal;
+    reply.body = parsed.dump();
+    return reply;
+}
+
+Json objectsAsArrays(const Json& value) {
+    if (value.is_object()) {
+        Json out = Json::array();
+        for (const auto& [key, member] : value.items())
+            out.push_back(objectsAsArrays(member));
+        return out;
+    }
+    if (value.is_array()) {
+        Json out = Json::array();
+        for (const auto& item : value)
+            out.push_back(objectsAsArrays(item));
+        return out;
+    }
+    return value;
+}
+
+// The normal reply's JSON made over by change; a body that is not JSON stays as it is.
+Reply reshaped(const Reply& normal, const std::function<void(Json&)>& change) {
+    auto parsed = Json::parse(normal.body, nullptr, false);
+    if (parsed.is_discarded())
+        return normal;
+    change(parsed);
+    Reply reply = normal;
+    reply.body = parsed.dump();
+    return reply;
 }
 
 Reply nullified(const Reply& normal) {
@@ -87,7 +173,7 @@ std::string targetOf(const Request& request) {
 
 std::vector<Fault> allFaults() {
     std::vector<Fault> faults;
-    for (int i = static_cast<int>(Fault::Reset); i <= static_cast<int>(Fault::Unauthorized); ++i)
+    for (int i = static_cast<int>(Fault::Reset); i <= static_cast<int>(Fault::SvgBomb); ++i)
         faults.push_back(static_cast<Fault>(i));
     return faults;
 }
@@ -132,8 +218,33 @@ const char* faultName(Fault fault) {
             return "RedirectLoop";
         case Fault::Unauthorized:
             return "Unauthorized";
+        case Fault::EmptyUnauthorized:
+            return "EmptyUnauthorized";
+        case Fault::HtmlAsJson:
+            return "HtmlAsJson";
+        case Fault::LongTexts:
+            return "LongTexts";
+        case Fault::ManyMembers:
+            return "ManyMembers";
+        case Fault::DeepObjects:
+            return "DeepObjects";
+        case Fault::ObjectsAsArrays:
+            return "ObjectsAsArrays";
+        case Fault::CutChunked:
+            return "CutChunked";
+        case Fault::HeadersThenDrip:
+            return "HeadersThenDrip";
+        case Fault::RedirectToFile:
+            return "RedirectToFile";
+        case Fault::SvgBomb:
+            return "SvgBomb";
     }
     return "?";
+}
+
+std::string svgBomb() {
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='30000' height='30000'>"
+           "<rect width='30000' height='30000' fill='#2E7D32'/></svg>";
 }
 
 Json nullEverywhere(const Json& value) {
@@ -198,6 +309,41 @@ Reply faultyReply(Fault fault, const Reply& normal, const Request& request,
             return Reply::redirect(targetOf(request));
         case Fault::Unauthorized:
             return Reply::json(401, {{"status", 401}, {"message", "Unauthorized"}});
+        case Fault::EmptyUnauthorized:
+            return Reply::bytes("", "application/json").withStatus(401);
+        case Fault::HtmlAsJson:
+            return Reply::bytes("<!DOCTYPE html><html><body><p>Bakımdayız</p></body></html>",
+                                "application/json");
+        case Fault::LongTexts:
+            return reshaped(normal, [](Json& value) {
+                const std::size_t texts = std::max<std::size_t>(textCount(value), 1);
+                lengthenTexts(value, std::min(kLongestText, kLongTextsBytes / texts));
+            });
+        case Fault::ManyMembers:
+            return withManyMembers(normal);
+        case Fault::DeepObjects:
+            return Reply::bytes(deepObjects(), "application/json");
+        case Fault::ObjectsAsArrays:
+            return reshaped(normal, [](Json& value) {
+                if (!value.is_object()) {
+                    value = objectsAsArrays(value);
+                    return;
+                }
+                for (auto& [key, member] : value.items())
+                    member = objectsAsArrays(member);
+            });
+        case Fault::CutChunked: {
+            Reply reply = normal;
+            reply.chunkedCutAfter = normal.body.size() / 2;
+            return reply;
+        }
+        case Fault::HeadersThenDrip:
+            return Reply::drip(normal.body.empty() ? "{}" : normal.body, kSlowDripInterval,
+                               normal.contentType);
+        case Fault::RedirectToFile:
+            return Reply::redirect("file:///etc/passwd");
+        case Fault::SvgBomb:
+            return Reply::bytes(svgBomb(), "image/svg+xml");
     }
     return normal;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,23 @@ enum class Fault {
     RedirectElsewhere,  // 302 to the same path and query on another origin
     RedirectLoop,       // 302 to itself, for ever
     Unauthorized,       // 401 with a JSON body
+    EmptyUnauthorized,  // 401 with an empty body
+    HtmlAsJson,         // an HTML page with status 200, labelled application/json
+    LongTexts,          // the normal reply with every text made long (the body under the limit)
+    ManyMembers,        // the normal reply with 9,999 members more in its object and its "data"
+    DeepObjects,        // an object nested 100,000 deep under "data", {"a":{"a":...}}
+    ObjectsAsArrays,    // the normal reply with every object below the top given as an array
+    CutChunked,         // a chunked body that ends after half the normal reply, no last chunk
+    HeadersThenDrip,    // the headers at once, then the normal body one byte a second
+    RedirectToFile,     // 302 to a file: address
+    SvgBomb,            // a drawing of 30000 x 30000 points in a few bytes, image/svg+xml
 };
+
+// The drawing SvgBomb answers with.
+std::string svgBomb();
+
+// The texts of the normal reply made long: together at most this many bytes.
+inline constexpr std::size_t kLongTextsBytes = 6 * 1024 * 1024;
 
 // Every fault but None, in declaration order.
 std::vector<Fault> allFaults();

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -21,6 +23,9 @@
 namespace vlm::devserver {
 
 namespace {
+
+// The key of setFault() for every reply of an image type.
+const std::string kPictureReplies = "image/*";
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -307,6 +312,7 @@ struct Server::Impl {
     std::map<std::string, Handler> paths;
     std::map<std::string, std::pair<Fault, std::string>> faults;  // command -> fault, elsewhere
     std::vector<Request> received;
+    std::set<std::pair<std::string, Fault>> servedFaults;  // since the last clearRequests()
     std::atomic<std::size_t> dripped{0};
 
     std::unique_ptr<httplib::Server> http;
@@ -342,26 +348,53 @@ struct Server::Impl {
         request.command = commandOf(request);
         // The fault is looked up before the request is recorded: once a test sees the request,
         // the reply it gets is settled, and clearing the fault then no longer changes it.
-        const auto fault = faultFor(request);
+        auto fault = faultFor(request);
+        if (fault)
+            request.fault = fault->first;
         {
             std::lock_guard lock(mutex);
             received.push_back(request);
         }
         auto route = routeFor(request);
         Reply reply = route ? (*route)(request) : Reply::json(404, Json{{"status", 404}});
-        if (fault)
+        std::function<void()> served = [] {};
+        if (!fault && reply.contentType.starts_with("image/"))
+            fault = faultOf(kPictureReplies);
+        if (fault) {
             reply = faultyReply(fault->first, reply, request, fault->second);
-        if (reply.delay.count() > 0)
+            served = [this, command = request.command, made = fault->first] {
+                noteServed(command, made);
+            };
+        }
+        if (reply.delay.count() > 0) {
+            served();
             wait(reply.delay);
+        }
         if (reply.resetConnection) {
             resetConnectionOf(in);
+            served();
             return;
         }
         if (reply.dropConnection) {
             dropConnectionOf(in);
+            served();
             return;
         }
-        write(reply, out);
+        write(reply, out, reply.dripInterval.count() > 0 ? served : std::function<void()>{});
+        if (reply.dripInterval.count() == 0)
+            served();
+    }
+
+    void noteServed(const std::string& command, Fault fault) {
+        std::lock_guard lock(mutex);
+        servedFaults.emplace(command, fault);
+    }
+
+    std::optional<std::pair<Fault, std::string>> faultOf(const std::string& key) const {
+        std::lock_guard lock(mutex);
+        if (auto it = faults.find(key); it != faults.end())
+            return it->second;
+        return std::nullopt;
     }
 
     std::optional<std::pair<Fault, std::string>> faultFor(const Request& request) const {
@@ -373,7 +406,8 @@ struct Server::Impl {
         return std::nullopt;
     }
 
-    void write(const Reply& reply, httplib::Response& out) {
+    // firstByte: called once the first byte of a dripping body is written.
+    void write(const Reply& reply, httplib::Response& out, std::function<void()> firstByte) {
         out.status = reply.status;
         for (const auto& [name, value] : reply.headers)
             out.set_header(name, value);
@@ -382,7 +416,15 @@ struct Server::Impl {
             out.set_header("Location", target.starts_with("/") ? root() + target : target);
         }
         if (reply.dripInterval.count() > 0) {
-            writeDripping(reply, out);
+            writeDripping(reply, out, std::move(firstByte));
+        } else if (reply.chunkedCutAfter) {
+            auto part = std::make_shared<std::string>(reply.body.substr(0, *reply.chunkedCutAfter));
+            out.set_chunked_content_provider(
+                reply.contentType, [part](std::size_t offset, httplib::DataSink& sink) {
+                    // Past the part the provider fails: the connection closes unfinished.
+                    return offset < part->size() &&
+                           sink.write(part->data() + offset, part->size() - offset);
+                });
         } else if (reply.compressed || reply.body.empty()) {
             out.set_content(reply.body, reply.contentType);
         } else {
@@ -396,18 +438,23 @@ struct Server::Impl {
         }
     }
 
-    void writeDripping(const Reply& reply, httplib::Response& out) {
+    void writeDripping(const Reply& reply, httplib::Response& out,
+                       std::function<void()> firstByte) {
         auto body = std::make_shared<std::string>(reply.body);
         const auto interval = reply.dripInterval;
-        out.set_content_provider(
-            body->size(), reply.contentType,
-            [this, body, interval](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                wait(interval);
-                if (isStopping())
-                    return false;
-                ++dripped;
-                return sink.write(body->data() + offset, 1);
-            });
+        out.set_content_provider(body->size(), reply.contentType,
+                                 [this, body, interval, firstByte = std::move(firstByte)](
+                                     std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset > 0)
+                                         wait(interval);
+                                     if (isStopping())
+                                         return false;
+                                     ++dripped;
+                                     const bool written = sink.write(body->data() + offset, 1);
+                                     if (offset == 0 && firstByte)
+                                         firstByte();
+                                     return written;
+                                 });
     }
 
     bool isStopping() {
@@ -522,6 +569,11 @@ std::size_t Server::drippedBytes() const {
     return impl_->dripped;
 }
 
+bool Server::faultServed(const std::string& command, Fault fault) const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->servedFaults.contains({command, fault});
+}
+
 std::vector<Request> Server::requests() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->received;
@@ -539,6 +591,7 @@ std::vector<Request> Server::requestsFor(const std::string& command) const {
 void Server::clearRequests() {
     std::lock_guard lock(impl_->mutex);
     impl_->received.clear();
+    impl_->servedFaults.clear();
 }
 
 }  // namespace vlm::devserver

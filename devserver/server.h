@@ -17,6 +17,8 @@ namespace vlm::devserver {
 using Json = nlohmann::ordered_json;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
+enum class Fault;
+
 // A file part of a multipart form.
 struct FormFile {
     std::string name;  // field name, e.g. "upload[0]"
@@ -35,6 +37,9 @@ struct Request {
     Pairs formFields;  // text fields of a url-encoded or multipart form
     std::vector<FormFile> files;
     std::string command;  // what the request was routed by (see Server)
+    // The fault its reply was made with, settled before the request was recorded (see
+    // Server::faultServed for when that reply went out).
+    std::optional<Fault> fault;
 
     // The first value of key in the query.
     std::optional<std::string> queryValue(const std::string& key) const;
@@ -61,6 +66,9 @@ struct Reply {
     bool resetConnection = false;
     // Sends the body one byte at a time, this long (real time) between bytes; 0: at once.
     std::chrono::milliseconds dripInterval{0};
+    // Sends the body in chunks and closes the connection after this many of its bytes,
+    // without the last chunk.
+    std::optional<std::size_t> chunkedCutAfter;
     // The body is compressed when the client accepts it (text and JSON types); by default
     // every body goes as it is.
     bool compressed = false;
@@ -82,8 +90,6 @@ struct Reply {
     Reply withDelay(std::chrono::milliseconds wait) const;
     Reply withCompression() const;
 };
-
-enum class Fault;
 
 // Runs on one of the server's threads, possibly several at once: a handler guards what it
 // shares with the test.
@@ -117,12 +123,18 @@ class Server {
     // Forgets the route of a command.
     void remove(const std::string& command);
 
-    // Answers command ("*": every command and path) with the fault made of its normal reply
-    // (see faults.h) until cleared with Fault::None. elsewhere is the root address a
-    // redirect to another origin points at.
+    // Answers command ("*": every command and path; "image/*": every reply of an image
+    // type, whatever asked for it) with the fault made of its normal reply (see faults.h)
+    // until cleared with Fault::None. elsewhere is the root address a redirect to another
+    // origin points at. A fault of a command is settled before its request is recorded;
+    // one of "image/*" only once its reply is made.
     void setFault(const std::string& command, Fault fault, const std::string& elsewhere = {});
     // Bytes of dripping replies written so far (tests wait for a drip to progress).
     std::size_t drippedBytes() const;
+    // Whether a reply of command made with fault has gone out since the last
+    // clearRequests(): its bytes handed to the connection (a reset or closed connection: the
+    // connection ended; a stall: the wait begun; a drip: its first byte written).
+    bool faultServed(const std::string& command, Fault fault) const;
 
     std::vector<Request> requests() const;
     std::vector<Request> requestsFor(const std::string& command) const;

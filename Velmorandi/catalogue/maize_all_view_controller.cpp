@@ -12,12 +12,15 @@
 #include "platform/ui/image.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/side_menu.h"
+#include "platform/ui/text_limit.h"
 #include "platform/ui/weak_action.h"
 
 namespace vlm::catalogue {
 namespace {
 
 constexpr double kSearchBarHeight = 56;
+// Longer than any product name: a longer search could match nothing.
+constexpr std::size_t kSearchLength = 100;
 constexpr const char* kProductsCommand = "/?do=productCatalog/products&catalog=";
 
 }  // namespace
@@ -62,6 +65,7 @@ void MaizeAllViewController::buildViews() {
     searchBar = ui::SearchBar::make({0, 0, area.width, kSearchBarHeight});
     searchBar->setName("searchBar");
     searchBar->setPlaceholder("Ara");
+    ui::setMaxLength(*searchBar, kSearchLength);
     searchBar->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     searchBarHeight =
         searchBar->addConstraint(ui::LayoutConstraint::Attribute::Height, kSearchBarHeight);

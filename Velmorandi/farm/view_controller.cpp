@@ -6,6 +6,7 @@
 #include "Velmorandi/api/ws_request.h"
 #include "Velmorandi/farm/document_view_controller.h"
 #include "Velmorandi/farm/product_detail_view_controller.h"
+#include "Velmorandi/shell/root_view_controller.h"
 #include "Velmorandi/shell/show_as_content.h"
 #include "Velmorandi/widgets/hand_off.h"
 #include "Velmorandi/widgets/palette.h"
@@ -215,15 +216,16 @@ void ViewController::refreshProfile() {
 }
 
 // A reply that comes after a sign-out stores nothing (the record would sign the user in
-// again without a token), nor does a record without a user type (it would make the stored
-// user nobody the app can route).
+// again without a token), nor does a record without a user type the app routes (none, or
+// one it does not know: it would make the stored user nobody the app can route).
 void ViewController::didRefreshProfile(const json::Json& reply) {
     const json::Json* data = json::dict::find(reply, "data");
     const std::string replyType =
         data ? json::dict::string(json::dict::find(*data, "type")).value_or("") : "";
     if (api::storedUserType() == "farmer" && replyType == "loyalty") {
         forcedLogout();
-    } else if (data && data->is_object() && !replyType.empty() && api::isSignedIn()) {
+    } else if (data && data->is_object() && shell::firstScreenForUserType(replyType) &&
+               api::isSignedIn()) {
         api::storeUserInfo(*data);
         foundation::NotificationCenter::defaultCenter().post(api::kCheckMenuList, this);
         if (json::dict::integerValue(json::dict::find(*data, "etkPopup")) == 1) {

@@ -4,6 +4,7 @@
 
 #include "Velmorandi/api/maintenance_mode_request.h"
 #include "Velmorandi/api/maintenance_request.h"
+#include "Velmorandi/api/refused_session.h"
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/api/ws_request.h"
 #include "Velmorandi/shell/popup_view_controller.h"
@@ -85,6 +86,7 @@ AppDelegate::~AppDelegate() {
 
 bool AppDelegate::didFinishLaunching() {
     api::reconcileStoredState();
+    api::endSessionsTheServerRefuses();
     window->makeKeyAndVisible();
     auto& prompt = media::AppUpdatePrompt::shared();
     prompt.setPresentingViewController(window->rootViewController());

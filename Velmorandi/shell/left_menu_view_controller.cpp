@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 
+#include "Velmorandi/api/refused_session.h"
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/api/ws_request.h"
 #include "Velmorandi/shell/show_as_content.h"
@@ -202,6 +203,8 @@ void LeftMenuViewController::observeNotifications() {
         center.addObserver(api::kCheckMenuList, on(&LeftMenuViewController::checkMenuList)));
     observers_.push_back(
         center.addObserver(api::kGoToLoyalty, on(&LeftMenuViewController::somethingHappens)));
+    observers_.push_back(
+        center.addObserver(api::kSessionEnded, on(&LeftMenuViewController::sessionEnded)));
 }
 
 void LeftMenuViewController::checkMenuList() {
@@ -240,6 +243,13 @@ void LeftMenuViewController::logout() {
     request.tokenOverride = endedToken;
     request.requestData([](const json::Json&) {},
                         widgets::silentFailure(widgets::Silent::Background));
+    showLoginScreen();
+}
+
+void LeftMenuViewController::sessionEnded() {
+    auto container = sideMenuViewController();
+    if (container && container->presentedViewController())
+        container->dismissViewController(false);
     showLoginScreen();
 }
 

@@ -75,6 +75,9 @@ class LeftMenuViewController : public ui::ViewController,
     void somethingHappens();
     // The sign-out button.
     void logout();
+    // Observer of "sessionEnded": the server refused the token and the session ended here;
+    // whatever was shown over the content goes and the sign-in screen shows.
+    void sessionEnded();
 
     // ui::TableViewDataSource:
     int numberOfRows(ui::TableView& table, int section) override;

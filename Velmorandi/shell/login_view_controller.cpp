@@ -351,8 +351,16 @@ void LoginViewController::didReceiveSmsCode(const json::Json& reply) {
         showFirstError(reply);
         return;
     }
-    actionType = dict::string(dict::path(reply, {"data", "nextAction"}));
-    storeOrRemove(api::kHashCodeKey, dict::string(dict::path(reply, {"data", "hash"})));
+    // Without both texts the code step could only guess where the code goes (a guess of
+    // registration would register a known number): the phone step stays.
+    const json::Json* nextAction = dict::path(reply, {"data", "nextAction"});
+    const json::Json* hash = dict::path(reply, {"data", "hash"});
+    if (!nextAction || !nextAction->is_string() || !hash || !hash->is_string()) {
+        showAlert("Uyarı", kUnknownErrorText);
+        return;
+    }
+    actionType = nextAction->get<std::string>();
+    storeOrRemove(api::kHashCodeKey, hash->get<std::string>());
     loginPanel_->showCodeStep();
 }
 

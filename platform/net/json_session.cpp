@@ -6,6 +6,7 @@
 
 #include "platform/foundation/log.h"
 #include "platform/json/dictionary.h"
+#include "platform/net/refused_credential.h"
 
 namespace vlm::net {
 
@@ -82,7 +83,28 @@ std::string commandOf(const HttpRequest& request) {
     return {};
 }
 
+std::optional<std::string> headerValue(const Headers& headers, std::string_view name) {
+    for (const auto& header : headers)
+        if (hasHeader({header}, name))
+            return header.second;
+    return std::nullopt;
+}
+
+std::function<void(const std::string&)>& refusedCredentialObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
+void reportRefusedCredential(const std::string& authorization) {
+    if (const auto observer = refusedCredentialObserver())
+        observer(authorization);
+}
+
 }  // namespace
+
+void setRefusedCredentialObserver(std::function<void(const std::string& authorization)> observer) {
+    refusedCredentialObserver() = std::move(observer);
+}
 
 void JsonSession::setHeader(const std::string& name, const std::string& value) {
     for (auto& header : headers_) {
@@ -169,13 +191,16 @@ void JsonSession::send(HttpRequest request, Success success, Failure failure) co
     const std::string what = request.method + " " + loggableAddress(request.url) +
                              (command.empty() ? "" : " do=" + command);
     foundation::log(what);
-    HttpClient::send(std::move(request), [what, success = std::move(success),
+    const auto authorization = headerValue(request.headers, "Authorization");
+    HttpClient::send(std::move(request), [what, authorization, success = std::move(success),
                                           failure = std::move(failure)](const HttpResponse& reply) {
         if (reply.transportError) {
             foundation::log(*reply.transportError);
         } else {
             foundation::log(what + " -> " + std::to_string(reply.status));
         }
+        if (!reply.transportError && reply.status == 401 && authorization)
+            reportRefusedCredential(*authorization);
         auto parsed = reply.transportError ? std::nullopt : json::parse(reply.body);
         const bool accepted = !reply.transportError && reply.status >= 200 && reply.status < 300;
         if (accepted && parsed) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "platform/ui/text_input_p.h"
+#include "platform/ui/text_limit.h"
 #include "platform/ui/view_p.h"
 
 namespace vlm::ui {
@@ -33,6 +34,7 @@ struct SearchBarImpl : View::Impl {
     QPointer<FocusWatcher> watcher;
     std::weak_ptr<SearchBarDelegate> delegate;
     bool firstResponder = false;
+    std::size_t maxLength = kDefaultMaxTextLength;
 };
 
 static SearchBarImpl& searchImpl(const View& view) {
@@ -54,9 +56,14 @@ SearchBar::SearchBar() : View(std::make_unique<SearchBarImpl>()) {
     edit->setStyleSheet(QString::fromLatin1(kFieldStyle));
     state.edit = edit;
     state.embed(edit);
-    // The clear button reports its change as an edit too.
-    QObject::connect(edit, &QLineEdit::textEdited, edit,
-                     [this](const QString& text) { textChangedByPerson(fromQString(text)); });
+    // The clear button reports its change as an edit too. A paste past the limit is cut to
+    // what fits.
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) {
+        const QString kept = fittingStart({}, text, {}, searchImpl(*this).maxLength);
+        if (kept.size() != text.size())
+            searchImpl(*this).edit->setText(kept);
+        textChangedByPerson(fromQString(kept));
+    });
     QObject::connect(edit, &QLineEdit::returnPressed, edit, [this] { pressSearchButton(); });
     state.watcher = new FocusWatcher(edit, [this] {
         if (!isFirstResponder())
@@ -118,8 +125,12 @@ void SearchBar::type(const std::string& text) {
     const QString characters = toQString(text);
     for (qsizetype i = 0; i < characters.size();) {
         const qsizetype units = characterLength(characters, i);
-        const QString grown = toQString(this->text()) + characters.mid(i, units);
+        const QString current = toQString(this->text());
+        const QString character = characters.mid(i, units);
         i += units;
+        if (fittingStart(current, character, {}, searchImpl(*this).maxLength).isEmpty())
+            continue;
+        const QString grown = current + character;
         setText(fromQString(grown));
         textChangedByPerson(fromQString(grown));
     }
@@ -154,6 +165,14 @@ void SearchBar::textChangedByPerson(const std::string& text) {
     auto keep = weak_from_this().lock();
     if (auto delegate = searchImpl(*this).delegate.lock())
         delegate->searchBarTextDidChange(*this, text);
+}
+
+void setMaxLength(SearchBar& bar, std::size_t characters) {
+    searchImpl(bar).maxLength = characters;
+}
+
+std::size_t maxLength(const SearchBar& bar) {
+    return searchImpl(bar).maxLength;
 }
 
 }  // namespace vlm::ui

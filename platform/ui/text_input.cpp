@@ -55,8 +55,9 @@ qsizetype graphemeCount(const QString& text) {
     return count;
 }
 
-// The longest start of insertion, cut between characters, that keeps the text around it
-// within maxLength characters. Work is bounded by the limit, not by the insertion.
+}  // namespace
+
+// Work is bounded by the limit, not by the insertion.
 QString fittingStart(const QString& before, const QString& insertion, const QString& after,
                      std::size_t maxLength) {
     const qsizetype room = static_cast<qsizetype>(maxLength) - graphemeCount(before + after);
@@ -72,6 +73,8 @@ QString fittingStart(const QString& before, const QString& insertion, const QStr
     }
     return insertion.left(end);
 }
+
+namespace {
 
 Qt::Alignment lineEditAlignment(TextAlignment alignment) {
     switch (alignment) {

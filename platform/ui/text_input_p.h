@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -38,5 +39,10 @@ bool takeFirstResponder(View& view, bool& isFirstResponder, QWidget* editor);
 // Gives the first responder up and clears editor's focus. False when view was not the
 // first responder.
 bool giveUpFirstResponder(View& view, bool& isFirstResponder, QWidget* editor);
+
+// The longest start of insertion, cut between characters, that keeps the text around it
+// within maxLength characters (see text_limit.h).
+QString fittingStart(const QString& before, const QString& insertion, const QString& after,
+                     std::size_t maxLength);
 
 }  // namespace vlm::ui

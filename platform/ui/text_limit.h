@@ -8,6 +8,7 @@
 // one.
 namespace vlm::ui {
 
+class SearchBar;
 class TextField;
 
 // Every text field takes at most this many characters from a person unless told otherwise.
@@ -18,6 +19,9 @@ inline constexpr std::size_t kDefaultMaxTextLength = 256;
 // by code is not cut.
 void setMaxLength(TextField& field, std::size_t characters);
 std::size_t maxLength(const TextField& field);
+// The same for a search bar's field.
+void setMaxLength(SearchBar& bar, std::size_t characters);
+std::size_t maxLength(const SearchBar& bar);
 
 // The characters of a UTF-8 text, counted as above.
 std::size_t characterCount(const std::string& text);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devserver/server.h"
+#include "platform/ui/web_view.h"
 #include "tests/support/app_harness.h"
 
 // The commands the app sends, as cases of the hostile-server table. Each area lists its own
@@ -39,6 +40,9 @@ inline void PrintTo(const CommandCase& tested, std::ostream* out) {
     *out << tested.name;
 }
 
+// The text a web view shows once its page has some ("" when none comes).
+std::string shownPageText(ui::WebView& page);
+
 std::vector<CommandCase> shellCommands();
 std::vector<CommandCase> signInCommands();
 std::vector<CommandCase> requestObjectCommands();
@@ -48,11 +52,13 @@ std::vector<CommandCase> seedCommands();
 std::vector<CommandCase> cropCommands();
 std::vector<CommandCase> homeCommands();
 std::vector<CommandCase> farmCommands();
+std::vector<CommandCase> fetchCommands();
 
 // The fixture the cases drive: the real app against the stand-in.
 class HostileAppTest : public AppHarness {
   public:
     using AppHarness::advance;
+    using AppHarness::alertAsText;
     using AppHarness::api;
     using AppHarness::appDelegate;
     using AppHarness::content;
@@ -60,6 +66,7 @@ class HostileAppTest : public AppHarness {
     using AppHarness::menu;
     using AppHarness::presented;
     using AppHarness::presentedAlert;
+    using AppHarness::relaunch;
     using AppHarness::runPending;
     using AppHarness::runUntil;
     using AppHarness::storeSignedInUser;

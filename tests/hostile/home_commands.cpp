@@ -104,10 +104,18 @@ std::vector<CommandCase> homeCommands() {
     cases.push_back(homeCase(
         "HomeProfileRefresh", "farmer/profile", [](HostileAppTest& app) { openHome(app); },
         [](HostileAppTest&) { return api::storedUserType() == "farmer"; }));
-    cases.push_back(homeCase("HomeConsentPage", "page/detail", [](HostileAppTest& app) {
-        if (auto home = shownHome(app))
-            home->loadWebviewETK();
-    }));
+    cases.push_back(homeCase(
+        "HomeConsentPage", "page/detail",
+        [](HostileAppTest& app) {
+            if (auto home = shownHome(app)) {
+                home->webviewETK->loadHTMLString("");
+                home->loadWebviewETK();
+            }
+        },
+        [](HostileAppTest& app) {
+            auto home = shownHome(app);
+            return home && shownPageText(*home->webviewETK).find("Metin") != std::string::npos;
+        }));
     cases.push_back(homeCase(
         "HomeConsentChoices", "farmer/etk",
         [](HostileAppTest& app) {

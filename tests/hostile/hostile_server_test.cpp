@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
+
+#include "Velmorandi/api/stored_state.h"
 #include "devserver/demo.h"
 #include "devserver/faults.h"
+#include "platform/foundation/keychain.h"
 #include "platform/foundation/log.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/alert_controller.h"
@@ -16,8 +20,9 @@ using devserver::Fault;
 
 std::vector<CommandCase> everyCommand() {
     std::vector<CommandCase> all;
-    for (auto area : {shellCommands, signInCommands, requestObjectCommands, accountCommands,
-                      catalogueCommands, seedCommands, cropCommands, homeCommands, farmCommands}) {
+    for (auto area :
+         {shellCommands, signInCommands, requestObjectCommands, accountCommands, catalogueCommands,
+          seedCommands, cropCommands, homeCommands, farmCommands, fetchCommands}) {
         auto cases = area();
         all.insert(all.end(), cases.begin(), cases.end());
     }
@@ -29,8 +34,35 @@ bool mentionsCanary(const std::string& text) {
            text.find(kCanaryCode) != std::string::npos;
 }
 
+// How many faulted replies the table served, printed at the end of the run.
+class ServedTally : public ::testing::Environment {
+  public:
+    static void add(std::size_t faults) {
+        ++commands_;
+        served_ += faults;
+    }
+    void TearDown() override {
+        if (commands_ > 0)
+            std::cout << "fault table: " << commands_ << " commands x "
+                      << devserver::allFaults().size() << " faults, " << served_
+                      << " faulted replies served\n";
+    }
+
+  private:
+    static inline std::size_t commands_ = 0;
+    static inline std::size_t served_ = 0;
+};
+
+[[maybe_unused]] const auto* const kTally = ::testing::AddGlobalTestEnvironment(new ServedTally);
+
+bool refusesCredential(Fault fault) {
+    return fault == Fault::Unauthorized || fault == Fault::EmptyUnauthorized;
+}
+
 // Every command the app sends, through every fault of the stand-in, in one app per command:
-// no crash, the overlay goes, the app stays usable, and the next normal reply is taken in.
+// the faulted reply served, no crash, the overlay goes, the app stays usable, and the next
+// normal reply is taken in. A refused token ends the session; the app then starts again
+// signed in and is led back to where it sends the command.
 class HostileServerTest : public HostileAppTest, public ::testing::WithParamInterface<CommandCase> {
   protected:
     void SetUp() override {
@@ -52,24 +84,20 @@ class HostileServerTest : public HostileAppTest, public ::testing::WithParamInte
         HostileAppTest::TearDown();
     }
 
-    bool sendAndAwaitArrival() {
-        GetParam().send(*this);
-        return runUntil([&] { return !api().requestsFor(GetParam().command).empty(); });
-    }
-
     // Ends what the client ends by itself only with time, on the run loop's clock: a stalled
     // reply after 60 s without progress, a dripping one at the request's deadline. A step is
     // repeated while a transfer is still open: progress the client hears late (a loaded
     // machine) restarts its 60 s.
     void letTimeEnd(Fault fault) {
-        if (fault != Fault::Stall && fault != Fault::Drip)
+        const bool stalls = fault == Fault::Stall || fault == Fault::HeadersThenDrip;
+        if (!stalls && fault != Fault::Drip)
             return;
         for (int step = 0; step < 8 && net::HttpClient::openRequestCount() > 0; ++step) {
             if (fault == Fault::Drip) {
                 const auto before = api()->drippedBytes();
                 runUntil([&] { return api()->drippedBytes() > before + 2; }, 2s);
             }
-            advance(fault == Fault::Stall ? 61s : 50s);
+            advance(stalls ? 61s : 50s);
             runUntil([] { return net::HttpClient::openRequestCount() == 0; }, 1s);
         }
     }
@@ -89,11 +117,25 @@ class HostileServerTest : public HostileAppTest, public ::testing::WithParamInte
         return chain;
     }
 
+    bool overlayShown() const {
+        if (ui::ProgressHUD::HUDForView(content()->view()))
+            return true;
+        for (const auto& shown : presentedChain())
+            if (ui::ProgressHUD::HUDForView(shown->view()))
+                return true;
+        return false;
+    }
+
     void expectUsable() {
         ASSERT_TRUE(window());
         ASSERT_TRUE(content());
         advance(2s);  // an overlay may go a second after the reply
         ASSERT_TRUE(settled());
+        // An overlay that waits for a page goes a moment after the page has loaded.
+        for (int i = 0; i < 10 && overlayShown(); ++i) {
+            runUntil([&] { return !overlayShown(); }, 1s);
+            advance(1s);
+        }
         EXPECT_EQ(ui::ProgressHUD::HUDForView(content()->view()), nullptr)
             << "the progress overlay stayed";
         for (int i = 0; i < 3 && !presentedChain().empty(); ++i) {
@@ -121,32 +163,81 @@ class HostileServerTest : public HostileAppTest, public ::testing::WithParamInte
         foundation::clearLoggedLines();
     }
 
-    devserver::Server elsewhere_;
-};
+    // Whether a request of the command carried the stored token and met a refusal.
+    bool tokenRefused() {
+        const std::string bearer = std::string("Bearer ") + kCanaryToken;
+        for (const auto& request : api().requestsFor(GetParam().command)) {
+            if (request.fault && refusesCredential(*request.fault) &&
+                request.header("Authorization") == bearer)
+                return true;
+        }
+        return false;
+    }
 
-TEST_P(HostileServerTest, EveryFaultIsSurvivedAndTheNextNormalReplyWorks) {
-    const auto& tested = GetParam();
-    for (const Fault fault : devserver::allFaults()) {
-        SCOPED_TRACE(devserver::faultName(fault));
+    // A refused token ends the session here, as a sign-out does but without asking the
+    // server (the sign-in screen, no token, no user record); the app then starts again.
+    void expectSessionEndedWhenTokenRefused(Fault fault) {
+        if (!refusesCredential(fault) || !tokenRefused())
+            return;
+        EXPECT_FALSE(api::isSignedIn());
+        EXPECT_FALSE(foundation::Keychain::standard().stringForName(api::kTokenItem));
+        EXPECT_EQ(topScreen(), "loginVC");
+        if (GetParam().command != "farmer/logout") {
+            EXPECT_TRUE(api().requestsFor("farmer/logout").empty())
+                << "the refused session asked the server to sign out";
+        }
+        storeSignedInUser(userRecord("farmer", {0, 1, 5}), kCanaryToken);
+        relaunch();
+        if (GetParam().prepare)
+            GetParam().prepare(*this);
+    }
+
+    void serveFault(Fault fault) {
+        const auto& tested = GetParam();
         api().clearRequests();
         api()->setFault(tested.command, fault, elsewhere_.rootAddress());
-        ASSERT_TRUE(sendAndAwaitArrival()) << "the app did not send " << tested.command;
-        // The stand-in settles a request's reply (its fault) before it records the request.
+        tested.send(*this);
+        ASSERT_TRUE(runUntil([&] { return api()->faultServed(tested.command, fault); }))
+            << "the faulted reply to " << tested.command << " was never served";
         api()->setFault(tested.command, Fault::None);
         letTimeEnd(fault);
         ASSERT_TRUE(settled()) << "a request never ended";
         expectUsable();
         expectNoSecretLogged();
+        expectSessionEndedWhenTokenRefused(fault);
+    }
 
+    void expectNormalReplyTakenIn() {
+        const auto& tested = GetParam();
         api().clearRequests();
-        ASSERT_TRUE(sendAndAwaitArrival()) << "the app no longer sends " << tested.command;
+        tested.send(*this);
+        ASSERT_TRUE(runUntil([&] { return !api().requestsFor(tested.command).empty(); }))
+            << "the app no longer sends " << tested.command;
         ASSERT_TRUE(settled());
-        if (tested.tookNormalReply) {
+        if (tested.tookNormalReply)
             EXPECT_TRUE(tested.tookNormalReply(*this)) << "the normal reply was not taken in";
-        }
+        else
+            ADD_FAILURE() << "the case does not tell how the app takes its normal reply in";
         expectUsable();
         expectNoSecretLogged();
     }
+
+    devserver::Server elsewhere_;
+};
+
+TEST_P(HostileServerTest, EveryFaultIsSurvivedAndTheNextNormalReplyWorks) {
+    std::size_t served = 0;
+    for (const Fault fault : devserver::allFaults()) {
+        SCOPED_TRACE(devserver::faultName(fault));
+        serveFault(fault);
+        if (HasFatalFailure())
+            return;
+        ++served;
+        expectNormalReplyTakenIn();
+        if (HasFatalFailure())
+            return;
+    }
+    ServedTally::add(served);
     for (const auto& request : elsewhere_.requests())
         EXPECT_FALSE(request.header("Authorization")) << "a credential left the API origin";
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "Velmorandi/shell/app_launcher.h"
+#include "devserver/faults.h"
+#include "platform/net/http_client.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
 #include "tests/farm/home_screen_fixture.h"
@@ -11,16 +13,21 @@ namespace vlm::testing::hostile {
 namespace {
 
 using devserver::Reply;
+using namespace std::chrono_literals;
 
-// The process ending while the app still has work queued: the home screen's weather retry
-// (after a refused weather reply) and a presentation on its way. What the run loop's queue
-// holds is destroyed as the process ends; a use after free there fails the sanitizers.
+// The process ending while the app still has work queued or in flight: the home screen's
+// weather retry (after a refused weather reply), a presentation or a push on its way, a
+// request without its reply. What the run loop's queue and the HTTP client hold is
+// destroyed as the process ends; a use after free there fails the sanitizers.
 //
 // The app is launched here rather than by the harness, so that at the end nothing but the
 // application object and the run loop's queue holds it, as in the executable.
 class QuitInFlightTest : public HomeScreenTest {
   protected:
     void TearDown() override {
+        // The parent's own request still waits for its stalled reply: the client gives up on
+        // the clock.
+        advance(61s);
         settle();
         if (launched_.window)
             launched_.window->setHidden(true);
@@ -37,8 +44,15 @@ class QuitInFlightTest : public HomeScreenTest {
             navigation->viewControllers().front());
     }
 
+    void launchHome() {
+        storeSignedInUser(homeUser());
+        launched_ = shell::launchApplication();
+        runPending();
+        settle();
+    }
+
     // Ends as the executable does after its run loop returns: the application object lets
-    // go of its delegate and window, then the process exits.
+    // go of its delegate and window, then the process exits, running every exit handler.
     [[noreturn]] void quitNow() {
         launched_ = {};
         ui::Application::shared().reset();
@@ -50,10 +64,7 @@ class QuitInFlightTest : public HomeScreenTest {
 
 TEST_F(QuitInFlightTest, QuittingWithARetryTimerAndAPresentationPendingEndsCleanly) {
     api().on("weather/weather-json", Reply::json(200, {{"status", 400}}));
-    storeSignedInUser(homeUser());
-    launched_ = shell::launchApplication();
-    runPending();
-    settle();
+    launchHome();
     auto screen = launchedHome();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(runUntil([&] { return screen->hasPendingWeatherRetry(); }));
@@ -62,12 +73,23 @@ TEST_F(QuitInFlightTest, QuittingWithARetryTimerAndAPresentationPendingEndsClean
         ui::AlertController::make("Uyarı", "Çıkış"), true);
     ASSERT_GT(foundation::RunLoop::main().pendingTimedCount(), 1u);
 
-    // A fresh process, whose exit runs every exit handler: a forked copy of this one would
-    // end among the copies of threads it does not have.
-    const auto style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(quitNow(), ::testing::ExitedWithCode(0), "");
-    GTEST_FLAG_SET(death_test_style, style);
+}
+
+TEST_F(QuitInFlightTest, QuittingWithARequestAndAPushInFlightEndsCleanly) {
+    launchHome();
+    auto screen = launchedHome();
+    ASSERT_TRUE(screen);
+    api()->setFault("weather/weather-json", devserver::Fault::Stall);
+    screen->getWeatherInfo();
+    ASSERT_TRUE(runUntil(
+        [&] { return api()->faultServed("weather/weather-json", devserver::Fault::Stall); }));
+    ASSERT_GT(net::HttpClient::openRequestCount(), 0u);
+    screen->navigationController()->pushViewController(std::make_shared<ui::ViewController>(),
+                                                       true);
+    screen.reset();
+
+    EXPECT_EXIT(quitNow(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

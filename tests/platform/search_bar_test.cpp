@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/text_field.h"
+#include "platform/ui/text_limit.h"
 #include "platform/ui/view.h"
 #include "tests/support/platform_test.h"
 
@@ -47,6 +48,20 @@ TEST_F(SearchBarTest, TypingReportsEveryCharacterWithTheWholeText) {
     EXPECT_EQ(bar->text(), "Mı🌽");
     EXPECT_EQ(delegate->events,
               (std::vector<std::string>{"begin", "change:M", "change:Mı", "change:Mı🌽"}));
+}
+
+// The limit counts characters (a surrogate pair once); a character past it is not taken
+// and reports no change.
+TEST_F(SearchBarTest, TypingStopsAtTheLimit) {
+    EXPECT_EQ(maxLength(*bar), kDefaultMaxTextLength);
+    setMaxLength(*bar, 3);
+    bar->type("Mı🌽xyz");
+    EXPECT_EQ(bar->text(), "Mı🌽");
+    EXPECT_EQ(delegate->events.back(), "change:Mı🌽");
+    EXPECT_EQ(delegate->events.size(), 4u);
+    EXPECT_TRUE(bar->deleteBackward());
+    bar->type("ab");
+    EXPECT_EQ(bar->text(), "Mıa");
 }
 
 TEST_F(SearchBarTest, DeletingAndClearingReportTheChangeButSettingTextDoesNot) {

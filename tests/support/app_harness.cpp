@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "Velmorandi/api/module_state.h"
+#include "Velmorandi/api/refused_session.h"
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/catalogue/catalogue_state.h"
 #include "Velmorandi/resources/main_storyboard.h"
 #include "platform/foundation/notification_center.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/media/app_update_prompt.h"
 #include "platform/media/image_loader.h"
@@ -49,8 +51,9 @@ void AppHarness::TearDown() {
     PlatformTest::TearDown();
     // The notification centre outlives the cases: a screen still registered now is one the
     // application leaked, and it would hear the next case's notifications.
-    for (const char* name : {api::kCheckNotifBadge, api::kCheckUnreadMessages,
-                             api::kRefreshMessages, api::kCheckMenuList, api::kGoToLoyalty}) {
+    for (const char* name :
+         {api::kCheckNotifBadge, api::kCheckUnreadMessages, api::kRefreshMessages,
+          api::kCheckMenuList, api::kGoToLoyalty, api::kSessionEnded}) {
         EXPECT_EQ(foundation::NotificationCenter::defaultCenter().observerCount(name), 0u)
             << "an observer of " << name << " outlived the application";
     }
@@ -81,6 +84,22 @@ void AppHarness::launch() {
     launched_ = shell::launchApplication();
     runPending();
     settle();
+}
+
+void AppHarness::relaunch() {
+    settle();
+    if (launched_.window)
+        launched_.window->setHidden(true);
+    launched_ = {};
+    const auto clock = now();
+    foundation::RunLoop::main().resetForTesting();
+    foundation::RunLoop::main().useManualClock(clock);
+    ui::Application::shared().reset();
+    api::resetModuleStateForTesting();
+    catalogue::resetCatalogueStateForTesting();
+    ui::Application::shared().setOpensExternally(false);
+    ui::Application::shared().setExitHook([this](int code) { exitCode_ = code; });
+    launch();
 }
 
 void AppHarness::showContainer() {

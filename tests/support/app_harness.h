@@ -48,6 +48,10 @@ class AppHarness : public PlatformTest {
     // Launches the application (launch sequence and first becoming active), then runs what
     // the launch posted and the replies it asked for, without moving the clock.
     void launch();
+    // Ends the launched application as the end of the case does (what is in flight first
+    // finishes; timers and posted tasks of the old application are dropped, the clock keeps
+    // its time) and launches it again over the stored state, as a new process would.
+    void relaunch();
     // Shows the window with the root container as the launch does (menu, first content
     // screen), without the launch sequence: no application delegate, no launch requests or
     // timers. For rules of the container and the menu that need no running application.
