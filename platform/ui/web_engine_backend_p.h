@@ -61,7 +61,8 @@ class Page {
     virtual void setShowsDocuments(bool on) = 0;
     virtual QUrl url() const = 0;
     virtual QSizeF contentsSize() const = 0;
-    // What the page has drawn, at the size of its widget (null when it has drawn nothing).
+    // What the page has drawn, at the size of its widget, where a grab of the widgets would
+    // miss it; null where the surface paints the page itself.
     virtual QImage drawnPicture() = 0;
 };
 

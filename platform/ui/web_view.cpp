@@ -84,7 +84,7 @@ struct WebViewImpl : View::Impl, engine::PageClient {
 
     bool decideNavigation(const QUrl& url, NavigationKind kind, bool mainFrame);
     // First paint: a script round trip once the load has finished, frames requested until
-    // the page has drawn twice, then the next paint of the view itself.
+    // the page has made four, then the next paint of the engine's surface.
     void waitForPaint();
     void pollFrames();
     void watchNextPaint();
@@ -125,50 +125,61 @@ struct WebViewImpl : View::Impl, engine::PageClient {
     QPointer<QObject> pageInGrab;
 };
 
-// Tells the web view when its view's widget next paints.
+// Tells the web view when the engine's surface next paints (not the paints of a grab).
 class WebViewPaintWatcher : public QObject {
   public:
-    WebViewPaintWatcher(QWidget* widget, WebViewImpl* owner) : QObject(widget), owner_(owner) {
-        widget->installEventFilter(this);
-        widget->update();
+    WebViewPaintWatcher(QWidget* surface, WebViewImpl* owner) : QObject(surface), owner_(owner) {
+        surface->installEventFilter(this);
+        surface->update();
     }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            owner_->paintedOnScreen();
-        }
-        return QObject::eventFilter(watched, event);
-    }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     WebViewImpl* owner_;
 };
 
-// While a picture of the widgets is taken, draws the page the engine has drawn into the
-// place of the engine's view in that picture, in the view's turn, so what lies above the page
-// (an alert, a progress overlay) stays above it.
+// While a picture of the widgets is taken, the widget that draws the page (the engine's
+// surface, a child of its view made with the page's first frame) shows what the engine has
+// drawn on the graphics card, which its own painting leaves out, in its turn, so what lies
+// above the page (an alert, a progress overlay) stays above it. Drawn in software, the
+// surface paints the page itself.
 class WebPageInGrab : public QObject {
   public:
     explicit WebPageInGrab(engine::Page* page) : QObject(page->widget()), page_(page) {
-        page->widget()->installEventFilter(this);
+        watch(page->widget());
     }
     static bool& grabbing() {
         static bool on = false;
         return on;
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && grabbing()) {
+        if (event->type() == QEvent::ChildAdded) {
+            if (auto* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                watch(static_cast<QWidget*>(child));
+        } else if (event->type() == QEvent::Paint && grabbing() && watched == page_->surface()) {
+            auto* surface = static_cast<QWidget*>(watched);
             const QImage picture = page_->drawnPicture();
             if (!picture.isNull()) {
-                QPainter painter(static_cast<QWidget*>(watched));
-                painter.drawImage(static_cast<QWidget*>(watched)->rect(), picture);
+                QPainter painter(surface);
+                painter.drawImage(surface->rect(), picture);
+                return true;
             }
         }
         return QObject::eventFilter(watched, event);
     }
 
   private:
+    void watch(QWidget* widget) { widget->installEventFilter(this); }
+
     engine::Page* page_;
 };
+
+bool WebViewPaintWatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && !WebPageInGrab::grabbing()) {
+        owner_->paintedOnScreen();
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 QPixmap grabShowingWebPages(QWidget* widget) {
     const bool was = std::exchange(WebPageInGrab::grabbing(), true);
@@ -474,12 +485,18 @@ void WebViewImpl::waitForPaint() {
         return;  // the load's end starts it
     }
     paintPollRunning = true;
+    // The engine's compositor holds back a page's next frames until it has drawn the ones
+    // before: once the page has made four frames, its first has been drawn and handed to the
+    // surface.
     static const QString requestFrames = QStringLiteral(
         "(function () {"
         "  window.vlmPainted = false;"
-        "  requestAnimationFrame(function () {"
-        "    requestAnimationFrame(function () { window.vlmPainted = true; });"
-        "  });"
+        "  var frames = 0;"
+        "  function next() {"
+        "    if (++frames >= 4) { window.vlmPainted = true; return; }"
+        "    requestAnimationFrame(next);"
+        "  }"
+        "  requestAnimationFrame(next);"
         "  return document.documentElement ? document.documentElement.offsetHeight : 0;"
         "})()");
     page->runJavaScript(requestFrames, engine::ScriptWorld::Application,
@@ -490,7 +507,7 @@ void WebViewImpl::waitForPaint() {
                         });
 }
 
-// Each question is a round trip through the page: it answers yes once two frames were made.
+// Each question is a round trip through the page: it answers yes once the frames were made.
 void WebViewImpl::pollFrames() {
     if (!page) {
         return;
@@ -524,6 +541,9 @@ void WebViewImpl::watchNextPaint() {
 }
 
 void WebViewImpl::paintedOnScreen() {
+    if (!paintWatcher) {
+        return;
+    }
     paintWatcher->deleteLater();
     paintWatcher = nullptr;
     paintPollRunning = false;

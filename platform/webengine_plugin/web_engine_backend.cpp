@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QWebEngineCertificateError>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
@@ -145,12 +147,16 @@ class ViewPage : public Page {
     void setShowsDocuments(bool on) override { showDocuments(page_->settings(), on); }
     QUrl url() const override { return page_->url(); }
     QSizeF contentsSize() const override { return page_->contentsSize(); }
-    // The page is drawn by the engine into a scene of its own, which a grab of the widget
-    // tree does not see: the scene is read back as a picture.
+    // On the graphics card the page is drawn into a scene of its own, which a grab of the
+    // widget tree does not see: the scene is read back as a picture. Drawn in software, the
+    // surface paints the page itself, in a grab too.
     QImage drawnPicture() override {
-        if (auto* scene = qobject_cast<QQuickWidget*>(surface()))
-            return scene->grabFramebuffer();
-        return view_ ? view_->grab().toImage() : QImage();
+        auto* scene = qobject_cast<QQuickWidget*>(surface());
+        if (!scene || !scene->quickWindow() || !scene->quickWindow()->rendererInterface() ||
+            scene->quickWindow()->rendererInterface()->graphicsApi() ==
+                QSGRendererInterface::Software)
+            return {};
+        return scene->grabFramebuffer();
     }
 
   private:
