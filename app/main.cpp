@@ -7,7 +7,8 @@
 //   --bench-startup  at the first paint of the window: first-frame-ms (since the process
 //                    started), first-frame-at-ns (monotonic clock), first-frame-cpu-ms
 //                    (processor time used), rss-kb, hwm-kb and the web engine's processes
-//                    (webengine-processes, webengine-rss-kb); then, 2 s later, the same
+//                    (webengine-processes, webengine-rss-kb) and whether the engine's
+//                    libraries are loaded (webengine-mapped); then, 2 s later, the same
 //                    memory figures as settled-*, and exits.
 //   --bench-sign-in  signs the demo farmer in through the sign-in screen, waits 3 s on the
 //                    first screen, prints the memory figures and exits (2 when it could not).
@@ -102,7 +103,8 @@ std::string memoryFigures(const std::string& prefix) {
     return prefix + "rss-kb=" + std::to_string(memory.residentKb) + " " + prefix +
            "hwm-kb=" + std::to_string(memory.peakResidentKb) + " " + prefix +
            "webengine-processes=" + std::to_string(memory.webEngineProcesses) + " " + prefix +
-           "webengine-rss-kb=" + std::to_string(memory.webEngineResidentKb);
+           "webengine-rss-kb=" + std::to_string(memory.webEngineResidentKb) + " " + prefix +
+           "webengine-mapped=" + std::to_string(memory.webEngineMapped ? 1 : 0);
 }
 
 void printFigures(const std::string& figures) {

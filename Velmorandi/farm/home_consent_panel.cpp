@@ -33,6 +33,11 @@ std::shared_ptr<ui::RadioButton> makeRadio(const char* name, ui::Rect frame,
     return radio;
 }
 
+// The notice's page sits at the top of the card, above the three permissions.
+ui::Rect noticeFrame(const ui::Rect& card) {
+    return {8, 8, card.width - 16, card.height - 240};
+}
+
 }  // namespace
 
 void ViewController::buildConsentPanels() {
@@ -46,8 +51,6 @@ void ViewController::buildConsentPanels() {
     auto card = widgets::makePanel("viewKVKKCard", {16, 24, width, height});
     card->layer().cornerRadius = 6;
     card->layerDidChange();
-    webviewETK = ui::WebView::make({8, 8, width - 16, height - 240});
-    webviewETK->setName("webviewETK");
     const double below = height - 224;
     radioETK1 = makeRadio("radioETK1", {16, below, width - 32, 32}, "SMS");
     radioETK2 = makeRadio("radioETK2", {16, below + 36, width - 32, 32}, "E-posta");
@@ -59,8 +62,7 @@ void ViewController::buildConsentPanels() {
     buttonAcceptKVKK = widgets::makeButton("buttonAcceptKVKK", {16, height - 60, width - 32, 44},
                                            "Onayla", widgets::vlm_leafColor());
     buttonAcceptKVKK->addAction(ui::weakAction(this, &ViewController::setETKinfo));
-    widgets::addAll(card,
-                    {webviewETK, radioETK1, radioETK2, radioETK3, btnOpenETK, buttonAcceptKVKK});
+    widgets::addAll(card, {radioETK1, radioETK2, radioETK3, btnOpenETK, buttonAcceptKVKK});
     viewKVKK->addSubview(card);
 
     viewETK = widgets::makePanel("viewETK", {24, bounds.height / 2 - 130, bounds.width - 48, 260});
@@ -78,7 +80,14 @@ void ViewController::buildConsentPanels() {
     view()->addSubview(viewKVKK);
 }
 
+// Most visits never show the panel: its page's view is made only when the panel is asked for.
 void ViewController::loadWebviewETK() {
+    if (!webviewETK) {
+        const auto& card = viewKVKK->subviews().front();
+        webviewETK = ui::WebView::make(noticeFrame(card->bounds()));
+        webviewETK->setName("webviewETK");
+        card->addSubview(webviewETK);
+    }
     webviewETK->setNavigationDelegate(ui::sharedOwner(this));
     api::WSRequest request;
     request.doParam = "page/detail";

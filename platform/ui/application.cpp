@@ -14,6 +14,7 @@
 #include "platform/media/push_service.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/view_p.h"
+#include "platform/ui/web_view.h"
 #include "platform/ui/window.h"
 
 namespace vlm::ui {
@@ -159,6 +160,7 @@ void Application::registerForRemoteNotifications() {
 }
 
 void Application::becomeActive() {
+    WebView::startEngineWhenIdle();
     if (auto delegate = impl_->delegate)
         delegate->didBecomeActive();
 }

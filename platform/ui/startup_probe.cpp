@@ -19,6 +19,7 @@ namespace {
 
 // The kernel cuts process names to 15 characters.
 constexpr const char* kWebEngineProcessName = "QtWebEngineProc";
+constexpr const char* kWebEngineLibraryName = "libQt6WebEngineCore.so";
 
 std::int64_t clockNs(clockid_t clock) {
     timespec now{};
@@ -89,6 +90,18 @@ bool readStat(const std::filesystem::path& process, ProcessEntry& entry) {
     return true;
 }
 
+// Whether a library whose file name holds name is loaded in this process.
+bool mapsLibrary(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void whenFirstWindowPaints(std::function<void(std::int64_t)> done) {
@@ -118,6 +131,7 @@ ProcessMemory currentProcessMemory() {
     ProcessMemory memory;
     memory.residentKb = statusKb("/proc/self", "VmRSS");
     memory.peakResidentKb = statusKb("/proc/self", "VmHWM");
+    memory.webEngineMapped = mapsLibrary(kWebEngineLibraryName);
 
     std::map<long, ProcessEntry> processes;
     std::error_code error;

@@ -25,6 +25,7 @@ struct ProcessMemory {
     long peakResidentKb = 0;       // this process at its peak (VmHWM)
     int webEngineProcesses = 0;    // the web engine's helper processes started by this one
     long webEngineResidentKb = 0;  // their resident memory together
+    bool webEngineMapped = false;  // the web engine's libraries are loaded in this process
 };
 
 ProcessMemory currentProcessMemory();

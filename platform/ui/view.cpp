@@ -710,7 +710,7 @@ bool View::grabToFile(const std::string& path) const {
     QWidget* widget = impl_->widget();
     if (!widget)
         return false;
-    const QPixmap pixmap = widget->grab();
+    const QPixmap pixmap = grabShowingWebPages(widget);
     return !pixmap.isNull() && pixmap.save(toQString(path), "PNG");
 }
 

@@ -96,6 +96,10 @@ struct View::Impl {
     QPointer<QWidget> embedded_;
 };
 
+// A picture of widget as it shows now, the pages of the web views in it included (the engine
+// draws them in a scene of its own, which a plain grab of the widgets leaves out).
+QPixmap grabShowingWebPages(QWidget* widget);
+
 // The view that is first responder (text fields and text views), if any.
 std::shared_ptr<View> currentFirstResponder();
 void setCurrentFirstResponder(const std::shared_ptr<View>& view);

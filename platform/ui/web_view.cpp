@@ -2,15 +2,9 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QVariant>
-#include <QWebEngineCertificateError>
-#include <QWebEngineCookieStore>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <utility>
@@ -20,12 +14,14 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/view_p.h"
+#include "platform/ui/web_engine_loader_p.h"
 #include "platform/ui/web_view_engine_p.h"
 
 namespace vlm::ui {
 
-class WebPage;
 struct WebViewImpl;
+class WebPageInGrab;
+using engine::NavigationKind;
 
 // Watches the view's widget: the first time it is shown on screen with content to show,
 // the web view creates its page.
@@ -57,13 +53,14 @@ struct KeptWebContent {
 // delegate may answer later. A decision that does not come inside the question cancels
 // that navigation; when it later allows, the navigation is issued again and let through
 // once without asking.
-struct WebViewImpl : View::Impl {
+struct WebViewImpl : View::Impl, engine::PageClient {
     WebViewImpl();
     ~WebViewImpl() override;
 
-    bool isRealised() const { return !page.isNull(); }
-    // Makes the engine's view and page, then loads the kept content.
-    void realise();
+    bool isRealised() const { return page != nullptr; }
+    // Makes the engine's view and page, then loads the kept content; false when the web
+    // engine cannot be loaded (the navigation fails).
+    bool realise();
     void shownOnScreen();
     // A view in no window is never shown: it loads off screen, on a later turn.
     void loadOffScreenLater();
@@ -76,15 +73,18 @@ struct WebViewImpl : View::Impl {
     void applyScrollBounces();
     // A navigation of a page showing server text: never loaded; a tapped link only reaches
     // the delegate, which hands tel: and mailto: over.
-    bool decideServerTextNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
-                                    bool mainFrame);
+    bool decideServerTextNavigation(const QUrl& url, NavigationKind kind, bool mainFrame);
     Size reportedContentSize(const QSizeF& size) const;
 
-    bool acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
-    bool decideNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
-    void loadFinished(bool ok);
+    // engine::PageClient:
+    bool acceptNavigation(const QUrl& url, NavigationKind kind, bool mainFrame) override;
+    void loadStarted() override;
+    void loadFinished(bool ok) override;
+    void contentsSizeChanged(const QSizeF& size) override;
+
+    bool decideNavigation(const QUrl& url, NavigationKind kind, bool mainFrame);
     // First paint: a script round trip once the load has finished, frames requested until
-    // the page has drawn twice, then the next paint of the view itself.
+    // the page has made four, then the next paint of the engine's surface.
     void waitForPaint();
     void pollFrames();
     void watchNextPaint();
@@ -98,8 +98,7 @@ struct WebViewImpl : View::Impl {
         return std::static_pointer_cast<WebView>(owner->shared_from_this());
     }
 
-    QPointer<QWebEngineView> view;
-    QPointer<WebPage> page;
+    std::unique_ptr<engine::Page> page;
     QPointer<WebViewShowWatcher> showWatcher;
     KeptWebContent kept;
     std::weak_ptr<WebViewNavigationDelegate> navigationDelegate;
@@ -123,25 +122,71 @@ struct WebViewImpl : View::Impl {
     std::vector<std::function<void()>> paintWaiters;
     bool paintPollRunning = false;
     QPointer<QObject> paintWatcher;
+    QPointer<QObject> pageInGrab;
 };
 
-// Tells the web view when its view's widget next paints.
+// Tells the web view when the engine's surface next paints (not the paints of a grab).
 class WebViewPaintWatcher : public QObject {
   public:
-    WebViewPaintWatcher(QWidget* widget, WebViewImpl* owner) : QObject(widget), owner_(owner) {
-        widget->installEventFilter(this);
-        widget->update();
+    WebViewPaintWatcher(QWidget* surface, WebViewImpl* owner) : QObject(surface), owner_(owner) {
+        surface->installEventFilter(this);
+        surface->update();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    WebViewImpl* owner_;
+};
+
+// While a picture of the widgets is taken, the widget that draws the page (the engine's
+// surface, a child of its view made with the page's first frame) shows what the engine has
+// drawn on the graphics card, which its own painting leaves out, in its turn, so what lies
+// above the page (an alert, a progress overlay) stays above it. Drawn in software, the
+// surface paints the page itself.
+class WebPageInGrab : public QObject {
+  public:
+    explicit WebPageInGrab(engine::Page* page) : QObject(page->widget()), page_(page) {
+        watch(page->widget());
+    }
+    static bool& grabbing() {
+        static bool on = false;
+        return on;
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            owner_->paintedOnScreen();
+        if (event->type() == QEvent::ChildAdded) {
+            if (auto* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                watch(static_cast<QWidget*>(child));
+        } else if (event->type() == QEvent::Paint && grabbing() && watched == page_->surface()) {
+            auto* surface = static_cast<QWidget*>(watched);
+            const QImage picture = page_->drawnPicture();
+            if (!picture.isNull()) {
+                QPainter painter(surface);
+                painter.drawImage(surface->rect(), picture);
+                return true;
+            }
         }
         return QObject::eventFilter(watched, event);
     }
 
   private:
-    WebViewImpl* owner_;
+    void watch(QWidget* widget) { widget->installEventFilter(this); }
+
+    engine::Page* page_;
 };
+
+bool WebViewPaintWatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && !WebPageInGrab::grabbing()) {
+        owner_->paintedOnScreen();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QPixmap grabShowingWebPages(QWidget* widget) {
+    const bool was = std::exchange(WebPageInGrab::grabbing(), true);
+    const QPixmap picture = widget->grab();
+    WebPageInGrab::grabbing() = was;
+    return picture;
+}
 
 bool WebViewShowWatcher::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) {
@@ -150,28 +195,6 @@ bool WebViewShowWatcher::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-class WebPage : public QWebEnginePage {
-  public:
-    WebPage(QWebEngineProfile* profile, QObject* parent, WebViewImpl* owner)
-        : QWebEnginePage(profile, parent), owner_(owner) {}
-    void detach() { owner_ = nullptr; }
-
-  protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        return owner_ && owner_->acceptNavigation(url, type, isMainFrame);
-    }
-    // No pop-up windows.
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message,
-                                  int lineNumber, const QString&) override {
-        foundation::log("Web page console (line " + std::to_string(lineNumber) +
-                        "): " + fromQString(message));
-    }
-
-  private:
-    WebViewImpl* owner_;
-};
-
 WebViewImpl::WebViewImpl() {
     showWatcher = new WebViewShowWatcher(widget(), this);
 }
@@ -179,36 +202,35 @@ WebViewImpl::WebViewImpl() {
 WebViewImpl::~WebViewImpl() {
     delete showWatcher.data();
     delete paintWatcher.data();
-    if (page) {
-        page->detach();
-        QObject::disconnect(page, nullptr, nullptr, nullptr);
-    }
-    delete view.data();
+    delete pageInGrab.data();
+    page.reset();  // before the widget it is embedded in goes
 }
 
-void WebViewImpl::realise() {
+bool WebViewImpl::realise() {
     if (isRealised()) {
-        return;
+        return true;
     }
-    view = new QWebEngineView();
-    page = new WebPage(sharedWebProfile(), view, this);
+    engine::Backend* backend = webEngine();
+    if (!backend) {
+        kept = {};
+        reportFailure("The web engine is not available.");
+        return false;
+    }
+    page = backend->makePage(this);
     applyJavaScriptEnabled();
-    view->setPage(page);
-    view->setAcceptDrops(false);
-    embed(view);
-    QObject::connect(page, &QWebEnginePage::loadStarted, [this] {
-        loadIssued = false;
-        loading = true;
-    });
-    QObject::connect(page, &QWebEnginePage::loadFinished, [this](bool ok) { loadFinished(ok); });
-    QObject::connect(page, &QWebEnginePage::contentsSizeChanged,
-                     [this](const QSizeF& size) { contentSize = reportedContentSize(size); });
-    QObject::connect(page, &QWebEnginePage::certificateError,
-                     [](const QWebEngineCertificateError& error) {
-                         QWebEngineCertificateError rejected = error;
-                         rejected.rejectCertificate();
-                     });
+    embed(page->widget());
+    pageInGrab = new WebPageInGrab(page.get());
     load(std::exchange(kept, {}));
+    return true;
+}
+
+void WebViewImpl::loadStarted() {
+    loadIssued = false;
+    loading = true;
+}
+
+void WebViewImpl::contentsSizeChanged(const QSizeF& size) {
+    contentSize = reportedContentSize(size);
 }
 
 void WebViewImpl::shownOnScreen() {
@@ -260,14 +282,14 @@ void WebViewImpl::load(const KeptWebContent& content) {
             htmlLoadPending = false;
             showsServerText = false;
             applyJavaScriptEnabled();
-            showDocumentsWithViewer(page->settings(), true);
+            page->setShowsDocuments(true);
             loadIssued = true;
             page->load(content.url);
             return;
         case KeptWebContent::Kind::Html:
             showsServerText = true;
             applyJavaScriptEnabled();
-            showDocumentsWithViewer(page->settings(), false);
+            page->setShowsDocuments(false);
             loadHTML(content.html, content.url);
             return;
     }
@@ -275,8 +297,7 @@ void WebViewImpl::load(const KeptWebContent& content) {
 
 void WebViewImpl::applyJavaScriptEnabled() {
     if (page) {
-        page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
-                                       javaScriptEnabled && !showsServerText);
+        page->setJavaScriptEnabled(javaScriptEnabled && !showsServerText);
     }
 }
 
@@ -300,7 +321,7 @@ void WebViewImpl::applyFitToWidth() {
         "  (document.head || document.documentElement).appendChild(style);"
         "  return true;"
         "})()");
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    page->runJavaScript(script, engine::ScriptWorld::Application, nullptr);
 }
 
 // The engine's overscroll is the bounce at a page's ends: a view that does not bounce stops
@@ -318,7 +339,7 @@ void WebViewImpl::applyScrollBounces() {
         "  (document.head || document.documentElement).appendChild(style);"
         "  return true;"
         "})()");
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    page->runJavaScript(script, engine::ScriptWorld::Application, nullptr);
 }
 
 Size WebViewImpl::reportedContentSize(const QSizeF& size) const {
@@ -375,17 +396,15 @@ void WebViewImpl::loadHTML(const QString& html, const QUrl& base) {
     page->setHtml(html, base);
 }
 
-bool WebViewImpl::acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
-                                   bool mainFrame) {
-    const bool accepted = decideNavigation(url, type, mainFrame);
+bool WebViewImpl::acceptNavigation(const QUrl& url, NavigationKind kind, bool mainFrame) {
+    const bool accepted = decideNavigation(url, kind, mainFrame);
     if (!accepted && mainFrame) {
         loadIssued = false;  // the load that was handed over ends here
     }
     return accepted;
 }
 
-bool WebViewImpl::decideNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
-                                   bool mainFrame) {
+bool WebViewImpl::decideNavigation(const QUrl& url, NavigationKind kind, bool mainFrame) {
     if (approvedOnce && *approvedOnce == url) {
         approvedOnce.reset();
         return true;
@@ -400,7 +419,7 @@ bool WebViewImpl::decideNavigation(const QUrl& url, QWebEnginePage::NavigationTy
             return true;
         }
     } else if (showsServerText) {
-        return decideServerTextNavigation(url, type, mainFrame);
+        return decideServerTextNavigation(url, kind, mainFrame);
     } else if (web && !net::isLoadableAddress(fromQString(url.toString()))) {
         if (mainFrame) {
             reportFailure("The address was refused.");
@@ -414,7 +433,7 @@ bool WebViewImpl::decideNavigation(const QUrl& url, QWebEnginePage::NavigationTy
 
     NavigationAction action{
         internalHtml ? fromQString(pendingBase.toString()) : fromQString(url.toString()),
-        navigationActionType(type), mainFrame};
+        navigationActionType(kind), mainFrame};
     auto target = delegate();
     if (!target) {
         return web || internalHtml;
@@ -466,15 +485,21 @@ void WebViewImpl::waitForPaint() {
         return;  // the load's end starts it
     }
     paintPollRunning = true;
+    // The engine's compositor holds back a page's next frames until it has drawn the ones
+    // before: once the page has made four frames, its first has been drawn and handed to the
+    // surface.
     static const QString requestFrames = QStringLiteral(
         "(function () {"
         "  window.vlmPainted = false;"
-        "  requestAnimationFrame(function () {"
-        "    requestAnimationFrame(function () { window.vlmPainted = true; });"
-        "  });"
+        "  var frames = 0;"
+        "  function next() {"
+        "    if (++frames >= 4) { window.vlmPainted = true; return; }"
+        "    requestAnimationFrame(next);"
+        "  }"
+        "  requestAnimationFrame(next);"
         "  return document.documentElement ? document.documentElement.offsetHeight : 0;"
         "})()");
-    page->runJavaScript(requestFrames, QWebEngineScript::ApplicationWorld,
+    page->runJavaScript(requestFrames, engine::ScriptWorld::Application,
                         [self = weakSelf()](const QVariant&) {
                             if (auto webView = self.lock()) {
                                 static_cast<WebViewImpl&>(webView->impl()).pollFrames();
@@ -482,13 +507,13 @@ void WebViewImpl::waitForPaint() {
                         });
 }
 
-// Each question is a round trip through the page: it answers yes once two frames were made.
+// Each question is a round trip through the page: it answers yes once the frames were made.
 void WebViewImpl::pollFrames() {
     if (!page) {
         return;
     }
     page->runJavaScript(QStringLiteral("window.vlmPainted === true"),
-                        QWebEngineScript::ApplicationWorld,
+                        engine::ScriptWorld::Application,
                         [self = weakSelf()](const QVariant& painted) {
                             auto webView = self.lock();
                             if (!webView) {
@@ -497,7 +522,7 @@ void WebViewImpl::pollFrames() {
                             auto& impl = static_cast<WebViewImpl&>(webView->impl());
                             if (!painted.toBool()) {
                                 impl.pollFrames();
-                            } else if (!impl.paintWatcher && impl.view) {
+                            } else if (!impl.paintWatcher && impl.page) {
                                 impl.watchNextPaint();
                             }
                         });
@@ -506,7 +531,7 @@ void WebViewImpl::pollFrames() {
 // A view scrolled or clipped out of sight is never painted by the window: its page has
 // drawn all there is to see.
 void WebViewImpl::watchNextPaint() {
-    QWidget* surface = view->focusProxy() ? view->focusProxy() : view.data();
+    QWidget* surface = page->surface();
     if (surface->visibleRegion().isEmpty()) {
         paintWatcher = new QObject(surface);
         paintedOnScreen();
@@ -516,6 +541,9 @@ void WebViewImpl::watchNextPaint() {
 }
 
 void WebViewImpl::paintedOnScreen() {
+    if (!paintWatcher) {
+        return;
+    }
     paintWatcher->deleteLater();
     paintWatcher = nullptr;
     paintPollRunning = false;
@@ -531,16 +559,14 @@ void WebViewImpl::paintedOnScreen() {
 // refused, and a tapped link is only told to the delegate (which hands tel: and mailto: over
 // itself), whatever it answers. Frames of the text load only from addresses that pass the
 // gate, which every request of the page passes too.
-bool WebViewImpl::decideServerTextNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
-                                             bool mainFrame) {
+bool WebViewImpl::decideServerTextNavigation(const QUrl& url, NavigationKind kind, bool mainFrame) {
     const QString scheme = url.scheme();
     const bool web = scheme == u"http" || scheme == u"https";
-    if (!mainFrame && type != QWebEnginePage::NavigationTypeLinkClicked) {
+    if (!mainFrame && kind != NavigationKind::LinkClicked) {
         return web && net::isLoadableAddress(fromQString(url.toString()));
     }
     const std::string address = fromQString(url.toString());
-    if (type == QWebEnginePage::NavigationTypeLinkClicked && !isLocalScheme(scheme) &&
-        !isInlineScheme(scheme)) {
+    if (kind == NavigationKind::LinkClicked && !isLocalScheme(scheme) && !isInlineScheme(scheme)) {
         if (auto target = delegate()) {
             target->decidePolicyForNavigationAction(
                 *static_cast<WebView*>(owner),
@@ -585,7 +611,6 @@ void WebView::evaluateJavaScript(
     std::function<void(const std::optional<json::Json>&, const std::optional<std::string>&)>
         completion) {
     auto& web = static_cast<WebViewImpl&>(impl());
-    web.realise();
     // The web view stays alive until its answer has been delivered, as the platform's does.
     auto self = std::static_pointer_cast<WebView>(shared_from_this());
     auto deliver = [self, completion](std::optional<json::Json> result,
@@ -598,9 +623,12 @@ void WebView::evaluateJavaScript(
     };
     // With page scripts off the main world runs nothing; the caller's script then runs in
     // the application's own world, which sees the same document.
+    if (!web.realise()) {
+        deliver(std::nullopt, "The web engine is not available.");
+        return;
+    }
     const bool pageScripts = web.javaScriptEnabled && !web.showsServerText;
-    const quint32 world =
-        pageScripts ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
+    const auto world = pageScripts ? engine::ScriptWorld::Page : engine::ScriptWorld::Application;
     web.page->runJavaScript(toQString(script), world, [deliver](const QVariant& value) {
         if (!value.isValid() || value.isNull()) {
             deliver(std::nullopt, "The script returned no value.");
@@ -616,7 +644,10 @@ void WebView::whenPainted(std::function<void()> completion) {
         foundation::dispatchAsync(std::move(completion));  // nothing on screen to draw
         return;
     }
-    web.realise();
+    if (!web.realise()) {
+        foundation::dispatchAsync(std::move(completion));  // nothing will be drawn
+        return;
+    }
     web.paintWaiters.push_back(std::move(completion));
     web.waitForPaint();
 }
@@ -678,8 +709,10 @@ void WebView::setContentSize(Size size) {
 
 void WebView::tapAt(Point point) {
     auto& web = static_cast<WebViewImpl&>(impl());
-    web.realise();
-    QWidget* target = web.view->focusProxy() ? web.view->focusProxy() : web.view.data();
+    if (!web.realise()) {
+        return;
+    }
+    QWidget* target = web.page->surface();
     const QPointF local(point.x, point.y);
     const QPointF global = target->mapToGlobal(local);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -693,8 +726,8 @@ void WebView::tapAt(Point point) {
 // Without a profile no page has run, and an off-the-record profile keeps no cookie on disk:
 // there is nothing to forget, and the engine is not started for it.
 void WebView::clearAllCookies() {
-    if (QWebEngineProfile* profile = existingWebProfile()) {
-        profile->cookieStore()->deleteAllCookies();
+    if (engine::Backend* backend = loadedWebEngine()) {
+        backend->clearAllCookies();
     }
 }
 

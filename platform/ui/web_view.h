@@ -102,6 +102,10 @@ class WebView : public View {
 
     // Forgets every cookie of the application's web profile (sign-out).
     static void clearAllCookies();
+    // Starts the web engine in the idle moments after the application's first frame, so the
+    // first web view shown does not wait for it. The engine's libraries are never loaded at
+    // process start. Asking again does nothing.
+    static void startEngineWhenIdle();
 
   protected:
     WebView();

@@ -1,70 +1,12 @@
 #include "platform/ui/web_view_engine_p.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInfo>
-#include <QWebEngineUrlRequestInterceptor>
-
 #include "platform/net/http_client.h"
 #include "platform/ui/view_p.h"
 
 namespace vlm::ui {
-namespace {
-
-// Every network request of a page (frames, images, scripts) passes the address gate.
-class AddressGateInterceptor : public QWebEngineUrlRequestInterceptor {
-  public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const QUrl url = info.requestUrl();
-        if (isInlineScheme(url.scheme()) || isDocumentViewerScheme(url.scheme())) {
-            return;
-        }
-        if (!net::isLoadableAddress(fromQString(url.toString()))) {
-            info.block(true);
-        }
-    }
-};
-
-void hardenSettings(QWebEngineSettings* settings) {
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    showDocumentsWithViewer(settings, false);
-}
-
-// The pages of the application's one profile share one renderer process where the engine
-// allows it (a screen that lays out many small pages at once would otherwise start one
-// renderer per page). The engine reads its flags once, when the first profile is made.
-void limitRendererProcesses() {
-    static constexpr const char* kLimit = "--renderer-process-limit=1";
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.contains("--renderer-process-limit")) {
-        return;
-    }
-    if (!flags.isEmpty()) {
-        flags += ' ';
-    }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + kLimit);
-}
-
-QPointer<QWebEngineProfile>& profileSlot() {
-    static QPointer<QWebEngineProfile> profile;
-    return profile;
-}
-
-}  // namespace
 
 bool isInlineScheme(const QString& scheme) {
     return scheme == u"data" || scheme == u"blob" || scheme == u"about";
-}
-
-void showDocumentsWithViewer(QWebEngineSettings* settings, bool on) {
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, on);
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, on);
 }
 
 bool isDocumentViewerScheme(const QString& scheme) {
@@ -78,34 +20,25 @@ bool isLocalScheme(const QString& scheme) {
     return local.contains(scheme);
 }
 
-QWebEngineProfile* sharedWebProfile() {
-    auto& profile = profileSlot();
-    if (!profile) {
-        limitRendererProcesses();
-        profile = new QWebEngineProfile(QCoreApplication::instance());
-        hardenSettings(profile->settings());
-        profile->setUrlRequestInterceptor(new AddressGateInterceptor(profile));
-    }
-    return profile;
+bool mayPageFetch(const QUrl& url) {
+    return isInlineScheme(url.scheme()) || isDocumentViewerScheme(url.scheme()) ||
+           net::isLoadableAddress(fromQString(url.toString()));
 }
 
-QWebEngineProfile* existingWebProfile() {
-    return profileSlot();
-}
-
-NavigationAction::Type navigationActionType(QWebEnginePage::NavigationType type) {
-    switch (type) {
-        case QWebEnginePage::NavigationTypeLinkClicked:
+NavigationAction::Type navigationActionType(engine::NavigationKind kind) {
+    switch (kind) {
+        case engine::NavigationKind::LinkClicked:
             return NavigationAction::Type::LinkActivated;
-        case QWebEnginePage::NavigationTypeFormSubmitted:
+        case engine::NavigationKind::FormSubmitted:
             return NavigationAction::Type::FormSubmitted;
-        case QWebEnginePage::NavigationTypeBackForward:
+        case engine::NavigationKind::BackForward:
             return NavigationAction::Type::BackForward;
-        case QWebEnginePage::NavigationTypeReload:
+        case engine::NavigationKind::Reload:
             return NavigationAction::Type::Reload;
-        default:
+        case engine::NavigationKind::Other:
             return NavigationAction::Type::Other;
     }
+    return NavigationAction::Type::Other;
 }
 
 json::Json jsonFromScriptValue(const QVariant& value) {

@@ -1,15 +1,14 @@
 #pragma once
 
-// Private to platform/: the web engine's side of ui::WebView (the shared profile, schemes,
+// Private to platform/: the rules of ui::WebView that do not need the engine itself (schemes,
 // conversions).
 
 #include <QString>
+#include <QUrl>
 #include <QVariant>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
 
 #include "platform/json/json.h"
+#include "platform/ui/web_engine_backend_p.h"
 #include "platform/ui/web_view.h"
 
 namespace vlm::ui {
@@ -19,22 +18,14 @@ bool isInlineScheme(const QString& scheme);
 // Schemes that reach into the device or the engine itself: refused without asking anyone.
 bool isLocalScheme(const QString& scheme);
 
-// The application's one web profile: off the record (no storage name), hardened (no
-// pop-ups, no file access, no plug-ins), with the address gate on every request of its
-// pages, living as long as the Qt application. Made with the first page: making it starts
-// the web engine.
-QWebEngineProfile* sharedWebProfile();
-// The profile when a page has made it, else none.
-QWebEngineProfile* existingWebProfile();
-
-// The engine's PDF viewer (its only plug-in) for the pages a view loads from an address, so a
-// document that is a PDF shows; never for server text.
-void showDocumentsWithViewer(QWebEngineSettings* settings, bool on);
 // The scheme of the engine's own document viewer, whose frames and bundled files a page
 // showing a PDF loads.
 bool isDocumentViewerScheme(const QString& scheme);
 
-NavigationAction::Type navigationActionType(QWebEnginePage::NavigationType type);
+NavigationAction::Type navigationActionType(engine::NavigationKind kind);
+// Whether a page may fetch an address: inline content and the document viewer's own files,
+// else what passes the address gate.
+bool mayPageFetch(const QUrl& url);
 // A script's result as JSON (null for what JSON cannot hold).
 json::Json jsonFromScriptValue(const QVariant& value);
 

@@ -467,13 +467,15 @@ TEST_P(WebViewServerTextGateTest, SubresourcesLoadOnlyFromAddressesPassingTheGat
 
 INSTANTIATE_TEST_SUITE_P(Gate, WebViewServerTextGateTest, ::testing::Bool());
 
-// Off until the wait is sound: under load the grab still comes before the engine's frame now
-// and then (a blank picture after whenPainted).
-TEST_F(WebViewTest, DISABLED_WhenPaintedComesOnceThePageIsDrawn) {
+// A grab of the window shows the page in its place once it has painted, under what lies
+// above it: a white page whose upper half is black, half covered by a white view.
+TEST_F(WebViewTest, WindowGrabShowsThePageOnceItHasPainted) {
     auto window = Window::make({0, 0, 320, 480});
     window->addSubview(webView);
+    auto cover = View::make({0, 0, 160, 480});
+    cover->setBackgroundColor(Color::whiteColor());
+    window->addSubview(cover);
     window->makeKeyAndVisible();
-    // White, with its upper half black: a blank or unpainted view is all one shade.
     webView->loadHTMLString(
         "<html><body style='margin:0;background:#fff'>"
         "<div style='height:240px;background:#000'></div></body></html>");
@@ -483,9 +485,11 @@ TEST_F(WebViewTest, DISABLED_WhenPaintedComesOnceThePageIsDrawn) {
 
     ASSERT_TRUE(runUntil([&] { return painted; }, 30s));
     EXPECT_EQ(navigation->finished, 1);
-    const std::string shot = dataFolder() + "/page.png";
-    ASSERT_TRUE(webView->grabToFile(shot));
-    EXPECT_NEAR(testing::darkShareOfPicture(shot), 0.5, 0.05) << shot;
+    const std::string shot = dataFolder() + "/window.png";
+    ASSERT_TRUE(window->grabToFile(shot));
+    EXPECT_NEAR(testing::darkShareOfPicture(shot, Rect{160, 0, 160, 480}), 0.5, 0.05) << shot;
+    EXPECT_EQ(testing::darkShareOfPicture(shot, Rect{0, 0, 160, 480}), 0)
+        << "the cover stays on top";
 }
 
 TEST_F(WebViewTest, WhenPaintedOfAViewNotOnScreenComesOnTheNextTurn) {

@@ -38,6 +38,11 @@ bool grabWhenPainted(const ui::View& view, const std::string& path) {
 }
 
 double darkShareOfPicture(const std::string& path, std::optional<ui::Rect> region) {
+    return greyShareOfPicture(path, 0, 127, region);
+}
+
+double greyShareOfPicture(const std::string& path, int low, int high,
+                          std::optional<ui::Rect> region) {
     const QImage picture(QString::fromStdString(path));
     const ui::Rect whole{0, 0, static_cast<double>(picture.width()),
                          static_cast<double>(picture.height())};
@@ -48,14 +53,15 @@ double darkShareOfPicture(const std::string& path, std::optional<ui::Rect> regio
     const int bottom = std::min(picture.height(), static_cast<int>(area.y + area.height));
     if (picture.isNull() || right <= left || bottom <= top)
         return -1;
-    long dark = 0;
+    long inRange = 0;
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
-            if (qGray(picture.pixel(x, y)) < 128)
-                ++dark;
+            const int grey = qGray(picture.pixel(x, y));
+            if (grey >= low && grey <= high)
+                ++inRange;
         }
     }
-    return static_cast<double>(dark) / (static_cast<double>(right - left) * (bottom - top));
+    return static_cast<double>(inRange) / (static_cast<double>(right - left) * (bottom - top));
 }
 
 }  // namespace vlm::testing

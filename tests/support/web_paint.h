@@ -23,4 +23,9 @@ bool grabWhenPainted(const ui::View& view, const std::string& path);
 // -1 when it does not decode or the region is empty.
 double darkShareOfPicture(const std::string& path, std::optional<ui::Rect> region = {});
 
+// The share (0 to 1) of the pixels of a picture file (or of a region of it) whose grey level
+// lies in [low, high] (0 black to 255 white); -1 when it does not decode or the region is empty.
+double greyShareOfPicture(const std::string& path, int low, int high,
+                          std::optional<ui::Rect> region = {});
+
 }  // namespace vlm::testing

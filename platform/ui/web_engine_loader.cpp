@@ -1,0 +1,89 @@
+#include "platform/ui/web_engine_loader_p.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QTimer>
+
+#include "platform/foundation/log.h"
+#include "platform/ui/startup_probe.h"
+#include "platform/ui/view_p.h"
+#include "platform/ui/web_view.h"
+#include "platform/ui/web_view_engine_p.h"
+
+namespace vlm::ui {
+namespace {
+
+constexpr const char* kLibraryName = "libvlm_webengine.so";
+
+// Beside the executable, else in the build folder it was built in.
+QString libraryPath() {
+    const QString besideExecutable =
+        QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kLibraryName);
+    if (QFileInfo::exists(besideExecutable))
+        return besideExecutable;
+    return QStringLiteral(VLM_WEB_ENGINE_LIBRARY_DIR "/") + QLatin1String(kLibraryName);
+}
+
+engine::Host platformHost() {
+    return {[](const QUrl& url) { return mayPageFetch(url); },
+            [](const QString& message, int line) {
+                foundation::log("Web page console (line " + std::to_string(line) +
+                                "): " + fromQString(message));
+            }};
+}
+
+struct LoadedEngine {
+    bool tried = false;
+    engine::Backend* backend = nullptr;
+};
+
+LoadedEngine& loaded() {
+    static LoadedEngine engine;
+    return engine;
+}
+
+}  // namespace
+
+engine::Backend* webEngine() {
+    LoadedEngine& engine = loaded();
+    if (engine.tried)
+        return engine.backend;
+    engine.tried = true;
+    // Never unloaded: the engine's threads live as long as the process.
+    QLibrary library(libraryPath());
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    auto make = reinterpret_cast<VlmWebEngineBackendFunction>(
+        library.resolve(VLM_WEB_ENGINE_BACKEND_SYMBOL));
+    if (!make) {
+        foundation::log("Web view: the web engine could not be loaded: " +
+                        fromQString(library.errorString()));
+        return nullptr;
+    }
+    engine.backend = make(platformHost());
+    return engine.backend;
+}
+
+engine::Backend* loadedWebEngine() {
+    return loaded().backend;
+}
+
+// Two idle turns after the first frame, so a tap that comes in between is served first: one
+// maps the engine's libraries, the next starts its profile.
+void WebView::startEngineWhenIdle() {
+    static bool asked = false;
+    if (std::exchange(asked, true))
+        return;
+    whenFirstWindowPaints([](std::int64_t) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            if (!webEngine())
+                return;
+            QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                if (engine::Backend* backend = loadedWebEngine())
+                    backend->startProfile();
+            });
+        });
+    });
+}
+
+}  // namespace vlm::ui

@@ -1,0 +1,17 @@
+#pragma once
+
+// Private to platform/: the web engine's library, loaded when the first web view needs it or
+// when the application is idle after its first frame, never at process start.
+
+#include "platform/ui/web_engine_backend_p.h"
+
+namespace vlm::ui {
+
+// The web engine, its library loaded at the first call (the engine itself starts with the
+// first page, or startWebEngineWhenIdle()); none when the library cannot be loaded, which is
+// logged once.
+engine::Backend* webEngine();
+// The web engine when its library has been loaded, without loading it.
+engine::Backend* loadedWebEngine();
+
+}  // namespace vlm::ui

@@ -1,0 +1,201 @@
+// The web engine's side of the platform's web views, built as a shared library of its own and
+// loaded on first use (platform/ui/web_engine_loader.cpp). It links Qt and the engine only.
+#include <QCoreApplication>
+#include <QPointer>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QWebEngineCertificateError>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include <utility>
+
+#include "platform/ui/web_engine_backend_p.h"
+
+namespace vlm::ui::engine {
+namespace {
+
+// Every network request of a page (frames, images, scripts) is asked about.
+class RequestGate : public QWebEngineUrlRequestInterceptor {
+  public:
+    RequestGate(std::function<bool(const QUrl&)> mayFetch, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent), mayFetch_(std::move(mayFetch)) {}
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (!(mayFetch_ && mayFetch_(info.requestUrl())))
+            info.block(true);
+    }
+
+  private:
+    std::function<bool(const QUrl&)> mayFetch_;
+};
+
+void showDocuments(QWebEngineSettings* settings, bool on) {
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, on);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, on);
+}
+
+void harden(QWebEngineSettings* settings) {
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    showDocuments(settings, false);
+}
+
+// The pages of the application's one profile share one renderer process where the engine
+// allows it (a screen that lays out many small pages at once would otherwise start one
+// renderer per page). The engine reads its flags once, when the first profile is made.
+void limitRendererProcesses() {
+    static constexpr const char* kLimit = "--renderer-process-limit=1";
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--renderer-process-limit"))
+        return;
+    if (!flags.isEmpty())
+        flags += ' ';
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + kLimit);
+}
+
+NavigationKind navigationKind(QWebEnginePage::NavigationType type) {
+    switch (type) {
+        case QWebEnginePage::NavigationTypeLinkClicked:
+            return NavigationKind::LinkClicked;
+        case QWebEnginePage::NavigationTypeFormSubmitted:
+            return NavigationKind::FormSubmitted;
+        case QWebEnginePage::NavigationTypeBackForward:
+            return NavigationKind::BackForward;
+        case QWebEnginePage::NavigationTypeReload:
+            return NavigationKind::Reload;
+        default:
+            return NavigationKind::Other;
+    }
+}
+
+class EnginePage : public QWebEnginePage {
+  public:
+    EnginePage(QWebEngineProfile* profile, QObject* parent, PageClient* client, const Host& host)
+        : QWebEnginePage(profile, parent), client_(client), host_(host) {}
+    void detach() { client_ = nullptr; }
+
+  protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        return client_ && client_->acceptNavigation(url, navigationKind(type), isMainFrame);
+    }
+    // No pop-up windows.
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message,
+                                  int lineNumber, const QString&) override {
+        if (host_.consoleMessage)
+            host_.consoleMessage(message, lineNumber);
+    }
+
+  private:
+    PageClient* client_;
+    const Host& host_;
+};
+
+class ViewPage : public Page {
+  public:
+    ViewPage(QWebEngineProfile* profile, PageClient* client, const Host& host)
+        : view_(new QWebEngineView()), page_(new EnginePage(profile, view_, client, host)) {
+        view_->setPage(page_);
+        view_->setAcceptDrops(false);
+        QObject::connect(page_, &QWebEnginePage::loadStarted, [client] { client->loadStarted(); });
+        QObject::connect(page_, &QWebEnginePage::loadFinished,
+                         [client](bool ok) { client->loadFinished(ok); });
+        QObject::connect(page_, &QWebEnginePage::contentsSizeChanged,
+                         [client](const QSizeF& size) { client->contentsSizeChanged(size); });
+        QObject::connect(page_, &QWebEnginePage::certificateError,
+                         [](const QWebEngineCertificateError& error) {
+                             QWebEngineCertificateError rejected = error;
+                             rejected.rejectCertificate();
+                         });
+    }
+    ~ViewPage() override {
+        if (page_) {
+            page_->detach();
+            QObject::disconnect(page_, nullptr, nullptr, nullptr);
+        }
+        delete view_.data();
+    }
+
+    QWidget* widget() override { return view_; }
+    QWidget* surface() override {
+        return view_ && view_->focusProxy() ? view_->focusProxy() : view_.data();
+    }
+    void load(const QUrl& url) override { page_->load(url); }
+    void setHtml(const QString& html, const QUrl& base) override { page_->setHtml(html, base); }
+    void runJavaScript(const QString& script, ScriptWorld world,
+                       std::function<void(const QVariant&)> done) override {
+        const quint32 id = world == ScriptWorld::Page ? QWebEngineScript::MainWorld
+                                                      : QWebEngineScript::ApplicationWorld;
+        if (done)
+            page_->runJavaScript(script, id, std::move(done));
+        else
+            page_->runJavaScript(script, id);
+    }
+    void setJavaScriptEnabled(bool enabled) override {
+        page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+    }
+    void setShowsDocuments(bool on) override { showDocuments(page_->settings(), on); }
+    QUrl url() const override { return page_->url(); }
+    QSizeF contentsSize() const override { return page_->contentsSize(); }
+    // On the graphics card the page is drawn into a scene of its own, which a grab of the
+    // widget tree does not see: the scene is read back as a picture. Drawn in software, the
+    // surface paints the page itself, in a grab too.
+    QImage drawnPicture() override {
+        auto* scene = qobject_cast<QQuickWidget*>(surface());
+        if (!scene || !scene->quickWindow() || !scene->quickWindow()->rendererInterface() ||
+            scene->quickWindow()->rendererInterface()->graphicsApi() ==
+                QSGRendererInterface::Software)
+            return {};
+        return scene->grabFramebuffer();
+    }
+
+  private:
+    QPointer<QWebEngineView> view_;
+    QPointer<EnginePage> page_;
+};
+
+class EngineBackend : public Backend {
+  public:
+    explicit EngineBackend(Host host) : host_(std::move(host)) {}
+
+    void startProfile() override {
+        if (profile_)
+            return;
+        limitRendererProcesses();
+        profile_ = new QWebEngineProfile(QCoreApplication::instance());
+        harden(profile_->settings());
+        profile_->setUrlRequestInterceptor(new RequestGate(host_.mayFetch, profile_));
+    }
+    bool profileStarted() const override { return !profile_.isNull(); }
+    std::unique_ptr<Page> makePage(PageClient* client) override {
+        startProfile();
+        return std::make_unique<ViewPage>(profile_, client, host_);
+    }
+    void clearAllCookies() override {
+        if (profile_)
+            profile_->cookieStore()->deleteAllCookies();
+    }
+
+  private:
+    Host host_;
+    QPointer<QWebEngineProfile> profile_;
+};
+
+}  // namespace
+}  // namespace vlm::ui::engine
+
+extern "C" __attribute__((visibility("default"))) vlm::ui::engine::Backend* vlmWebEngineBackend(
+    vlm::ui::engine::Host host) {
+    static auto* backend = new vlm::ui::engine::EngineBackend(std::move(host));
+    return backend;
+}
