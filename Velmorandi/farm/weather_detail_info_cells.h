@@ -40,8 +40,6 @@ class WeatherDetailInfoCollectionViewCell : public ui::CollectionViewCell {
     std::shared_ptr<ui::ImageView> imageFav;    // the star
     // Whether the star shows a favourite (tests read it; the picture is "favFilled").
     bool favourite = false;
-    // The value kind the card last showed (a reused card shows another kind first).
-    std::string shownKey;
 
     // The cerulean border and the corner radius of the card.
     void awakeFromNib() override;

@@ -193,7 +193,7 @@ std::shared_ptr<ui::CollectionViewCell> WeatherDetailInfoViewController::cellFor
 
 // The condition shows its text and icon wherever it stands in the list (after a removal
 // and a new addition it stands last); a pictocode outside 1 to 35, or no entry, leaves the
-// card as it was.
+// card as it was (the condition shown last, whichever cell shows the card now).
 void WeatherDetailInfoViewController::fillCard(WeatherDetailInfoCollectionViewCell& cell,
                                                int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= arrayCurrentWeather.size())
@@ -205,16 +205,18 @@ void WeatherDetailInfoViewController::fillCard(WeatherDetailInfoCollectionViewCe
         const json::Json* pictocode = entry ? dict::find(*entry, "pictocode") : nullptr;
         const auto text =
             pictocode ? conditionText(dict::integerValue(pictocode)) : std::nullopt;
-        if (text) {
-            cell.labelInfo->setText(*text);
+        if (text)
+            shownCondition_ = std::make_pair(*text, *pictocode);
+        if (shownCondition_) {
+            cell.labelInfo->setText(shownCondition_->first);
             cell.labelInfoValue->setText("");
             auto& loader = media::ImageLoader::shared();
             loader.registerSVGDecoder();
             const double side = cell.bounds().height - 8;
-            loader.loadImage(weatherIconAddress(*pictocode), cell.imageCondition, {},
+            loader.loadImage(weatherIconAddress(shownCondition_->second), cell.imageCondition, {},
                              {side, side});
-        } else if (cell.shownKey != kConditionKey) {
-            // A card reused from another kind shows none of that kind's texts.
+        } else {
+            // Nothing shown yet: a reused card shows none of another kind's texts.
             cell.labelInfo->setText("");
             cell.labelInfoValue->setText("");
             cell.imageCondition->setLoadingAddress("");
@@ -228,7 +230,6 @@ void WeatherDetailInfoViewController::fillCard(WeatherDetailInfoCollectionViewCe
         cell.imageCondition->setLoadingAddress("");
         cell.imageCondition->setImage(ui::Image::named(key));
     }
-    cell.shownKey = key;
     cell.setFavourite(holdsKind(storedWeatherKeys(), key));
     cell.layer().masksToBounds = true;
     cell.layerDidChange();

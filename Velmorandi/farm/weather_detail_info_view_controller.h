@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/json/json.h"
 #include "platform/ui/button.h"
@@ -84,6 +85,10 @@ class WeatherDetailInfoViewController : public ui::ViewController,
     const json::Json* hourEntry(int item) const;
     void fillCard(class WeatherDetailInfoCollectionViewCell& cell, int row);
     double hourItemWidth() const;
+
+    // The condition last shown (its text and pictocode): a pictocode outside the table
+    // leaves the condition card showing it.
+    std::optional<std::pair<std::string, json::Json>> shownCondition_;
 };
 
 }  // namespace vlm::farm

@@ -141,6 +141,7 @@ TEST_F(DemoWalkFarmTest, ForecastHoursGrantsAndPricesOfTheDemoFarmer) {
     auto docs = top<farm::GrantDocsViewController>();
     ASSERT_TRUE(docs);
     ASSERT_EQ(docs->tblDocs->numberOfRows(0), 3);
+    closePresented();  // the demo's announcement, when it came meanwhile
     docs->tblDocs->selectRow({0, 0});
     wait();
     auto document = std::dynamic_pointer_cast<farm::GrantDocDetailViewController>(

@@ -103,6 +103,18 @@ void openPriceDetail(HostileAppTest& app) {
     ASSERT_TRUE(topScreenAs<farm::FSDetailViewController>(app));
 }
 
+std::shared_ptr<farm::GrantDocDetailViewController> grantDocument(HostileAppTest& app) {
+    auto navigation = app.content();
+    if (!navigation)
+        return nullptr;
+    for (auto shown = navigation->topViewController()->presentedViewController(); shown;
+         shown = shown->presentedViewController()) {
+        if (auto document = std::dynamic_pointer_cast<farm::GrantDocDetailViewController>(shown))
+            return document;
+    }
+    return nullptr;
+}
+
 // The first grant's first document, presented over the grant search as its screens do.
 void openGrantDocument(HostileAppTest& app) {
     openGrants(app);
@@ -122,18 +134,13 @@ void openGrantDocument(HostileAppTest& app) {
     app.advance(std::chrono::seconds(1));
     ui::MailComposeViewController::setCanSendMailForTesting(true);
     settle(app);
-}
-
-std::shared_ptr<farm::GrantDocDetailViewController> grantDocument(HostileAppTest& app) {
-    auto navigation = app.content();
-    if (!navigation)
-        return nullptr;
-    for (auto shown = navigation->topViewController()->presentedViewController(); shown;
-         shown = shown->presentedViewController()) {
-        if (auto document = std::dynamic_pointer_cast<farm::GrantDocDetailViewController>(shown))
-            return document;
-    }
-    return nullptr;
+    // The document's own load ends before the mail is sent.
+    ASSERT_TRUE(app.runUntil(
+        [&app] {
+            auto document = grantDocument(app);
+            return document && !document->isLoading();
+        },
+        std::chrono::seconds(60)));
 }
 
 CommandCase screenCase(const char* name, const char* command,
@@ -149,7 +156,7 @@ CommandCase screenCase(const char* name, const char* command,
 std::vector<CommandCase> agridataCommands() {
     std::vector<CommandCase> cases;
     cases.push_back(screenCase(
-        "WeatherWeek", "weather/weather-weekly", openForecast,
+        "ForecastWeek", "weather/weather-weekly", openForecast,
         [](HostileAppTest& app) {
             if (auto screen = topScreenAs<farm::WeatherDetailViewController>(app))
                 screen->getWeatherInfo();
@@ -159,7 +166,7 @@ std::vector<CommandCase> agridataCommands() {
             return screen && screen->collectionWeather->numberOfItems(0) == 7;
         }));
     cases.push_back(screenCase(
-        "WeatherHours", "weather/weather-json", openHours,
+        "ForecastDayHours", "weather/weather-json", openHours,
         [](HostileAppTest& app) {
             if (auto screen = topScreenAs<farm::WeatherDetailInfoViewController>(app)) {
                 screen->arrayWeather.reset();
@@ -225,7 +232,9 @@ std::vector<CommandCase> agridataCommands() {
         },
         [](HostileAppTest& app) {
             auto document = grantDocument(app);
-            return document && !document->isDownloading();
+            const bool took = document && !document->isDownloading();
+            ui::MailComposeViewController::setCanSendMailForTesting(std::nullopt);
+            return took;
         }));
     cases.push_back(screenCase(
         "StockProduces", "agridata/produces", openPrices,
