@@ -69,7 +69,7 @@ void FarmingStockViewController::buildViews() {
         if (auto screen = weak.lock())
             screen->changeStockType(kSecondTabTag);
     });
-    btnFilter = widgets::makeTitleButton("btnFilter", {12, kFilterTop, area.width - 140, 40},
+    btnFilter = widgets::makeTitleButton("btnFilter", {12, kFilterTop, area.width - 160, 40},
                                          kAllGroupsTitle, widgets::vlm_blackColor(), 15);
     btnFilter->layer().borderColor = widgets::vlm_borderColor();
     btnFilter->layer().borderWidth = 1;
@@ -77,7 +77,7 @@ void FarmingStockViewController::buildViews() {
     btnFilter->layerDidChange();
     btnFilter->addAction(ui::weakAction(this, &FarmingStockViewController::openProductMenu));
     auto switchTitle =
-        widgets::makeLabel("lblLocation", {area.width - 124, kFilterTop, 64, 40}, "Konumuma göre",
+        widgets::makeLabel("lblLocation", {area.width - 142, kFilterTop, 80, 40}, "Konumuma göre",
                            {widgets::bodyFont(12), widgets::vlm_blackColor()});
     switchLocation = ui::Switch::make({area.width - 60, kFilterTop + 5, 51, 31});
     switchLocation->setName("switchLocation");

@@ -68,6 +68,7 @@ int FSDetailViewController::numberOfRows(ui::TableView&, int) {
 std::shared_ptr<ui::TableViewCell> FSDetailViewController::cellForRow(ui::TableView& table,
                                                                       ui::IndexPath indexPath) {
     auto cell = table.dequeue<StockTableViewCell>(StockTableViewCell::kReuseIdentifier, indexPath);
+    cell->setShowsIcon(false);
     if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < arrProduce.size())
         cell->show(stockDetailRow(arrProduce.at(static_cast<std::size_t>(indexPath.row))));
     return cell;

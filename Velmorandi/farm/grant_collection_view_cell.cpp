@@ -59,6 +59,7 @@ void GrantCollectionViewCell::fill(const json::Json& grant) {
     lblDate->setText(grantCardDateText(grant));
     lblText->setAttributedText(ui::attributedStringFromHTML(
         grantDescriptionHtml(grant), ui::Font::named("AvenirNext-Medium", 14)));
+    layoutSubviews();  // the date's box fits its new text
 }
 
 void GrantCollectionViewCell::layoutSubviews() {

@@ -58,6 +58,8 @@ void GrantDetailViewController::buildViews() {
                                     ui::Autoresizing::FlexibleHeight);
     btnDocs = widgets::makeButton("btnDocs", {kMargin, buttonTop, width, 44}, kDocsTitle,
                                   widgets::vlm_leafColor());
+    btnDocs->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                 ui::Autoresizing::FlexibleTopMargin);
     btnDocs->addAction(ui::weakAction(this, &GrantDetailViewController::showDocs));
     widgets::addAll(root, {viewTitle, lblType, lblDate, txtContent, btnDocs});
 }

@@ -52,6 +52,12 @@ void StockTableViewCell::awakeFromNib() {
     viewProduce->layerDidChange();
 }
 
+void StockTableViewCell::setShowsIcon(bool shows) {
+    showsIcon_ = shows;
+    viewProduce->setHidden(!shows);
+    setNeedsLayout();
+}
+
 void StockTableViewCell::show(const StockRow& row) {
     lblName->setText(row.name);
     lblLowest->setText(row.lowest);
@@ -67,9 +73,10 @@ void StockTableViewCell::layoutSubviews() {
     viewProduce->setFrame({12, (area.height - 52) / 2, 52, 52});
     imgProduce->setFrame({4, 4, 44, 44});
     const double priceWidth = 104;
-    const double textWidth = area.width - 76 - priceWidth - 16;
-    lblName->setFrame({76, area.height / 2 - 26, textWidth, 26});
-    lblLocation->setFrame({76, area.height / 2 + 2, textWidth, 22});
+    const double left = showsIcon_ ? 76 : 16;
+    const double textWidth = area.width - left - priceWidth - 16;
+    lblName->setFrame({left, area.height / 2 - 26, textWidth, 26});
+    lblLocation->setFrame({left, area.height / 2 + 2, textWidth, 22});
     lblHighest->setFrame({area.width - priceWidth - 12, area.height / 2 - 26, priceWidth, 26});
     lblLowest->setFrame({area.width - priceWidth - 12, area.height / 2 + 2, priceWidth, 22});
 }

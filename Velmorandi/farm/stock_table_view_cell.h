@@ -26,6 +26,8 @@ class StockTableViewCell : public ui::TableViewCell {
     std::shared_ptr<ui::Label> lblHighest;
     std::shared_ptr<ui::Label> lblLowest;
     std::shared_ptr<ui::View> viewProduce;
+    // The detail's rows have no icon: the frame goes and the texts start at the left.
+    void setShowsIcon(bool shows);
 
     // The icon frame's corner radius and cerulean border.
     void awakeFromNib() override;
@@ -33,6 +35,7 @@ class StockTableViewCell : public ui::TableViewCell {
     void layoutSubviews() override;
 
   protected:
+    bool showsIcon_ = true;
     explicit StockTableViewCell(const std::string& reuseIdentifier);
 };
 

@@ -92,7 +92,7 @@ void WeatherDetailInfoViewController::buildViews() {
     widgets::addAll(root, {header, collectionWeatherHours, collectionWeather, viewEmptyScreen});
 
     btnMode = widgets::makeTitleButton("btnMode", {0, 0, 96, 44}, kDetailsModeTitle,
-                                       ui::Color::whiteColor(), 15);
+                                       widgets::vlm_ceruleanColor(), 15);
     btnMode->addAction(ui::weakAction(this, &WeatherDetailInfoViewController::changeFavList));
     navigationItem().rightBarButtonItem = ui::BarButtonItem::withCustomView(btnMode);
 }

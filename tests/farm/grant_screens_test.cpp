@@ -206,6 +206,7 @@ TEST_F(GrantScreensTest, FarmerStartsWithCityAndCountyAndFindsGrantsForACrop) {
     EXPECT_EQ(card->lblDate->text(), "  Son Başvuru Tarihi: 31.01.2027  ");
     EXPECT_EQ(card->lblText->text(), "Yatırımlara %50 hibe.");
     ASSERT_TRUE(card->lblText->attributedText());
+    advanceAndSettle(1s);
     EXPECT_FALSE(screenshot("grant_list").empty());
 }
 
