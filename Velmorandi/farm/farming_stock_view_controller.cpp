@@ -55,8 +55,8 @@ void FarmingStockViewController::buildViews() {
     imgSegment->setContentMode(ui::ImageView::ContentMode::ScaleToFill);
     imgSegment->setImage(ui::Image::named("tab1"));
     const double half = area.width / 2;
-    btnFirstTab = widgets::makeTitleButton("btnFirstTab", {0, 0, half, kTabHeight},
-                                           "Hal Fiyatları", ui::Color::whiteColor(), 15);
+    btnFirstTab = widgets::makeTitleButton("btnFirstTab", {0, 0, half, kTabHeight}, "Hal Fiyatları",
+                                           ui::Color::whiteColor(), 15);
     btnFirstTab->setTag(kFirstTabTag);
     btnFirstTab->addAction([weak = ui::weakOwner(this)] {
         if (auto screen = weak.lock())
@@ -131,7 +131,7 @@ void FarmingStockViewController::getProduces() {
 }
 
 void FarmingStockViewController::didReceiveProduces(const StockQuery& query,
-                                                     const json::Json& reply) {
+                                                    const json::Json& reply) {
     if (query != currentQuery())
         return;
     if (api::replyStatus(reply) != 200) {
@@ -197,8 +197,8 @@ void FarmingStockViewController::openProductMenu() {
         return;
     }
     const std::vector<std::string> titles = groupTitles(arrProduceCategories);
-    dropDownMenu = widgets::PopList::showDropDown(btnFilter, groupListHeight(titles.size()),
-                                                  titles, {}, "down");
+    dropDownMenu = widgets::PopList::showDropDown(btnFilter, groupListHeight(titles.size()), titles,
+                                                  {}, "down");
     dropDownMenu->delegate = ui::sharedOwner(this);
 }
 

@@ -53,8 +53,8 @@ int GrantDocsViewController::numberOfRows(ui::TableView&, int) {
 
 std::shared_ptr<ui::TableViewCell> GrantDocsViewController::cellForRow(ui::TableView& table,
                                                                        ui::IndexPath indexPath) {
-    auto cell = table.dequeue<GrantDocsTableViewCell>(GrantDocsTableViewCell::kReuseIdentifier,
-                                                      indexPath);
+    auto cell =
+        table.dequeue<GrantDocsTableViewCell>(GrantDocsTableViewCell::kReuseIdentifier, indexPath);
     cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
     if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < arrGrantDocs.size()) {
         const json::Json& document = arrGrantDocs.at(static_cast<std::size_t>(indexPath.row));

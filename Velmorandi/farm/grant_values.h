@@ -40,7 +40,7 @@ std::optional<std::string> firstIdForName(const json::Json& entries, const std::
 // What a reply of "agridata/grants" makes of the card list.
 struct GrantSearchOutcome {
     enum class Kind { Refused, Hidden, Shown } kind = Kind::Hidden;
-    std::string message;                     // Refused: the alert's text
+    std::string message;                      // Refused: the alert's text
     json::Json grants = json::Json::array();  // Shown: the cards
 };
 // data null (or not an object) is a refusal with the first text among the values of

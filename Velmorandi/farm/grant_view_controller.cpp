@@ -76,8 +76,8 @@ void GrantViewController::buildViews() {
     btnCity->addAction(ui::weakAction(this, &GrantViewController::selectCity));
     btnCounty = choiceButton("btnCounty", {2 * kMargin + half, 12, half, 40}, kCountyPrompt);
     btnCounty->addAction(ui::weakAction(this, &GrantViewController::selectCounty));
-    btnProduct = choiceButton("btnProduct", {kMargin, 60, area.width - 2 * kMargin, 40},
-                              kCropPrompt);
+    btnProduct =
+        choiceButton("btnProduct", {kMargin, 60, area.width - 2 * kMargin, 40}, kCropPrompt);
     btnProduct->addAction(ui::weakAction(this, &GrantViewController::selectProduct));
     btnProduct->setUserInteractionEnabled(false);
     btnSearch = widgets::makeButton("btnSearch", {kMargin, 108, area.width - 2 * kMargin, 38},
@@ -90,13 +90,14 @@ void GrantViewController::buildViews() {
     auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
     layout->setMinimumLineSpacing(12);
     layout->setSectionInset({12, kMargin, 12, kMargin});
-    collGrant = ui::CollectionView::make(
-        {0, kBandHeight, area.width, area.height - kBandHeight}, layout);
+    collGrant =
+        ui::CollectionView::make({0, kBandHeight, area.width, area.height - kBandHeight}, layout);
     collGrant->setName("collGrant");
     collGrant->setBackgroundColor(widgets::pageBackgroundColor());
     collGrant->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
                                    ui::Autoresizing::FlexibleHeight);
-    collGrant->registerCellClass<GrantCollectionViewCell>(GrantCollectionViewCell::kReuseIdentifier);
+    collGrant->registerCellClass<GrantCollectionViewCell>(
+        GrantCollectionViewCell::kReuseIdentifier);
     collGrant->setDataSource(ui::sharedOwner(this));
     collGrant->setDelegate(ui::sharedOwner(this));
     // The lists unfold over the cards: the buttons come last.
@@ -214,10 +215,9 @@ void GrantViewController::getGrants() {
     request.agridataCounty = findCountyID(titleOf(btnCounty));
     request.produceID = findProductID(titleOf(btnProduct));
     auto screen = ui::sharedOwner(this);
-    request.requestData(hud_.then(ui::strongAction(this, &GrantViewController::didReceiveGrants)),
-                        hud_.then([screen](const std::optional<json::Json>&) {
-                            screen->didFailGrants();
-                        }));
+    request.requestData(
+        hud_.then(ui::strongAction(this, &GrantViewController::didReceiveGrants)),
+        hud_.then([screen](const std::optional<json::Json>&) { screen->didFailGrants(); }));
 }
 
 void GrantViewController::didReceiveGrants(const json::Json& reply) {
@@ -291,8 +291,8 @@ void GrantViewController::openList(const std::shared_ptr<ui::Button>& button,
         rel();
         return;
     }
-    dropDown = widgets::PopList::showDropDown(button, kListHeight, region::namesOf(entries), {},
-                                              "down");
+    dropDown =
+        widgets::PopList::showDropDown(button, kListHeight, region::namesOf(entries), {}, "down");
     dropDown->delegate = ui::sharedOwner(this);
     dropDown->setTag(tag);
 }
@@ -323,8 +323,8 @@ int GrantViewController::numberOfItems(ui::CollectionView&, int) {
 
 std::shared_ptr<ui::CollectionViewCell> GrantViewController::cellForItem(
     ui::CollectionView& collection, ui::IndexPath indexPath) {
-    auto cell = collection.dequeue<GrantCollectionViewCell>(GrantCollectionViewCell::kReuseIdentifier,
-                                                            indexPath);
+    auto cell = collection.dequeue<GrantCollectionViewCell>(
+        GrantCollectionViewCell::kReuseIdentifier, indexPath);
     if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < arrGrants.size())
         cell->fill(arrGrants.at(static_cast<std::size_t>(indexPath.row)));
     return cell;

@@ -16,8 +16,7 @@ inline constexpr const char* kFirstTabType = "H";
 inline constexpr const char* kSecondTabType = "B";
 inline constexpr int kFirstTabTag = 101;
 inline constexpr int kSecondTabTag = 102;
-inline constexpr const char* kStocksFailedMessage =
-    "Fiyatlar alınamadı, lütfen tekrar deneyiniz.";
+inline constexpr const char* kStocksFailedMessage = "Fiyatlar alınamadı, lütfen tekrar deneyiniz.";
 inline constexpr const char* kNoPriceText = "-";
 
 // A price read as a single-precision number, "%.2f TL" (missing, null or not a number: 0).

@@ -34,8 +34,7 @@ WeatherCollectionViewCell::WeatherCollectionViewCell(const std::string& reuseIde
 
 std::shared_ptr<WeatherCollectionViewCell> WeatherCollectionViewCell::make(
     const std::string& reuseIdentifier) {
-    std::shared_ptr<WeatherCollectionViewCell> cell(
-        new WeatherCollectionViewCell(reuseIdentifier));
+    std::shared_ptr<WeatherCollectionViewCell> cell(new WeatherCollectionViewCell(reuseIdentifier));
     cell->buildOutlets();
     cell->awakeFromNib();
     return cell;

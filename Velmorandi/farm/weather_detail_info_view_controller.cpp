@@ -48,8 +48,8 @@ void WeatherDetailInfoViewController::buildViews() {
     auto header = widgets::makePanel("viewHeader", {0, 0, area.width, kHeaderHeight});
     header->setBackgroundColor(widgets::vlm_ceruleanColor());
     header->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
-    lblWeatherLocation = widgets::makeLabel("lblWeatherLocation", {16, 6, area.width - 32, 28},
-                                            "", {widgets::mediumFont(20), ui::Color::whiteColor()});
+    lblWeatherLocation = widgets::makeLabel("lblWeatherLocation", {16, 6, area.width - 32, 28}, "",
+                                            {widgets::mediumFont(20), ui::Color::whiteColor()});
     lblWeatherDate = widgets::makeLabel("lblWeatherDate", {16, 34, area.width - 32, 24}, "",
                                         {widgets::bodyFont(15), ui::Color::whiteColor()});
     header->addSubview(lblWeatherLocation);
@@ -68,8 +68,8 @@ void WeatherDetailInfoViewController::buildViews() {
 
     const double cardsTop = kHeaderHeight + kStripHeight;
     auto cardLayout = std::make_shared<ui::CollectionViewFlowLayout>();
-    collectionWeather = ui::CollectionView::make(
-        {0, cardsTop, area.width, area.height - cardsTop}, cardLayout);
+    collectionWeather =
+        ui::CollectionView::make({0, cardsTop, area.width, area.height - cardsTop}, cardLayout);
     collectionWeather->setName("collectionWeather");
     collectionWeather->setBackgroundColor(widgets::pageBackgroundColor());
     collectionWeather->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
@@ -77,12 +77,12 @@ void WeatherDetailInfoViewController::buildViews() {
     collectionWeather->registerCellClass<WeatherDetailInfoCollectionViewCell>(
         WeatherDetailInfoCollectionViewCell::kReuseIdentifier);
 
-    viewEmptyScreen = widgets::makePanel("viewEmptyScreen",
-                                         {0, cardsTop, area.width, area.height - cardsTop});
+    viewEmptyScreen =
+        widgets::makePanel("viewEmptyScreen", {0, cardsTop, area.width, area.height - cardsTop});
     viewEmptyScreen->setBackgroundColor(widgets::pageBackgroundColor());
-    viewEmptyScreen->addSubview(widgets::makeLabel(
-        "lblEmpty", {24, 40, area.width - 48, 80}, kEmptyText,
-        {widgets::bodyFont(16), widgets::secondaryTextColor()}));
+    viewEmptyScreen->addSubview(
+        widgets::makeLabel("lblEmpty", {24, 40, area.width - 48, 80}, kEmptyText,
+                           {widgets::bodyFont(16), widgets::secondaryTextColor()}));
     viewEmptyScreen->setHidden(true);
 
     for (const auto& collection : {collectionWeatherHours, collectionWeather}) {
@@ -106,9 +106,8 @@ void WeatherDetailInfoViewController::getWeatherInfo() {
     request.latValue = countyCoordinate("latitude");
     request.lonValue = countyCoordinate("longitude");
     request.dateYMD = dateYmd;
-    request.requestData(
-        ui::strongAction(this, &WeatherDetailInfoViewController::didReceiveWeather),
-        widgets::silentFailure(widgets::Silent::Empty));
+    request.requestData(ui::strongAction(this, &WeatherDetailInfoViewController::didReceiveWeather),
+                        widgets::silentFailure(widgets::Silent::Empty));
 }
 
 void WeatherDetailInfoViewController::didReceiveWeather(const json::Json& reply) {
@@ -194,8 +193,7 @@ std::shared_ptr<ui::CollectionViewCell> WeatherDetailInfoViewController::cellFor
 // The condition shows its text and icon wherever it stands in the list (after a removal
 // and a new addition it stands last); a pictocode outside 1 to 35, or no entry, leaves the
 // card as it was (the condition shown last, whichever cell shows the card now).
-void WeatherDetailInfoViewController::fillCard(WeatherDetailInfoCollectionViewCell& cell,
-                                               int row) {
+void WeatherDetailInfoViewController::fillCard(WeatherDetailInfoCollectionViewCell& cell, int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= arrayCurrentWeather.size())
         return;
     const json::Json& kind = arrayCurrentWeather.at(static_cast<std::size_t>(row));
@@ -203,8 +201,7 @@ void WeatherDetailInfoViewController::fillCard(WeatherDetailInfoCollectionViewCe
     const json::Json* entry = hourEntry(currentHourIndexPath.row);
     if (key == kConditionKey) {
         const json::Json* pictocode = entry ? dict::find(*entry, "pictocode") : nullptr;
-        const auto text =
-            pictocode ? conditionText(dict::integerValue(pictocode)) : std::nullopt;
+        const auto text = pictocode ? conditionText(dict::integerValue(pictocode)) : std::nullopt;
         if (text)
             shownCondition_ = std::make_pair(*text, *pictocode);
         if (shownCondition_) {
@@ -239,8 +236,9 @@ double WeatherDetailInfoViewController::hourItemWidth() const {
     return (collectionWeatherHours->bounds().width - 64) / 7;
 }
 
-std::optional<ui::Size> WeatherDetailInfoViewController::sizeForItem(
-    ui::CollectionView& collection, ui::CollectionViewFlowLayout&, ui::IndexPath) {
+std::optional<ui::Size> WeatherDetailInfoViewController::sizeForItem(ui::CollectionView& collection,
+                                                                     ui::CollectionViewFlowLayout&,
+                                                                     ui::IndexPath) {
     if (&collection == collectionWeatherHours.get())
         return ui::Size{hourItemWidth(), 20};
     return ui::Size{view()->bounds().width - 2 * kCardMargin, 40};

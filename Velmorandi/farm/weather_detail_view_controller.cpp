@@ -120,8 +120,8 @@ std::shared_ptr<ui::CollectionViewCell> WeatherDetailViewController::cellForItem
 }
 
 std::optional<ui::Size> WeatherDetailViewController::sizeForItem(ui::CollectionView& collection,
-                                                                  ui::CollectionViewFlowLayout&,
-                                                                  ui::IndexPath) {
+                                                                 ui::CollectionViewFlowLayout&,
+                                                                 ui::IndexPath) {
     return ui::Size{collection.bounds().width - 2 * kMargin, WeatherCollectionViewCell::kHeight};
 }
 
@@ -129,8 +129,7 @@ void WeatherDetailViewController::didSelectItem(ui::CollectionView&, ui::IndexPa
     performSegue(kWeatherInfoSegue, &indexPath);
 }
 
-void WeatherDetailViewController::prepareForSegue(ui::StoryboardSegue& segue,
-                                                  const void* sender) {
+void WeatherDetailViewController::prepareForSegue(ui::StoryboardSegue& segue, const void* sender) {
     const auto* indexPath = static_cast<const ui::IndexPath*>(sender);
     auto detail = std::dynamic_pointer_cast<WeatherDetailInfoViewController>(segue.destination);
     if (segue.identifier != kWeatherInfoSegue || !detail || !indexPath || indexPath->row < 0 ||

@@ -42,8 +42,8 @@ std::string millimetreText(const json::Json* value) {
 
 std::string localizeWindType(const std::string& abbreviation) {
     static const std::pair<const char*, const char*> words[] = {
-        {"N", "Kuzey"},       {"NE", "Kuzey doğu"}, {"E", "Doğu"},  {"SE", "Güney Doğu"},
-        {"S", "Güney"},       {"SW", "Güney Batı"}, {"W", "Batı"},  {"NW", "Kuzey Batı"}};
+        {"N", "Kuzey"}, {"NE", "Kuzey doğu"}, {"E", "Doğu"}, {"SE", "Güney Doğu"},
+        {"S", "Güney"}, {"SW", "Güney Batı"}, {"W", "Batı"}, {"NW", "Kuzey Batı"}};
     for (const auto& [key, word] : words) {
         if (abbreviation == key)
             return word;

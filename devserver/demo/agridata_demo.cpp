@@ -1,8 +1,8 @@
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devserver/demo.h"
@@ -27,11 +27,11 @@ struct Produce {
 };
 
 constexpr Produce kProduces[] = {
-    {1, "Buğday", 1, 9.45, 0xD9B64E},  {2, "Arpa", 1, 8.1, 0xC9A94A},
-    {3, "Mısır", 1, 7.6, 0xF2C12E},    {4, "Domates", 2, 12.5, 0xE5533D},
-    {5, "Biber", 2, 18.75, 0x4E9F3D},  {6, "Patates", 2, 6.2, 0xB5895A},
-    {7, "Elma", 3, 14.0, 0xD63C3C},    {8, "Üzüm", 3, 22.3, 0x7B3F8C},
-    {9, "Nohut", 4, 38.9, 0xE2C27A},   {10, "Mercimek", 4, 41.25, 0xC8553D}};
+    {1, "Buğday", 1, 9.45, 0xD9B64E}, {2, "Arpa", 1, 8.1, 0xC9A94A},
+    {3, "Mısır", 1, 7.6, 0xF2C12E},   {4, "Domates", 2, 12.5, 0xE5533D},
+    {5, "Biber", 2, 18.75, 0x4E9F3D}, {6, "Patates", 2, 6.2, 0xB5895A},
+    {7, "Elma", 3, 14.0, 0xD63C3C},   {8, "Üzüm", 3, 22.3, 0x7B3F8C},
+    {9, "Nohut", 4, 38.9, 0xE2C27A},  {10, "Mercimek", 4, 41.25, 0xC8553D}};
 
 constexpr const char* kCities[] = {"Konya", "Ankara", "İzmir", "Bursa", "Adana"};
 
@@ -54,11 +54,11 @@ double lowestPrice(const Produce& produce, const std::string& type, int city) {
 
 Json produceEntry(const Produce& produce, const std::string& type, int city) {
     const double low = lowestPrice(produce, type, city);
-    return {{"name", produce.name},
-            {"agridataid", produce.id},
-            {"prices", Json::array({{{"min", low},
-                                     {"max", rounded(low * 1.25)},
-                                     {"CityName", kCities[city]}}})}};
+    return {
+        {"name", produce.name},
+        {"agridataid", produce.id},
+        {"prices",
+         Json::array({{{"min", low}, {"max", rounded(low * 1.25)}, {"CityName", kCities[city]}}})}};
 }
 
 // strict_location 0: the prices of the farmer's city (Konya); 1: the best-known price of
@@ -66,7 +66,8 @@ Json produceEntry(const Produce& produce, const std::string& type, int city) {
 Reply produces(const Request& request) {
     const std::string type = request.queryValue("type").value_or("H");
     if (type != "H" && type != "B")
-        return Reply::json(200, {{"status", 400}, {"data", nullptr}, {"errors", {{"type", "Geçersiz tür."}}}});
+        return Reply::json(
+            200, {{"status", 400}, {"data", nullptr}, {"errors", {{"type", "Geçersiz tür."}}}});
     const bool anywhere = request.queryValue("strict_location") == "1";
     const auto category = request.queryValue("category");
     Json list = Json::array();
@@ -89,9 +90,12 @@ const Produce* produceWithId(int id) {
 
 Reply produceDetails(const Request& request) {
     const std::string type = request.queryValue("type").value_or("H");
-    const Produce* produce = produceWithId(std::atoi(request.queryValue("produce").value_or("0").c_str()));
+    const Produce* produce =
+        produceWithId(std::atoi(request.queryValue("produce").value_or("0").c_str()));
     if (!produce)
-        return Reply::json(200, {{"status", 400}, {"data", nullptr}, {"errors", {{"produce", "Ürün bulunamadı."}}}});
+        return Reply::json(
+            200,
+            {{"status", 400}, {"data", nullptr}, {"errors", {{"produce", "Ürün bulunamadı."}}}});
     static const char* const kVarieties[] = {"Yerli", "Standart", "Birinci Kalite"};
     Json prices = Json::array();
     for (int city = 0; city < 5; ++city) {
@@ -193,10 +197,9 @@ Json grants(const std::string& root) {
           {"TypeName", "Hibe (%50)"},
           {"EndDateStr", "31.01.2027"},
           {"SMSTemplateName", description},
-          {"FileList",
-           Json::array({document(root, "Başvuru Formu", "basvuru-formu.pdf"),
-                        document(root, "Proje Özeti Şablonu", "proje-ozeti.pdf"),
-                        document(root, "Taahhütname", "taahhutname.pdf")})}},
+          {"FileList", Json::array({document(root, "Başvuru Formu", "basvuru-formu.pdf"),
+                                    document(root, "Proje Özeti Şablonu", "proje-ozeti.pdf"),
+                                    document(root, "Taahhütname", "taahhutname.pdf")})}},
          {{"GrantSupportName", "Genç Çiftçi Projeleri Desteği"},
           {"TypeName", "Hibe (30.000 TL)"},
           {"EndDateStr", "15.02.2027"},

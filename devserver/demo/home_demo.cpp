@@ -87,9 +87,9 @@ Json hourlyWeather(int seed = 0) {
     return hours;
 }
 
-const char* const kMonths[] = {"Ocak",   "Şubat",   "Mart",  "Nisan",  "Mayıs", "Haziran",
-                               "Temmuz", "Ağustos", "Eylül", "Ekim",   "Kasım", "Aralık"};
-const char* const kWeekdays[] = {"Pazar",    "Pazartesi", "Salı", "Çarşamba",
+const char* const kMonths[] = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
+                               "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
+const char* const kWeekdays[] = {"Pazar",    "Pazartesi", "Salı",     "Çarşamba",
                                  "Perşembe", "Cuma",      "Cumartesi"};
 
 // Seven days from today, in the server's time zone.
@@ -98,7 +98,8 @@ Json weeklyWeather() {
     const auto now = std::chrono::system_clock::now();
     const int codes[] = {kSunny, kPartlyCloudy, kRainy, kCloudy, kSunny, kPartlyCloudy, kRainy};
     for (int day = 0; day < 7; ++day) {
-        const std::time_t seconds = std::chrono::system_clock::to_time_t(now + std::chrono::hours(24 * day));
+        const std::time_t seconds =
+            std::chrono::system_clock::to_time_t(now + std::chrono::hours(24 * day));
         std::tm local{};
         localtime_r(&seconds, &local);
         char ymd[16];
@@ -111,7 +112,9 @@ Json weeklyWeather() {
                         {"dateYmd", ymd},
                         {"maxTemp", 20.4 + shift},
                         {"minTemp", 4.6 + shift - day % 3},
-                        {"rainRisk", codes[day] == kRainy ? 70 : codes[day] == kCloudy ? 35 : 10},
+                        {"rainRisk", codes[day] == kRainy    ? 70
+                                     : codes[day] == kCloudy ? 35
+                                                             : 10},
                         {"precipitation", codes[day] == kRainy ? 6.4 : 0.0},
                         {"pictocode", codes[day]}});
     }
@@ -121,12 +124,12 @@ Json weeklyWeather() {
 }  // namespace
 
 void installHomeDemo(Server& server) {
-    server.on("weather/weather-json", Handler([](const Request& request) {
-                  return Reply::envelope(hourlyWeather(daySeed(request.queryValue("date").value_or(""))));
-              }));
-    server.on("weather/weather-weekly", Handler([](const Request&) {
-                  return Reply::envelope(weeklyWeather());
-              }));
+    server.on(
+        "weather/weather-json", Handler([](const Request& request) {
+            return Reply::envelope(hourlyWeather(daySeed(request.queryValue("date").value_or(""))));
+        }));
+    server.on("weather/weather-weekly",
+              Handler([](const Request&) { return Reply::envelope(weeklyWeather()); }));
     for (int pictocode : {kSunny, kPartlyCloudy, kCloudy, kRainy}) {
         server.onPath("/static/media/images/weather/" + std::to_string(pictocode) + "_day.svg",
                       Reply::bytes(icon(pictocode), "image/svg+xml"));

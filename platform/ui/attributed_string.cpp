@@ -99,13 +99,13 @@ void appendUtf8(std::string& out, unsigned long code) {
 // The text of a character reference (without & and ;); none when unknown.
 std::optional<std::string> referenceText(const std::string& name) {
     static const std::vector<std::pair<const char*, unsigned long>> named = {
-        {"amp", '&'},       {"lt", '<'},         {"gt", '>'},        {"quot", '"'},
-        {"apos", '\''},     {"nbsp", ' '},       {"ccedil", 0xE7},   {"Ccedil", 0xC7},
-        {"ouml", 0xF6},     {"Ouml", 0xD6},      {"uuml", 0xFC},     {"Uuml", 0xDC},
-        {"reg", 0xAE},      {"copy", 0xA9},      {"trade", 0x2122},  {"rsquo", 0x2019},
-        {"lsquo", 0x2018},  {"ldquo", 0x201C},   {"rdquo", 0x201D},  {"ndash", 0x2013},
-        {"mdash", 0x2014},  {"hellip", 0x2026},  {"deg", 0xB0},      {"bull", 0x2022},
-        {"euro", 0x20AC},   {"laquo", 0xAB},     {"raquo", 0xBB},    {"middot", 0xB7}};
+        {"amp", '&'},      {"lt", '<'},        {"gt", '>'},       {"quot", '"'},
+        {"apos", '\''},    {"nbsp", ' '},      {"ccedil", 0xE7},  {"Ccedil", 0xC7},
+        {"ouml", 0xF6},    {"Ouml", 0xD6},     {"uuml", 0xFC},    {"Uuml", 0xDC},
+        {"reg", 0xAE},     {"copy", 0xA9},     {"trade", 0x2122}, {"rsquo", 0x2019},
+        {"lsquo", 0x2018}, {"ldquo", 0x201C},  {"rdquo", 0x201D}, {"ndash", 0x2013},
+        {"mdash", 0x2014}, {"hellip", 0x2026}, {"deg", 0xB0},     {"bull", 0x2022},
+        {"euro", 0x20AC},  {"laquo", 0xAB},    {"raquo", 0xBB},   {"middot", 0xB7}};
     std::string out;
     if (name.size() > 1 && name[0] == '#') {
         const bool hex = name[1] == 'x' || name[1] == 'X';
@@ -218,9 +218,10 @@ class HtmlText {
 };
 
 bool isBlockTag(const std::string& name) {
-    static const char* blocks[] = {"p",  "div", "ul", "ol", "li", "tr", "table", "h1", "h2",
-                                   "h3", "h4",  "h5", "h6", "blockquote", "section", "article",
-                                   "header", "footer", "dl", "dt", "dd", "pre", "hr"};
+    static const char* blocks[] = {"p",     "div",        "ul",      "ol",      "li",     "tr",
+                                   "table", "h1",         "h2",      "h3",      "h4",     "h5",
+                                   "h6",    "blockquote", "section", "article", "header", "footer",
+                                   "dl",    "dt",         "dd",      "pre",     "hr"};
     for (const char* block : blocks) {
         if (name == block)
             return true;
@@ -278,8 +279,8 @@ AttributedString attributedStringFromHTML(const std::string& html, const Font& d
         const bool closing = !tag.empty() && tag[0] == '/';
         std::size_t start = closing ? 1 : 0;
         std::size_t nameEnd = start;
-        while (nameEnd < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[nameEnd])) ||
-                                        tag[nameEnd] == '-'))
+        while (nameEnd < tag.size() &&
+               (std::isalnum(static_cast<unsigned char>(tag[nameEnd])) || tag[nameEnd] == '-'))
             ++nameEnd;
         const std::string name = lowered(tag.substr(start, nameEnd - start));
         if (name.empty()) {
@@ -289,8 +290,8 @@ AttributedString attributedStringFromHTML(const std::string& html, const Font& d
             continue;
         }
         flush();
-        if (!closing && (name == "script" || name == "style" || name == "head" ||
-                         name == "title" || name == "template" || name == "noscript")) {
+        if (!closing && (name == "script" || name == "style" || name == "head" || name == "title" ||
+                         name == "template" || name == "noscript")) {
             const std::string lower = lowered(html);
             const std::size_t end = lower.find("</" + name, i);
             if (end == std::string::npos) {

@@ -45,10 +45,11 @@ class GrantScreensTest : public HomeScreenTest {
         api().on("weather/weather-json", Reply::envelope(json::Json::array()));
         // Two cities of one name: the find functions take the first, the counties request
         // the last.
-        api().on("region/cities",
-                 Reply::envelope({{"cities", json::Json::array({{{"id", 42}, {"name", "Konya"}},
-                                                                {{"id", 6}, {"name", "Ankara"}},
-                                                                {{"id", 142}, {"name", "Konya"}}})}}));
+        api().on(
+            "region/cities",
+            Reply::envelope({{"cities", json::Json::array({{{"id", 42}, {"name", "Konya"}},
+                                                           {{"id", 6}, {"name", "Ankara"}},
+                                                           {{"id", 142}, {"name", "Konya"}}})}}));
         api().on("region/counties", devserver::Handler([](const devserver::Request& request) {
                      const auto city = request.queryValue("cityId").value_or("");
                      json::Json counties =
@@ -58,9 +59,10 @@ class GrantScreensTest : public HomeScreenTest {
                                                           {{"id", 4202}, {"name", "Ereğli"}}});
                      return Reply::envelope({{"counties", counties}});
                  }));
-        api().on("produces",
-                 Reply::envelope({{"produces", json::Json::array({{{"id", 1}, {"name", "Buğday"}},
-                                                                  {{"id", 3}, {"name", "Mısır"}}})}}));
+        api().on(
+            "produces",
+            Reply::envelope({{"produces", json::Json::array({{{"id", 1}, {"name", "Buğday"}},
+                                                             {{"id", 3}, {"name", "Mısır"}}})}}));
         const std::string root = api().server().rootAddress();
         documents = json::Json::array(
             {{{"ConstantValue", "Başvuru Formu"}, {"AppendixA", root + "/docs/form.pdf"}},
@@ -246,14 +248,15 @@ TEST_F(GrantScreensTest, ChecksTheCropBeforeTheCountyAndUsersWithoutARecordChoos
 TEST_F(GrantScreensTest, CountiesOfACityNoLongerChosenAreIgnoredAndAFailureGivesTheButtonBack) {
     auto screen = openGrants();
     ASSERT_TRUE(screen);
-    api().on("region/counties", devserver::Handler([](const devserver::Request& request) {
-                 if (request.queryValue("cityId") == "6")
-                     return Reply::envelope(
-                                {{"counties", json::Json::array({{{"id", 601}, {"name", "Polatlı"}}})}})
-                         .withDelay(400ms);
-                 return Reply::envelope(
-                     {{"counties", json::Json::array({{{"id", 4202}, {"name", "Ereğli"}}})}});
-             }));
+    api().on(
+        "region/counties", devserver::Handler([](const devserver::Request& request) {
+            if (request.queryValue("cityId") == "6")
+                return Reply::envelope(
+                           {{"counties", json::Json::array({{{"id", 601}, {"name", "Polatlı"}}})}})
+                    .withDelay(400ms);
+            return Reply::envelope(
+                {{"counties", json::Json::array({{{"id", 4202}, {"name", "Ereğli"}}})}});
+        }));
     choose(*screen, screen->btnCity, "Ankara");
     advance(500ms);
     choose(*screen, screen->btnCity, "Konya");
@@ -308,7 +311,9 @@ TEST_F(GrantScreensTest, RefusalsFailuresAndEmptyAnswers) {
     EXPECT_FALSE(screen->collGrant->isHidden());
     EXPECT_FALSE(screen->isSearching());
 
-    api().on("agridata/grants", Reply::json(200, {{"status", 400}, {"data", nullptr}, {"errors", json::Json::array()}}));
+    api().on(
+        "agridata/grants",
+        Reply::json(200, {{"status", 400}, {"data", nullptr}, {"errors", json::Json::array()}}));
     screen->btnSearch->tap();
     settle();
     EXPECT_EQ(alertAsText(), std::string("Uyarı|") + farm::kGrantSearchFailedMessage + "|Tamam");
@@ -326,7 +331,8 @@ TEST_F(GrantScreensTest, RefusalsFailuresAndEmptyAnswers) {
     EXPECT_FALSE(screen->collGrant->isHidden());
     EXPECT_EQ(screen->collGrant->numberOfItems(0), 0);
 
-    api().on("agridata/grants", Reply::envelope({{"grants", json::Json::array({grant("A", nullptr)})}}));
+    api().on("agridata/grants",
+             Reply::envelope({{"grants", json::Json::array({grant("A", nullptr)})}}));
     screen->btnSearch->tap();
     settle();
     ASSERT_EQ(screen->collGrant->numberOfItems(0), 1);
@@ -374,7 +380,8 @@ TEST_F(GrantScreensTest, GrantDetailShowsItsTextsAndItsDocuments) {
         auto cell = std::dynamic_pointer_cast<farm::GrantDocsTableViewCell>(
             docs->tblDocs->cellForRow({0, row}));
         ASSERT_TRUE(cell);
-        EXPECT_EQ(cell->lblTitle->text(), documents[static_cast<std::size_t>(row)]["ConstantValue"]);
+        EXPECT_EQ(cell->lblTitle->text(),
+                  documents[static_cast<std::size_t>(row)]["ConstantValue"]);
     }
 }
 
@@ -432,34 +439,38 @@ TEST_F(GrantScreensTest, AFailedOrOversizedDownloadSaysSoAndAttachesNothing) {
     ASSERT_TRUE(document);
     settle();
     const std::size_t before = ui::Application::shared().openedURLs().size();
-    api()->onPath("/docs/form.pdf",
-                 Reply::bytes(std::string(farm::kMaxGrantDocumentBytes + 1, 'x'), "application/pdf"));
+    api()->onPath("/docs/form.pdf", Reply::bytes(std::string(farm::kMaxGrantDocumentBytes + 1, 'x'),
+                                                 "application/pdf"));
     document->sendMail();
     settle();
     advanceAndSettle(1s);
     EXPECT_FALSE(document->isDownloading());
-    EXPECT_EQ(topAlertText(), std::string("Uyarı|") + farm::kDocumentDownloadFailedMessage + "|Tamam");
+    EXPECT_EQ(topAlertText(),
+              std::string("Uyarı|") + farm::kDocumentDownloadFailedMessage + "|Tamam");
     closeTopAlert();
     api()->onPath("/docs/form.pdf", Reply::dropped());
     document->sendMail();
     settle();
     advanceAndSettle(1s);
-    EXPECT_EQ(topAlertText(), std::string("Uyarı|") + farm::kDocumentDownloadFailedMessage + "|Tamam");
+    EXPECT_EQ(topAlertText(),
+              std::string("Uyarı|") + farm::kDocumentDownloadFailedMessage + "|Tamam");
     closeTopAlert();
     EXPECT_EQ(ui::Application::shared().openedURLs().size(), before);
 }
 
 TEST_F(GrantScreensTest, ADocumentAddressOutsideTheGateIsNeitherShownNorDownloaded) {
     documents[0]["AppendixA"] = "http://10.0.0.8/form.pdf";
-    api().on("agridata/grants",
-             Reply::envelope({{"grants", json::Json::array({grant("Kırsal Kalkınma", documents)})}}));
+    api().on(
+        "agridata/grants",
+        Reply::envelope({{"grants", json::Json::array({grant("Kırsal Kalkınma", documents)})}}));
     auto document = openFirstDocument();
     ASSERT_TRUE(document);
     EXPECT_FALSE(document->isLoading());
     EXPECT_FALSE(document->lblUnavailable->isHidden());
     document->sendMail();
     EXPECT_FALSE(document->isDownloading());
-    EXPECT_EQ(topAlertText(), std::string("Uyarı|") + farm::kDocumentDownloadFailedMessage + "|Tamam");
+    EXPECT_EQ(topAlertText(),
+              std::string("Uyarı|") + farm::kDocumentDownloadFailedMessage + "|Tamam");
 }
 
 }  // namespace

@@ -36,13 +36,18 @@ TEST(GrantValuesTest, RepliesToTheSearch) {
         std::string message;
         std::size_t grants;
     };
-    const json::Json two = json::Json::array({{{"GrantSupportName", "A"}}, {{"GrantSupportName", "B"}}});
+    const json::Json two =
+        json::Json::array({{{"GrantSupportName", "A"}}, {{"GrantSupportName", "B"}}});
     const std::vector<Case> cases = {
         {{{"data", nullptr}, {"errors", {{"produce", "Ürün yok."}, {"city", "İl yok."}}}},
-         Kind::Refused, "Ürün yok.", 0},
+         Kind::Refused,
+         "Ürün yok.",
+         0},
         {{{"data", nullptr}, {"errors", nullptr}}, Kind::Refused, kGrantSearchFailedMessage, 0},
         {{{"data", nullptr}, {"errors", json::Json::object()}},
-         Kind::Refused, kGrantSearchFailedMessage, 0},
+         Kind::Refused,
+         kGrantSearchFailedMessage,
+         0},
         {{{"data", nullptr}, {"errors", "metin"}}, Kind::Refused, kGrantSearchFailedMessage, 0},
         {{{"data", nullptr}}, Kind::Refused, kGrantSearchFailedMessage, 0},
         {{{"data", nullptr}, {"errors", {{"x", 5}}}}, Kind::Refused, kGrantSearchFailedMessage, 0},
@@ -74,7 +79,7 @@ TEST(StockValuesTest, PricesThroughSinglePrecision) {
     const std::vector<std::pair<json::Json, std::string>> cases = {
         // Single precision: 0.045f lies above 0.045, 0.055f below 0.055 (as doubles they would
         // give 0.04 and 0.06).
-        {0.045, "0.05 TL"}, {0.055, "0.05 TL"}, {12.5, "12.50 TL"}, {0, "0.00 TL"},
+        {0.045, "0.05 TL"},   {0.055, "0.05 TL"},   {12.5, "12.50 TL"},       {0, "0.00 TL"},
         {"3.456", "3.46 TL"}, {nullptr, "0.00 TL"}, {1234.5678, "1234.57 TL"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(priceText(&value), text) << value.dump();

@@ -44,17 +44,20 @@ class StockScreensTest : public HomeScreenTest {
         api().on("weather/weather-json", Reply::envelope(json::Json::array()));
         api().on("agridata/produces", devserver::Handler(producesFor));
         api().on("produce/categories",
-                 Reply::envelope({{"categories", json::Json::array({{{"id", 11}, {"name", "Tahıllar"}},
-                                                                    {{"id", 12}, {"name", "Sebzeler"}},
-                                                                    {{"id", 13}, {"name", "Meyveler"}},
-                                                                    {{"id", 14}, {"name", "Baklagiller"}}})}}));
-        api().on("agridata/produce/details",
-                 Reply::envelope({{"prices", json::Json::array({{{"CropName", "Domates"},
-                                                                 {"VarietyName", "Sofralık"},
-                                                                 {"CityName", "Konya"},
-                                                                 {"MinPrice", 0},
-                                                                 {"MaxPrice", 0.055},
-                                                                 {"LastUpdatedDate", "2019-03-07 14:05:00"}}})}}));
+                 Reply::envelope(
+                     {{"categories", json::Json::array({{{"id", 11}, {"name", "Tahıllar"}},
+                                                        {{"id", 12}, {"name", "Sebzeler"}},
+                                                        {{"id", 13}, {"name", "Meyveler"}},
+                                                        {{"id", 14}, {"name", "Baklagiller"}}})}}));
+        api().on(
+            "agridata/produce/details",
+            Reply::envelope(
+                {{"prices", json::Json::array({{{"CropName", "Domates"},
+                                                {"VarietyName", "Sofralık"},
+                                                {"CityName", "Konya"},
+                                                {"MinPrice", 0},
+                                                {"MaxPrice", 0.055},
+                                                {"LastUpdatedDate", "2019-03-07 14:05:00"}}})}}));
     }
 
     std::shared_ptr<ui::ViewController> top() const {

@@ -42,8 +42,8 @@ json::Json week() {
     days.push_back(day("2 Mart Pazartesi", "2026-03-02", 0, 1, 100, 0, 3));
     days.push_back(day("3 Mart Salı", "2026-03-03", nullptr, 2, 10, 12.4, 7));
     for (int i = 4; i <= 7; ++i)
-        days.push_back(day(std::to_string(i) + " Mart", "2026-03-0" + std::to_string(i), 10 + i,
-                           i, 5 * i, 0.5 * i, 8));
+        days.push_back(day(std::to_string(i) + " Mart", "2026-03-0" + std::to_string(i), 10 + i, i,
+                           5 * i, 0.5 * i, 8));
     return days;
 }
 

@@ -24,10 +24,10 @@ struct NumberCase {
 
 TEST(WeatherValuesTest, NumberFormsTruncateTowardZero) {
     const std::vector<NumberCase> cases = {
-        {12.7, false, "12°C", "12%", "12mm"},  {-3.6, false, "-3°C", "-3%", "-3mm"},
-        {0, false, "0°C", "0%", "0mm"},        {100, false, "100°C", "100%", "100mm"},
-        {40, false, "40°C", "40%", "40mm"},    {-0.4, false, "0°C", "0%", "0mm"},
-        {nullptr, false, "0°C", "0%", "0mm"},  {nullptr, true, "0°C", "0%", "0mm"},
+        {12.7, false, "12°C", "12%", "12mm"}, {-3.6, false, "-3°C", "-3%", "-3mm"},
+        {0, false, "0°C", "0%", "0mm"},       {100, false, "100°C", "100%", "100mm"},
+        {40, false, "40°C", "40%", "40mm"},   {-0.4, false, "0°C", "0%", "0mm"},
+        {nullptr, false, "0°C", "0%", "0mm"}, {nullptr, true, "0°C", "0%", "0mm"},
         {"7.9", false, "7°C", "7%", "7mm"}};
     for (const auto& tested : cases) {
         const json::Json* value = tested.missing ? nullptr : &tested.value;
@@ -40,11 +40,13 @@ TEST(WeatherValuesTest, NumberFormsTruncateTowardZero) {
 TEST(WeatherValuesTest, WindWordsAtTheSectorBoundaries) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<std::pair<float, std::string>> cases = {
-        {0.0f, "Kuzey"},        {22.4f, "Kuzey"},      {22.5f, "Kuzeydoğu"},
-        {67.5f, "Doğu"},        {112.5f, "Güneydoğu"}, {157.5f, "Güney"},
-        {202.5f, "Güneybatı"},  {247.5f, "Batı"},      {292.4f, "Batı"},
-        {292.5f, "Kuzeybatı"},  {337.4f, "Kuzeybatı"}, {337.5f, "Kuzey"},
-        {359.9f, "Kuzey"},      {nan, ""}};
+        {0.0f, "Kuzey"},       {22.4f, "Kuzey"},
+        {22.5f, "Kuzeydoğu"},  {67.5f, "Doğu"},
+        {112.5f, "Güneydoğu"}, {157.5f, "Güney"},
+        {202.5f, "Güneybatı"}, {247.5f, "Batı"},
+        {292.4f, "Batı"},      {292.5f, "Kuzeybatı"},
+        {337.4f, "Kuzeybatı"}, {337.5f, "Kuzey"},
+        {359.9f, "Kuzey"},     {nan, ""}};
     for (const auto& [angle, word] : cases)
         EXPECT_EQ(windDirectionWord(angle), word) << angle;
     // A missing or null value reads as 0: north.

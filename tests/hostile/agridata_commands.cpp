@@ -28,7 +28,8 @@ json::Json farmerRecord() {
     record["email"] = "ayse@example.com";
     record["location"] = {
         {"city", {{"id", 42}, {"name", "Konya"}}},
-        {"county", {{"id", 4201}, {"name", "Karatay"}, {"latitude", "37.87"}, {"longitude", "32.49"}}}};
+        {"county",
+         {{"id", 4201}, {"name", "Karatay"}, {"latitude", "37.87"}, {"longitude", "32.49"}}}};
     return record;
 }
 
@@ -147,7 +148,7 @@ CommandCase screenCase(const char* name, const char* command,
                        std::function<void(HostileAppTest&)> prepare,
                        std::function<void(HostileAppTest&)> send,
                        std::function<bool(HostileAppTest&)> took) {
-    return {name, command, std::nullopt, true, std::move(prepare), std::move(send),
+    return {name,           command, std::nullopt, true, std::move(prepare), std::move(send),
             std::move(took)};
 }
 
@@ -221,8 +222,7 @@ std::vector<CommandCase> agridataCommands() {
         },
         [](HostileAppTest& app) {
             auto screen = topScreenAs<farm::GrantViewController>(app);
-            return screen && !screen->isSearching() &&
-                   screen->collGrant->numberOfItems(0) == 3;
+            return screen && !screen->isSearching() && screen->collGrant->numberOfItems(0) == 3;
         }));
     cases.push_back(screenCase(
         "GrantDocumentMail", "/static/demo/agridata/basvuru-formu.pdf", openGrantDocument,
