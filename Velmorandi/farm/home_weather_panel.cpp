@@ -84,8 +84,14 @@ double ViewController::buildWeatherPanel() {
          widgets::makeLabel("lblTemperatureUnit", {160, 66, 30, 20}, "°C", unitStyle),
          widgets::makeLabel("lblRainUnit", {right, 88, 80, 18}, "Yağış mm", unitStyle),
          widgets::makeLabel("lblWindUnit", {right + 84, 88, 80, 18}, "Rüzgar km/s", unitStyle)});
+    panel->addTapAction(ui::weakAction(this, &ViewController::openWeatherDetail));
     view()->addSubview(panel);
     return kPanelHeight;
+}
+
+// The week's forecast for the same county.
+void ViewController::openWeatherDetail() {
+    performSegue(kWeatherDetailSegue);
 }
 
 void ViewController::getWeatherInfo() {

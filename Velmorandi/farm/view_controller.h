@@ -41,6 +41,8 @@ class ViewController : public ui::ViewController,
     static constexpr const char* kStoryboardIdentifier = "firstViewController";
     static constexpr const char* kProductDetailSegue = "ProductDetailSegue";
     static constexpr const char* kDocumentSegue = "DocumentSegue";
+    // The daily forecast, opened by a tap on the weather summary.
+    static constexpr const char* kWeatherDetailSegue = "WeatherDetailSegue";
     static constexpr const char* kSplashImage = "splashScreen";
     // With this many fields the new-field card goes and the alert label shows.
     static constexpr int kMaxFarms = 3;
@@ -97,6 +99,7 @@ class ViewController : public ui::ViewController,
     void setETKinfo();
     void openNewProduceView();
     void openEventView();
+    void openWeatherDetail();
     void callPerson();
     void openMenu();
 

@@ -17,10 +17,18 @@
 #include "Velmorandi/catalogue/spray_program_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"
 #include "Velmorandi/farm/document_view_controller.h"
+#include "Velmorandi/farm/farming_stock_view_controller.h"
 #include "Velmorandi/farm/farms_view_controller.h"
+#include "Velmorandi/farm/fs_detail_view_controller.h"
+#include "Velmorandi/farm/grant_detail_view_controller.h"
+#include "Velmorandi/farm/grant_doc_detail_view_controller.h"
+#include "Velmorandi/farm/grant_docs_view_controller.h"
+#include "Velmorandi/farm/grant_view_controller.h"
 #include "Velmorandi/farm/product_detail_view_controller.h"
 #include "Velmorandi/farm/product_view_controller.h"
 #include "Velmorandi/farm/view_controller.h"
+#include "Velmorandi/farm/weather_detail_info_view_controller.h"
+#include "Velmorandi/farm/weather_detail_view_controller.h"
 #include "Velmorandi/resources/placeholder_view_controller.h"
 #include "Velmorandi/shell/dealer_view_controller.h"
 #include "Velmorandi/shell/left_menu_view_controller.h"
@@ -87,13 +95,65 @@ void registerCropDetailScenes(ui::Storyboard& main) {
                        Kind::PresentModally);
 }
 
+// The week's forecast, opened by a tap on the home screen's weather summary, and a day's
+// hours from it.
+void registerWeatherScenes(ui::Storyboard& main) {
+    using farm::WeatherDetailInfoViewController;
+    using farm::WeatherDetailViewController;
+    main.registerScene(WeatherDetailViewController::kStoryboardIdentifier,
+                       make<WeatherDetailViewController>());
+    main.registerScene(WeatherDetailInfoViewController::kStoryboardIdentifier,
+                       make<WeatherDetailInfoViewController>());
+    main.registerSegue(farm::ViewController::kStoryboardIdentifier,
+                       farm::ViewController::kWeatherDetailSegue,
+                       WeatherDetailViewController::kStoryboardIdentifier, Kind::Show);
+    main.registerSegue(WeatherDetailViewController::kStoryboardIdentifier,
+                       WeatherDetailViewController::kWeatherInfoSegue,
+                       WeatherDetailInfoViewController::kStoryboardIdentifier, Kind::Show);
+}
+
+// The grant search, a grant, its documents and one document (modal, with its own bar).
+void registerGrantScenes(ui::Storyboard& main) {
+    using namespace farm;
+    main.registerScene(GrantViewController::kStoryboardIdentifier, make<GrantViewController>());
+    main.registerScene(GrantDetailViewController::kStoryboardIdentifier,
+                       make<GrantDetailViewController>());
+    main.registerScene(GrantDocsViewController::kStoryboardIdentifier,
+                       make<GrantDocsViewController>());
+    main.registerScene(GrantDocDetailViewController::kStoryboardIdentifier,
+                       make<GrantDocDetailViewController>());
+    main.registerSegue(GrantViewController::kStoryboardIdentifier,
+                       GrantViewController::kGrantDetailSegue,
+                       GrantDetailViewController::kStoryboardIdentifier, Kind::Show);
+    main.registerSegue(GrantDetailViewController::kStoryboardIdentifier,
+                       GrantDetailViewController::kGrantDocsSegue,
+                       GrantDocsViewController::kStoryboardIdentifier, Kind::Show);
+    main.registerSegue(GrantDocsViewController::kStoryboardIdentifier,
+                       GrantDocsViewController::kGrantDocSegue,
+                       GrantDocDetailViewController::kStoryboardIdentifier, Kind::PresentModally);
+}
+
+// The market prices and a produce's prices.
+void registerStockScenes(ui::Storyboard& main) {
+    using farm::FarmingStockViewController;
+    using farm::FSDetailViewController;
+    main.registerScene(FarmingStockViewController::kStoryboardIdentifier,
+                       make<FarmingStockViewController>());
+    main.registerScene(FSDetailViewController::kStoryboardIdentifier,
+                       make<FSDetailViewController>());
+    main.registerSegue(FarmingStockViewController::kStoryboardIdentifier,
+                       FarmingStockViewController::kFSDetailSegue,
+                       FSDetailViewController::kStoryboardIdentifier, Kind::Show);
+}
+
 void registerFarmScenes(ui::Storyboard& main) {
     main.registerScene(farm::ViewController::kStoryboardIdentifier, make<farm::ViewController>());
     main.registerScene("farmVC", make<farm::FarmsViewController>());
-    main.registerScene("farmingStockVC", placeholder("Tarım Borsası"));
-    main.registerScene("grantVC", placeholder("Hibe Destek"));
     main.registerScene("DocumentVC", make<farm::DocumentViewController>());
     registerCropDetailScenes(main);
+    registerWeatherScenes(main);
+    registerGrantScenes(main);
+    registerStockScenes(main);
     main.registerSegue(farm::ViewController::kStoryboardIdentifier,
                        farm::ViewController::kDocumentSegue, "DocumentVC", Kind::PresentModally);
 }

@@ -39,6 +39,14 @@ class AttributedString {
     std::vector<Run> runs_;
 };
 
+// Server HTML read as text, as a label or text view shows it: the text of the document with
+// its bold (b, strong, h1 to h6) and underlined (u) runs, line breaks for br and the block
+// elements (p, div, li, tr, headings), a bullet before each list item, the character
+// references decoded and blanks collapsed as a browser does. Everything in defaultFont (bold
+// where the HTML marks it): fonts, colours and sizes of the HTML are not applied. Nothing is
+// loaded or run: images, links' targets, scripts, styles and the head are dropped.
+AttributedString attributedStringFromHTML(const std::string& html, const Font& defaultFont);
+
 // UTF-16 helpers for ranges given by the platform (text field changes, attributed texts).
 std::size_t utf16Length(const std::string& utf8);
 // Location of the first occurrence of needle in UTF-16 units; none when absent.

@@ -4,10 +4,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBoundaryFinder>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <optional>
 
 #include <functional>
 #include <vector>
 
+#include "platform/ui/attributed_string.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/text_input_p.h"
 #include "platform/ui/text_limit.h"
@@ -382,6 +387,7 @@ struct TextViewImpl : View::Impl {
     QPointer<QPlainTextEdit> edit;
     QPointer<FocusWatcher> watcher;
     bool firstResponder = false;
+    std::optional<AttributedString> attributed;
 };
 
 static TextViewImpl& textViewImpl(const View& view) {
@@ -413,8 +419,42 @@ std::string TextView::text() const {
 }
 
 void TextView::setText(const std::string& text) {
-    if (auto& edit = textViewImpl(*this).edit)
+    auto& state = textViewImpl(*this);
+    state.attributed.reset();
+    if (auto& edit = state.edit)
         edit->setPlainText(toQString(text));
+}
+
+const AttributedString* TextView::attributedText() const {
+    const auto& state = textViewImpl(*this);
+    return state.attributed ? &*state.attributed : nullptr;
+}
+
+// The text goes in as plain text (nothing in it is read as markup), then each run's format
+// is merged over its range.
+void TextView::setAttributedText(const AttributedString& text) {
+    auto& state = textViewImpl(*this);
+    state.attributed = text;
+    auto& edit = state.edit;
+    if (!edit)
+        return;
+    edit->setPlainText(toQString(text.string()));
+    QTextCursor cursor(edit->document());
+    for (const auto& run : text.runs()) {
+        QTextCharFormat format;
+        const auto& attributes = run.attributes;
+        if (attributes.foregroundColor)
+            format.setForeground(toQColor(*attributes.foregroundColor));
+        if (attributes.backgroundColor)
+            format.setBackground(toQColor(*attributes.backgroundColor));
+        if (attributes.font)
+            format.setFont(toQFont(*attributes.font));
+        if (attributes.underline)
+            format.setFontUnderline(true);
+        cursor.setPosition(static_cast<int>(run.location));
+        cursor.setPosition(static_cast<int>(run.location + run.length), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
 }
 
 void TextView::setFont(Font font) {

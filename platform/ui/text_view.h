@@ -13,6 +13,10 @@ class TextView : public View {
     static std::shared_ptr<TextView> make(Rect frame = {});
     std::string text() const;
     void setText(const std::string& text);
+    // The attributed text, when one was set (setText clears it): its runs' fonts, colours
+    // and underlines over the text view's own font.
+    const class AttributedString* attributedText() const;
+    void setAttributedText(const class AttributedString& text);
     void setFont(Font font);
     void setEditable(bool editable);
     bool becomeFirstResponder();

@@ -53,6 +53,7 @@ std::vector<CommandCase> cropCommands();
 std::vector<CommandCase> homeCommands();
 std::vector<CommandCase> farmCommands();
 std::vector<CommandCase> fetchCommands();
+std::vector<CommandCase> agridataCommands();
 
 // The fixture the cases drive: the real app against the stand-in.
 class HostileAppTest : public AppHarness {

@@ -20,9 +20,9 @@ using devserver::Fault;
 
 std::vector<CommandCase> everyCommand() {
     std::vector<CommandCase> all;
-    for (auto area :
-         {shellCommands, signInCommands, requestObjectCommands, accountCommands, catalogueCommands,
-          seedCommands, cropCommands, homeCommands, farmCommands, fetchCommands}) {
+    for (auto area : {shellCommands, signInCommands, requestObjectCommands, accountCommands,
+                      catalogueCommands, seedCommands, cropCommands, homeCommands, farmCommands,
+                      fetchCommands, agridataCommands}) {
         auto cases = area();
         all.insert(all.end(), cases.begin(), cases.end());
     }
