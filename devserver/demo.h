@@ -16,5 +16,6 @@ void installMediaDemo(Server& server);
 void installCropDemo(Server& server);
 void installHomeDemo(Server& server);
 void installFarmDemo(Server& server);
+void installQrDemo(Server& server);
 
 }  // namespace vlm::devserver
