@@ -7,6 +7,7 @@
 #include "Velmorandi/shell/show_as_content.h"
 #include "Velmorandi/widgets/view_factory.h"
 #include "platform/media/qr_generator.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/weak_action.h"
 
 namespace vlm::qr {
@@ -38,6 +39,13 @@ void MyQrCodeViewController::viewDidLoad() {
     messageLabel->setTextAlignment(ui::TextAlignment::Center);
     widgets::addAll(root, {qrImage, messageLabel});
     getQrCode();
+}
+
+// The screen's own header carries its close button; the content's bar would be empty.
+void MyQrCodeViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (auto navigation = navigationController())
+        navigation->setNavigationBarHidden(true, animated);
 }
 
 void MyQrCodeViewController::closeButtonTapped() {

@@ -28,6 +28,7 @@ class MyQrCodeViewController : public ui::ViewController {
     std::shared_ptr<ui::Button> closeButton;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     // The text as a QR code exactly the size of qrImage; none for an empty text or one
     // outside ASCII.

@@ -6,6 +6,7 @@
 #include "Velmorandi/widgets/view_factory.h"
 #include "platform/media/image_loader.h"
 #include "platform/ui/attributed_string.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/weak_action.h"
 
 namespace vlm::qr {
@@ -67,6 +68,13 @@ void ScanViewController::viewDidLoad() {
 }
 
 // Shown by the menu as content (or presented): see shell::closeScreen.
+// The screen's own header carries its close button; the content's bar would be empty.
+void ScanViewController::viewWillAppear(bool animated) {
+    CodeScannerViewController::viewWillAppear(animated);
+    if (auto navigation = navigationController())
+        navigation->setNavigationBarHidden(true, animated);
+}
+
 void ScanViewController::closeButtonTapped() {
     shell::closeScreen(*this);
 }

@@ -30,6 +30,7 @@ class ScanViewController : public CodeScannerViewController {
     std::shared_ptr<ui::Button> yeniTaratButton;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     void closeButtonTapped();
     void scanCode(const std::string& serialNumber);

@@ -7,6 +7,7 @@
 #include "platform/foundation/bundle.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/alert_controller.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/weak_action.h"
 
 namespace vlm::qr {
@@ -28,6 +29,13 @@ void WebViewViewController::viewDidLoad() {
     webview->setNavigationDelegate(
         std::static_pointer_cast<ui::WebViewNavigationDelegate>(ui::sharedOwner(this)));
     webview->setScrollBounces(false);
+}
+
+// The screen's own header carries its close button; the content's bar would be empty.
+void WebViewViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (auto navigation = navigationController())
+        navigation->setNavigationBarHidden(true, animated);
 }
 
 void WebViewViewController::closeButtonTapped() {

@@ -26,6 +26,7 @@ class WebViewViewController : public ui::ViewController, public ui::WebViewNavig
     std::shared_ptr<ui::Button> closeButton;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     void closeButtonTapped();
     void getWebviewToken();

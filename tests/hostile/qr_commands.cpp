@@ -58,12 +58,12 @@ void addCode(HostileAppTest&) {
     ASSERT_TRUE(scanner && showCode(*scanner, codes::kProductA, CodeType::EAN13));
 }
 
-void openBasket(HostileAppTest&) {
-    reach(SaleStage::Products);
+void openBasket(HostileAppTest& app) {
+    addCode(app);
+    step();
     auto scanner = shown<qr::BarcodeScanProductViewController>();
     ASSERT_TRUE(scanner);
     scanner->continueButton->tap();  // the basket asks for its list as it appears
-    step();
 }
 
 void confirmBasket(HostileAppTest&) {
@@ -157,7 +157,7 @@ std::vector<CommandCase> qrCommands() {
     cases.push_back({"QrBasketList", "dealer/agricultural-pesticide-list", std::nullopt, true,
                      useDemo, openBasket, [](HostileAppTest&) {
                          auto basket = shown<qr::ProductListViewController>();
-                         return basket && basket->tableView->numberOfRows(0) == 1;
+                         return basket && basket->tableView->numberOfRows(0) == 2;
                      }});
     cases.push_back({"QrConfirmSale", "dealer/confirm-agricultural-pesticide", std::nullopt, true,
                      useDemo, confirmBasket,

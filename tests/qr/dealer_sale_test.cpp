@@ -48,6 +48,8 @@ class DealerSaleTest : public QrAppTest {
         step();
     }
 
+    static std::string openTransactionIdText() { return api::moduleState().transactionId; }
+
     std::string basketRows(qr::ProductListViewController& basket) {
         std::string rows;
         for (int row = 0; row + 1 < basket.tableView->numberOfRows(0); ++row) {
@@ -169,22 +171,31 @@ TEST_F(DealerSaleTest, EndingFromTheProductScannerClosesTheSaleScreens) {
 TEST_F(DealerSaleTest, TheBasketPullsAgainAndAnEmptyOneCannotBeConfirmed) {
     auto scanner = openSale(qr::BarcodeViewController::kStoryboardIdentifier);
     ASSERT_TRUE(scanner);
+    addProduct(*scanner, codes::kProductA, CodeType::EAN13);
     scanner->continueButton->tap();
     step();
     auto basket = shown<qr::ProductListViewController>();
     ASSERT_TRUE(basket);
+    EXPECT_EQ(basket->tableView->numberOfRows(0), 2);
+    EXPECT_EQ(basket->tableView->separatorStyle(), ui::TableView::SeparatorStyle::SingleLine);
+
+    // The server's basket emptied meanwhile: a pull shows it.
+    api().on(
+        "dealer/agricultural-pesticide-list",
+        devserver::Reply::envelope({{"transactionId", nullptr}, {"list", json::Json::array()}}));
+    basket->tableView->drag({0, -120}, {0, -900});
+    EXPECT_FALSE(basket->refreshControl->isRefreshing());  // ended at once
+    step();
     EXPECT_EQ(basket->tableView->numberOfRows(0), 1);
     EXPECT_EQ(basket->tableView->separatorStyle(), ui::TableView::SeparatorStyle::None);
-    const auto lists = api().requestsFor("dealer/agricultural-pesticide-list").size();
-    basket->tableView->drag({0, -120}, {0, -900});
-    EXPECT_FALSE(basket->refreshControl->isRefreshing());
-    step();
-    EXPECT_EQ(api().requestsFor("dealer/agricultural-pesticide-list").size(), lists + 1);
+    EXPECT_EQ(openTransactionIdText(), "TRX-20260301-0042");  // a reply without an id keeps it
     basket->completeProcessButton->tap();
     tapTopAlert("Onayla");
     EXPECT_EQ(topAlertText(), "Uyarı|Listede hiç ürün yok. Lütfen ürün ekleyin|Tamam");
     EXPECT_EQ(api().requestsFor("dealer/confirm-agricultural-pesticide").size(), 0u);
-    // The add label goes back to the scanner, whose camera reads again.
+
+    // The add label goes back to the scanner, whose camera reads again; its close button
+    // stays off until the next-product button.
     tapTopAlert("Tamam");
     auto buttons =
         std::dynamic_pointer_cast<qr::ButtonTableViewCell>(basket->tableView->cellForRow({0, 0}));
@@ -193,6 +204,7 @@ TEST_F(DealerSaleTest, TheBasketPullsAgainAndAnEmptyOneCannotBeConfirmed) {
     step();
     EXPECT_EQ(shown<qr::BarcodeScanProductViewController>(), scanner);
     EXPECT_TRUE(scanner->captureSession->isRunning());
+    EXPECT_FALSE(scanner->closeButton->isEnabled());
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(FarmerScreensTest, AProductCodeShowsItsPointsWithTheMarkedPartStyled) {
     launchAs("farmer");
     auto screen = openAsContent<qr::ScanViewController>("scanProductVC");
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(showCode(*screen, codes::kProductA, CodeType::EAN13));
+    ASSERT_TRUE(showCode(*screen, codes::kProductB));
     // The highlight flashes at the code's place while the reply is on its way.
     EXPECT_EQ(screen->qrCodeBounds->alpha(), 1);
     EXPECT_FALSE(screen->captureSession->isRunning());
@@ -60,16 +60,16 @@ TEST_F(FarmerScreensTest, AProductCodeShowsItsPointsWithTheMarkedPartStyled) {
     EXPECT_FALSE(screenshot("qr_scanner_highlight").empty());
     step();
     EXPECT_FALSE(screen->alertView->isHidden());
-    EXPECT_EQ(screen->ilacAdiLabel->text(), "Korvaxin 250 SC");
+    EXPECT_EQ(screen->ilacAdiLabel->text(), "Tarvelon 40 WG");
     const auto* campaign = screen->purchasePtLabel->attributedText();
     ASSERT_TRUE(campaign);
-    EXPECT_EQ(campaign->string(), "Kampanya: 150 Puan kazandınız");
+    EXPECT_EQ(campaign->string(), "Kampanya: 80 Puan kazandınız");
     const auto marked = campaign->attributesAt(10);
     EXPECT_EQ(marked.font->name, "Avenir-Black");
     EXPECT_EQ(marked.font->pointSize, 18);
     EXPECT_EQ(*marked.foregroundColor, ui::Color::whiteColor());
     ASSERT_TRUE(screen->ilacPuanLabel->attributedText());
-    EXPECT_EQ(screen->ilacPuanLabel->attributedText()->string(), "Alım puanı: 25 puan");
+    EXPECT_EQ(screen->ilacPuanLabel->attributedText()->string(), "Alım puanı: 12 puan");
     EXPECT_EQ(screen->ilacPuanLabel->attributedText()->attributesAt(12).font->pointSize, 14);
     EXPECT_FALSE(screen->ilacPuanLabel->attributedText()->attributesAt(12).backgroundColor);
     advance(std::chrono::seconds(2));
@@ -80,7 +80,7 @@ TEST_F(FarmerScreensTest, AProductCodeShowsItsPointsWithTheMarkedPartStyled) {
     // the token never reaches the log.
     auto sent = api().lastRequestFor("agricultural-pesticide-code/scan");
     ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->queryValue("serialNumber"), codes::kProductA);
+    EXPECT_EQ(sent->queryValue("serialNumber"), codes::kProductB);
     EXPECT_EQ(sent->queryValue("bearer"), "Bearer%20tok-qr-5521");
     EXPECT_EQ(sent->header("Authorization"), "Bearer tok-qr-5521");
     for (const auto& line : foundation::loggedLines())
@@ -188,6 +188,7 @@ TEST_F(FarmerScreensTest, TheLoyaltyPageOpensWithTheTokenAndOnTheNotificationToo
     auto screen = openAsContent<qr::WebViewViewController>("loyaltyVC");
     ASSERT_TRUE(screen);
     step();
+    EXPECT_TRUE(runUntil([&] { return !screen->webview->isLoading(); }, std::chrono::seconds(60)));
     EXPECT_EQ(screen->webview->url(), api().rootAddress() + "/Login/INdex?token=kulup-7f3a9c");
     EXPECT_EQ(api().lastRequestFor("webviewToken")->header("Authorization"), "tok-qr-5521");
     openFromMenu("firstViewController");

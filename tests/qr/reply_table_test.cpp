@@ -122,7 +122,12 @@ std::vector<CommandTable> tables() {
          "dealer/agricultural-pesticide-list",
          "dealer",
          {{"transactionId", "TRX-9"}, {"list", json::Json::array({kProduct})}},
-         [] { reach(SaleStage::Products); },
+         [] {
+             reach(SaleStage::Products);
+             ASSERT_TRUE(showCode(*shown<qr::BarcodeScanProductViewController>(), codes::kProductA,
+                                  CodeType::EAN13));
+             step();
+         },
          [] { shown<qr::BarcodeScanProductViewController>()->continueButton->tap(); },
          [](AppHarness&) { return basketSeen(); },
          {"rows:1", "rows:1", "rows:1", "rows:1", "rows:1", "rows:2", "rows:1", "rows:1"}},
