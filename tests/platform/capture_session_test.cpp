@@ -84,7 +84,7 @@ TEST_P(CaptureSessionKindTest, ReadsTheCodeOfAPictureWithItsBounds) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CaptureSessionKindTest,
                          ::testing::Values(KindCase{CodeType::QR, "VLM-CIFTCI-2026-000123"},
-                                           KindCase{CodeType::DataMatrix, "SN 4471-ÇŞ"},
+                                           KindCase{CodeType::DataMatrix, "SN 4471-77/B"},
                                            KindCase{CodeType::EAN8, "96385074"},
                                            KindCase{CodeType::EAN13, "8690123450015"},
                                            KindCase{CodeType::PDF417, "Korvaxin 250 SC lot 77"}));

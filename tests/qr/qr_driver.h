@@ -34,6 +34,18 @@ std::shared_ptr<Screen> shown() {
     return std::dynamic_pointer_cast<Screen>(topShown());
 }
 
+// The screen of that class among those presented over the root, alerts above it or not.
+template <class Screen>
+std::shared_ptr<Screen> presentedScreen() {
+    auto window = ui::Application::shared().keyWindow();
+    auto next = window ? window->rootViewController()->presentedViewController() : nullptr;
+    for (; next; next = next->presentedViewController()) {
+        if (auto screen = std::dynamic_pointer_cast<Screen>(next))
+            return screen;
+    }
+    return nullptr;
+}
+
 inline std::shared_ptr<ui::AlertController> topAlert() {
     return shown<ui::AlertController>();
 }

@@ -76,7 +76,7 @@ std::string panelOr(const std::shared_ptr<Screen>& screen) {
 }
 
 std::string basketSeen() {
-    auto basket = shown<qr::ProductListViewController>();
+    auto basket = presentedScreen<qr::ProductListViewController>();
     const std::string rows =
         basket ? "rows:" + std::to_string(basket->tableView->numberOfRows(0)) : "no basket";
     return topAlertText().empty() ? rows : topAlertText() + " " + rows;
@@ -247,7 +247,11 @@ std::vector<CommandTable> tables() {
              if (!topAlertText().empty())
                  return topAlertText();
              auto screen = std::dynamic_pointer_cast<qr::WebViewViewController>(contentTop(app));
-             const std::string url = screen ? screen->webview->url() : "";
+             if (!screen)
+                 return std::string("no screen");
+             foundation::RunLoop::main().runUntil([&] { return !screen->webview->isLoading(); },
+                                                  std::chrono::seconds(60));
+             const std::string url = screen->webview->url();
              const auto page = url.find("/Login/");
              return page == std::string::npos ? "no page: " + url : url.substr(page);
          },
