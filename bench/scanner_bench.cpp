@@ -44,7 +44,8 @@ constexpr int kFrameWidth = 1280;
 constexpr int kFrameHeight = 720;
 
 QImage codeImage(CodeType type, const std::string& text, int pixelsPerModule) {
-    const QImage& code = vlm::ui::qImageOf(vlm::media::generateCode(type, text, 2));
+    const vlm::ui::Image generated = vlm::media::generateCode(type, text, 2);
+    const QImage& code = vlm::ui::qImageOf(generated);
     return code.scaled(code.width() * pixelsPerModule, code.height() * pixelsPerModule,
                        Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
@@ -108,6 +109,7 @@ ZXing::DecodeHints scannerHints() {
                      ZXing::BarcodeFormat::PDF417);
     hints.setTryHarder(true);
     hints.setTryRotate(true);
+    hints.setMaxNumberOfSymbols(1);
     return hints;
 }
 

@@ -55,6 +55,9 @@ std::vector<MachineReadableCode> readCodes(const std::uint8_t* grey, int width, 
     hints.setFormats(kScannedFormats);
     hints.setTryHarder(true);
     hints.setTryRotate(true);
+    // The scanner takes the first code of a frame only; asking for one also keeps the
+    // reader from merging duplicate linear reads, which trips an assertion of the library.
+    hints.setMaxNumberOfSymbols(1);
     const ZXing::ImageView view(grey, width, height, ZXing::ImageFormat::Lum, rowStride);
     for (const auto& result : ZXing::ReadBarcodes(view, hints)) {
         if (result.isValid())
