@@ -186,13 +186,16 @@ std::vector<CommandCase> qrCommands() {
                              app.content()->topViewController());
                          return screen && !screen->qrImage->image().isEmpty();
                      }});
-    cases.push_back({"QrLoyaltyToken", "webviewToken", std::nullopt, true, useDemo,
-                     opening("loyaltyVC"), [](HostileAppTest& app) {
-                         auto screen = std::dynamic_pointer_cast<qr::WebViewViewController>(
-                             app.content()->topViewController());
-                         return screen && screen->webview->url().find("/Login/INdex?token=") !=
-                                              std::string::npos;
-                     }});
+    cases.push_back(
+        {"QrLoyaltyToken", "webviewToken", std::nullopt, true, useDemo, opening("loyaltyVC"),
+         [](HostileAppTest& app) {
+             auto screen = std::dynamic_pointer_cast<qr::WebViewViewController>(
+                 app.content()->topViewController());
+             if (!screen)
+                 return false;
+             app.runUntil([&] { return !screen->webview->isLoading(); }, std::chrono::seconds(60));
+             return screen->webview->url().find("/Login/INdex?token=") != std::string::npos;
+         }});
     return cases;
 }
 
