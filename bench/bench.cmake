@@ -23,6 +23,10 @@ foreach(source ${BENCH_SOURCES})
   target_link_libraries(bench_${name} PRIVATE vlm_bench_support)
 endforeach()
 
+# The scanner's yardsticks: ZXing's reader called directly, and libzbar.
+pkg_check_modules(ZBAR REQUIRED IMPORTED_TARGET zbar)
+target_link_libraries(bench_scanner_bench PRIVATE ZXing::ZXing PkgConfig::ZBAR)
+
 # The start-up yardstick: a bare Qt Widgets window, linked with nothing of ours and without
 # the web engine, run by bench_startup_bench beside the application.
 add_executable(yardstick_bare_window ${CMAKE_CURRENT_SOURCE_DIR}/bench/yardsticks/bare_window.cpp)

@@ -17,5 +17,6 @@ void installCropDemo(Server& server);
 void installHomeDemo(Server& server);
 void installFarmDemo(Server& server);
 void installAgridataDemo(Server& server);
+void installQrDemo(Server& server);
 
 }  // namespace vlm::devserver

@@ -13,6 +13,7 @@ void installDemoData(Server& server) {
     installHomeDemo(server);
     installFarmDemo(server);
     installAgridataDemo(server);
+    installQrDemo(server);
 }
 
 }  // namespace vlm::devserver

@@ -29,6 +29,14 @@
 #include "Velmorandi/farm/view_controller.h"
 #include "Velmorandi/farm/weather_detail_info_view_controller.h"
 #include "Velmorandi/farm/weather_detail_view_controller.h"
+#include "Velmorandi/qr/barcode_scan_product_view_controller.h"
+#include "Velmorandi/qr/my_qr_code_view_controller.h"
+#include "Velmorandi/qr/product_list_view_controller.h"
+#include "Velmorandi/qr/products_list_erase_view_controller.h"
+#include "Velmorandi/qr/qr_scan_view_controller.h"
+#include "Velmorandi/qr/scan_view_controller.h"
+#include "Velmorandi/qr/transaction_entry_view_controllers.h"
+#include "Velmorandi/qr/web_view_view_controller.h"
 #include "Velmorandi/resources/placeholder_view_controller.h"
 #include "Velmorandi/shell/dealer_view_controller.h"
 #include "Velmorandi/shell/left_menu_view_controller.h"
@@ -181,12 +189,38 @@ void registerCatalogueScenes(ui::Storyboard& main) {
     main.registerSegue("SprayProgramSB", "toSprayUrlVC", "SprayProgramWebSB", Kind::PresentModally);
 }
 
+// The QR screens. The two entries of a dealer's transaction open the farmer's QR reader;
+// the sale's screens are presented one over the other (reader, product codes, basket,
+// removal), so the basket's add button and the removal's success dismiss back a step.
 void registerQrScenes(ui::Storyboard& main) {
-    main.registerScene("scanProductVC", placeholder("Ürün Tarat"));
-    main.registerScene("barcodeVC", placeholder("QR İle Satış Yap"));
-    main.registerScene("qrGiftVC", placeholder("QR Hediye Et"));
-    main.registerScene("loyaltyVC", placeholder("Verimtar Kulübü"));
-    main.registerScene("MyQrCodeSB", placeholder("QR Kodum"));
+    using namespace qr;
+    main.registerScene(ScanViewController::kStoryboardIdentifier, make<ScanViewController>());
+    main.registerScene(BarcodeViewController::kStoryboardIdentifier, make<BarcodeViewController>());
+    main.registerScene(QrGiftViewController::kStoryboardIdentifier, make<QrGiftViewController>());
+    main.registerScene(WebViewViewController::kStoryboardIdentifier, make<WebViewViewController>());
+    main.registerScene(MyQrCodeViewController::kStoryboardIdentifier,
+                       make<MyQrCodeViewController>());
+    main.registerScene(QRScanViewController::kStoryboardIdentifier, make<QRScanViewController>());
+    main.registerScene(BarcodeScanProductViewController::kStoryboardIdentifier,
+                       make<BarcodeScanProductViewController>());
+    main.registerScene(ProductListViewController::kStoryboardIdentifier,
+                       make<ProductListViewController>());
+    main.registerScene(ProductsListEraseViewController::kStoryboardIdentifier,
+                       make<ProductsListEraseViewController>());
+    for (const char* entry : {BarcodeViewController::kStoryboardIdentifier,
+                              QrGiftViewController::kStoryboardIdentifier}) {
+        main.registerSegue(entry, TransactionEntryViewController::kScanSegue,
+                           QRScanViewController::kStoryboardIdentifier, Kind::PresentModally);
+    }
+    main.registerSegue(
+        QRScanViewController::kStoryboardIdentifier, QRScanViewController::kProductScanSegue,
+        BarcodeScanProductViewController::kStoryboardIdentifier, Kind::PresentModally);
+    main.registerSegue(BarcodeScanProductViewController::kStoryboardIdentifier,
+                       BarcodeScanProductViewController::kBasketSegue,
+                       ProductListViewController::kStoryboardIdentifier, Kind::PresentModally);
+    main.registerSegue(
+        ProductListViewController::kStoryboardIdentifier, ProductListViewController::kRemoveSegue,
+        ProductsListEraseViewController::kStoryboardIdentifier, Kind::PresentModally);
 }
 
 void registerContentScenes(ui::Storyboard& main) {

@@ -204,6 +204,14 @@ std::shared_ptr<View> TableView::tableFooterView() const {
     return table_->footer;
 }
 
+void TableView::setRefreshControl(std::shared_ptr<RefreshControl> control) {
+    table_->refreshControl = std::move(control);
+}
+
+std::shared_ptr<RefreshControl> TableView::refreshControl() const {
+    return table_->refreshControl;
+}
+
 void TableView::setBackgroundView(std::shared_ptr<View> view) {
     if (table_->background) {
         table_->background->removeFromSuperview();

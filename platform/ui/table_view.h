@@ -9,6 +9,7 @@
 
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/refresh_control.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/view.h"
 
@@ -177,6 +178,9 @@ class TableView : public ScrollView {
     void setBackgroundView(std::shared_ptr<View> view);
     void setScrollsToTop(bool scrolls);
     void setAllowsSelection(bool allows);
+    // Pull to refresh: the control hears every drag that lets go.
+    void setRefreshControl(std::shared_ptr<RefreshControl> control);
+    std::shared_ptr<RefreshControl> refreshControl() const;
 
     // Selection, as a person tapping a row: selects it and tells the delegate.
     void selectRow(IndexPath indexPath);

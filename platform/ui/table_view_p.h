@@ -63,6 +63,7 @@ struct TableView::TableImpl : ScrollerClient {
     std::shared_ptr<View> background;
     bool allowsSelection = true;
     std::optional<IndexPath> selected;
+    std::shared_ptr<RefreshControl> refreshControl;
 
     void ensureLoaded() {
         if (!loaded) {
@@ -103,6 +104,11 @@ struct TableView::TableImpl : ScrollerClient {
     void scrollMeasureContent() override { measureAutomaticRows(); }
     void scrollOffsetDidChange() override;
     void scrollTapped(Point contentPoint) override;
+    Point scrollTargetOffset(Point proposed, Point velocity) override {
+        if (refreshControl)
+            refreshControl->tableDidEndDragging(offsetY(), velocity.y);
+        return proposed;
+    }
 };
 
 }  // namespace vlm::ui

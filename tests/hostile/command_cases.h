@@ -54,6 +54,7 @@ std::vector<CommandCase> homeCommands();
 std::vector<CommandCase> farmCommands();
 std::vector<CommandCase> fetchCommands();
 std::vector<CommandCase> agridataCommands();
+std::vector<CommandCase> qrCommands();
 
 // The fixture the cases drive: the real app against the stand-in.
 class HostileAppTest : public AppHarness {
