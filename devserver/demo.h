@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace vlm::devserver {
 
 class Server;
@@ -16,5 +18,10 @@ void installMediaDemo(Server& server);
 void installCropDemo(Server& server);
 void installHomeDemo(Server& server);
 void installFarmDemo(Server& server);
+void installQuestionDemo(Server& server);
+void installSurveyDemo(Server& server);
+
+// Where the demo's upload route keeps what it receives (the stand-in's own temporary folder).
+std::string demoUploadFolder();
 
 }  // namespace vlm::devserver

@@ -12,6 +12,8 @@ void installDemoData(Server& server) {
     installCropDemo(server);
     installHomeDemo(server);
     installFarmDemo(server);
+    installQuestionDemo(server);
+    installSurveyDemo(server);
 }
 
 }  // namespace vlm::devserver
