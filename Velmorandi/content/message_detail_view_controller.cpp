@@ -78,6 +78,7 @@ void MessageDetailViewController::viewDidLoad() {
     addPhoto->setImage(ui::Image::named("addphoto"));
     addPhoto->addAction(ui::weakAction(this, &MessageDetailViewController::addImage));
     navigationItem().rightBarButtonItem = ui::BarButtonItem::withCustomView(addPhoto);
+    ui::watchInputPanel();
     auto& center = foundation::NotificationCenter::defaultCenter();
     showObserver =
         center.addObserver(ui::kKeyboardWillShowNotification,

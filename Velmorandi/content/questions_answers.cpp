@@ -1,4 +1,6 @@
 // The survey screen's answer areas: the choices, the text answers and the photo answer.
+#include <algorithm>
+
 #include "Velmorandi/content/answer_collection_view_cell.h"
 #include "Velmorandi/content/message_media_sheet.h"
 #include "Velmorandi/content/questions_view_controller.h"

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "bearer=<token> do=subject/message/send id=7 subjectId=42 "
                    "[upload[1] photo.jpg image/jpeg] [upload[0] video.mp4 video/mp4] "},
         UploadCase{"UnreadableVideoFails", "video", true, false, ""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 TEST_F(MessageRequestTest, SurveyPhotoAnswerCarriesTheQuestionAndOnePart) {
     signIn();
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RedirectCase{"OtherOriginFails", 307, false, false, false},
                       RedirectCase{"Upload307SentAgain", 307, true, true, true},
                       RedirectCase{"Upload302Fails", 302, true, true, false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace vlm::testing

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <memory>
 
+#include "Velmorandi/api/stored_state.h"
+#include "Velmorandi/content/game_view_controller.h"
 #include "Velmorandi/content/message_detail_view_controller.h"
 #include "Velmorandi/content/message_table_view_cell.h"
 #include "Velmorandi/content/message_view_controller.h"
@@ -75,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowLookCase{"OpenReadAskingSide", subject(1, 0, true, false), "CEVAPLANMADI", true},
         RowLookCase{"OpenUnreadAskingSide", subject(1, 0, false, false), "OKUNMADI", true},
         RowLookCase{"UnknownStatus", subject(1, 7, true, true), "", false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 struct ClosingCase {
     std::string name;
@@ -110,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClosingCase{"DealerAnswered", "dealer", 1, "Cevaplandı", ""},
                       ClosingCase{"AdminOpen", "adminUser", 0, "Soru cevaplandı mı?", "Evet"},
                       ClosingCase{"UnknownStatus", "dealer", 5, "", ""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 class MessageScreensTest : public AppHarness {
   protected:
@@ -158,20 +160,18 @@ TEST_F(MessageScreensTest, NextPageOnlyOnADragEndingInDecelerationAtTheLastRow) 
     ASSERT_TRUE(list);
     ASSERT_EQ(list->arrMessages.size(), 12u);
     api().clearRequests();
-    list->tblMessage->drag({0, 30}, {0, 0});  // no deceleration
+    list->tblMessage->drag({0, 30}, {0, 800});  // decelerating, far from the end
+    list->tblMessage->drag({0, 5000}, {0, 0});  // at the end, no deceleration
     settleRequests();
-    list->tblMessage->drag({0, 5000}, {0, 10});
-    list->didEndDragging(*list->tblMessage, false);
-    settleRequests();
-    EXPECT_TRUE(api().requestsFor("subjects").empty()) << "asked without deceleration";
-    list->tblMessage->drag({0, 5000}, {0, 800});
+    EXPECT_TRUE(api().requestsFor("subjects").empty()) << "asked too early";
+    list->tblMessage->drag({0, 10}, {0, 800});
     settleRequests();
     const auto pages = api().requestsFor("subjects");
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].queryValue("ptoken"), "1");
     EXPECT_EQ(list->arrMessages.size(), 15u);
     // "refreshMessages" loads page 1 again, never appends.
-    foundation::NotificationCenter::defaultCenter().post(api::kRefreshMessages);
+    foundation::NotificationCenter::defaultCenter().post(vlm::api::kRefreshMessages);
     settleRequests();
     EXPECT_EQ(list->arrMessages.size(), 12u);
 }
@@ -260,7 +260,8 @@ TEST_F(MessageScreensTest, SendingAgainAfterAFailedUploadRepeatsOnlyTheUpload) {
     auto sheet =
         std::dynamic_pointer_cast<ui::AlertController>(presented()->presentedViewController());
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(alertAsText(), "||Fotoğraf Seç,İptal") << "the camera is offered without a camera";
+    EXPECT_EQ(testing::alertAsText(sheet.get()), "||Fotoğraf Seç,İptal")
+        << "the camera is offered without a camera";
     sheet->tapAction("Fotoğraf Seç");
     ASSERT_TRUE(runUntil([&] { return ask->postedImage.has_value(); }));
     ask->txtQuestion->type("Başlık");
@@ -270,7 +271,10 @@ TEST_F(MessageScreensTest, SendingAgainAfterAFailedUploadRepeatsOnlyTheUpload) {
     EXPECT_EQ(api().requestsFor("subject/add").size(), 1u);
     EXPECT_EQ(uploads.load(), 1);
     EXPECT_EQ(presented(), ask) << "the screen closed as if all was sent";
-    ASSERT_TRUE(tapAlertButton("Tamam"));
+    auto failed = std::dynamic_pointer_cast<ui::AlertController>(ask->presentedViewController());
+    ASSERT_TRUE(failed) << "the failed upload was silent";
+    failed->tapAction("Tamam");
+    advance(400ms);
     ask->btnSend->tap();
     settleRequests();
     EXPECT_EQ(api().requestsFor("subject/add").size(), 1u) << "a second question was created";

@@ -98,11 +98,19 @@ void askQuestion(HostileAppTest& app) {
     ask->btnSend->tap();
 }
 
+// The open survey's questions, opened again from the list when a reply without questions
+// closed them (which sends "surveys/detail" itself); nullptr when it had to be opened.
+std::shared_ptr<content::QuestionsViewController> shownSurvey(HostileAppTest& app) {
+    if (auto survey = topOf<content::QuestionsViewController>(app))
+        return survey;
+    if (auto games = topOf<content::GameViewController>(app))
+        games->tblGame->selectRow({0, 0});
+    return nullptr;
+}
+
 void openSurvey(HostileAppTest& app) {
     openScreen(app, content::GameViewController::kStoryboardIdentifier);
-    auto games = topOf<content::GameViewController>(app);
-    ASSERT_TRUE(games);
-    games->tblGame->selectRow({0, 0});
+    shownSurvey(app);
     app.advance(std::chrono::milliseconds(400));
     settle(app);
     ASSERT_TRUE(topOf<content::QuestionsViewController>(app));
