@@ -140,6 +140,9 @@ void MessageDetailViewController::buildInputBar() {
     btnVideo = ui::Button::make({6, 8, 40, 36});
     btnVideo->setName("btnVideo");
     btnVideo->setImage(ui::Image::named("video"));
+    btnVideo->setBackgroundColor(widgets::vlm_ceruleanColor());
+    btnVideo->layer().cornerRadius = 5;
+    btnVideo->layerDidChange();
     btnVideo->addAction(ui::weakAction(this, &MessageDetailViewController::addVideo));
     txtMessage =
         widgets::makeField("txtMessage", {52, 8, area.width - 52 - 90, 36}, "Mesajınızı yazınız");

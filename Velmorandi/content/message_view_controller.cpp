@@ -20,7 +20,8 @@ namespace vlm::content {
 namespace {
 
 constexpr double kAskButtonHeight = 50;
-const ui::Color kDeleteColor{0.9019607843137255, 0.6352941176470588, 0.011764705882352941, 1, false};
+const ui::Color kDeleteColor{0.9019607843137255, 0.6352941176470588, 0.011764705882352941, 1,
+                             false};
 
 std::string idOf(const json::Json& entry) {
     const json::Json* id = json::dict::find(entry, "id");

@@ -126,13 +126,23 @@ void QuestionsViewController::buildAnswerAreas() {
         {24 + (area.width - 40) / 2, answers.height - 48, (area.width - 40) / 2, 40}, "Tekrar Çek",
         widgets::vlm_blackColor());
     buttonRePhoto->addAction(ui::weakAction(this, &QuestionsViewController::addImage));
+    imagePhoto->setAutoresizingMask(ui::Autoresizing::FlexibleHeight);
+    buttonAddPhoto->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
+    buttonRePhoto->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
     widgets::addAll(viewPhotoAnswer, {imagePhoto, buttonAddPhoto, buttonRePhoto});
+    for (const auto& area : std::initializer_list<std::shared_ptr<ui::View>>{
+             collAnswers, viewTextAnswer, viewPhotoAnswer})
+        area->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                  ui::Autoresizing::FlexibleHeight);
     widgets::addAll(view(), {collAnswers, viewTextAnswer, viewPhotoAnswer});
+    view()->bringSubviewToFront(buttonSubmit);
 }
 
 void QuestionsViewController::buildResultPanel() {
     const ui::Rect area = view()->bounds();
     viewResult = widgets::makePanel("viewResult", area);
+    viewResult->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                    ui::Autoresizing::FlexibleHeight);
     viewResult->setBackgroundColor(ui::Color::whiteColor());
     imgResultTop = ui::ImageView::make({0, 0, area.width, 120});
     imgResultTop->setName("imgResultTop");
