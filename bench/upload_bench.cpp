@@ -74,8 +74,8 @@ struct ChildStandIn {
                                 {(workFolder() / "received").string(), 512u * 1024 * 1024});
             server.on("subject/message/send", devserver::Reply::envelope(nullptr));
             server.start();
-            const int port = server.port();
-            if (::write(fromChild[1], &port, sizeof port) != sizeof port)
+            const int listening = server.port();
+            if (::write(fromChild[1], &listening, sizeof listening) != sizeof listening)
                 ::_exit(1);
             char byte;
             while (::read(toChild[0], &byte, 1) > 0) {
