@@ -130,7 +130,7 @@ void QuestionsViewController::buildAnswerAreas() {
     buttonAddPhoto->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
     buttonRePhoto->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
     widgets::addAll(viewPhotoAnswer, {imagePhoto, buttonAddPhoto, buttonRePhoto});
-    for (const auto& area : std::initializer_list<std::shared_ptr<ui::View>>{
+    for (const auto& answerArea : std::initializer_list<std::shared_ptr<ui::View>>{
              collAnswers, viewTextAnswer, viewPhotoAnswer})
         area->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
                                   ui::Autoresizing::FlexibleHeight);
