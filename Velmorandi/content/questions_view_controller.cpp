@@ -132,8 +132,8 @@ void QuestionsViewController::buildAnswerAreas() {
     widgets::addAll(viewPhotoAnswer, {imagePhoto, buttonAddPhoto, buttonRePhoto});
     for (const auto& answerArea : std::initializer_list<std::shared_ptr<ui::View>>{
              collAnswers, viewTextAnswer, viewPhotoAnswer})
-        area->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
-                                  ui::Autoresizing::FlexibleHeight);
+        answerArea->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                        ui::Autoresizing::FlexibleHeight);
     widgets::addAll(view(), {collAnswers, viewTextAnswer, viewPhotoAnswer});
     view()->bringSubviewToFront(buttonSubmit);
 }
