@@ -199,7 +199,8 @@ class PostRedirectTest : public MessageRequestTest,
 TEST_P(PostRedirectTest, RedirectedPostIsSentAgainOrFails) {
     const auto& tested = GetParam();
     signIn();
-    StubApi elsewhere;
+    devserver::Server elsewhere;  // another origin (a stub would take the API base over)
+    elsewhere.start();
     auto first = std::make_shared<std::atomic<bool>>(true);
     const std::string target = tested.sameOrigin ? "/api/?do=subject/message/send"
                                                  : elsewhere.rootAddress() + "/api/?do=moved";
@@ -229,6 +230,7 @@ TEST_P(PostRedirectTest, RedirectedPostIsSentAgainOrFails) {
         EXPECT_EQ(request.method, "POST") << "a redirected send became " << request.method;
     EXPECT_TRUE(elsewhere.requests().empty());
     if (tested.succeeds) {
+        ASSERT_FALSE(stub().requests().empty());
         const auto again = stub().requests().back();
         if (tested.upload)
             EXPECT_EQ(again.files.size(), 1u);

@@ -116,6 +116,34 @@ void openSurvey(HostileAppTest& app) {
     ASSERT_TRUE(topOf<content::QuestionsViewController>(app));
 }
 
+// The closing row's button, brought into view first, as a person scrolls to it.
+void tapClosingButton(HostileAppTest& app) {
+    auto detail = topOf<MessageDetailViewController>(app);
+    ASSERT_TRUE(detail);
+    const int closingRow = static_cast<int>(detail->arrMessages.size());
+    detail->tblMessages->scrollToRow({0, closingRow});
+    app.runPending();
+    detail->tblMessages->layoutSubviews();
+    auto closing = std::dynamic_pointer_cast<content::MessageMoreTableViewCell>(
+        detail->tblMessages->cellForRow({0, closingRow}));
+    ASSERT_TRUE(closing);
+    ASSERT_TRUE(closing->buttonAction->isShownInHierarchy()) << "the closing button is not shown";
+    closing->buttonAction->tap();
+}
+
+void answerFirstChoice(HostileAppTest& app) {
+    auto survey = shownSurvey(app);
+    if (!survey) {
+        app.advance(std::chrono::milliseconds(400));
+        settle(app);
+        survey = topOf<content::QuestionsViewController>(app);
+    }
+    ASSERT_TRUE(survey);
+    if (survey->arrAnswers.empty())
+        survey->collAnswers->selectItem({0, 0});
+    survey->buttonSubmit->tap();
+}
+
 }  // namespace
 
 std::vector<CommandCase> questionCommands() {
@@ -152,17 +180,7 @@ std::vector<CommandCase> questionCommands() {
     cases.push_back({"ConversationUpload", "subject/message/send", Reply::envelope(nullptr), true,
                      openConversationWithPicture, uploadPhoto, nullptr});
     cases.push_back({"ConversationStatus", "subject/set-status", Reply::envelope(nullptr), true,
-                     openConversation,
-                     [](HostileAppTest& app) {
-                         auto detail = topOf<MessageDetailViewController>(app);
-                         auto closing =
-                             std::dynamic_pointer_cast<content::MessageMoreTableViewCell>(
-                                 detail->tblMessages->cellForRow(
-                                     {0, static_cast<int>(detail->arrMessages.size())}));
-                         ASSERT_TRUE(closing);
-                         closing->buttonAction->tap();
-                     },
-                     nullptr});
+                     openConversation, tapClosingButton, nullptr});
     cases.push_back({"NewQuestion", "subject/add", std::nullopt, true, openList, askQuestion,
                      [](HostileAppTest& app) {
                          return !std::dynamic_pointer_cast<content::NewMessageViewController>(
@@ -177,26 +195,22 @@ std::vector<CommandCase> questionCommands() {
          [](HostileAppTest& app) {
              return !topOf<content::GameViewController>(app)->arrGames.empty();
          }});
-    cases.push_back(
-        {"SurveyDetail", "surveys/detail", std::nullopt, true, openSurvey,
-         [](HostileAppTest& app) { topOf<content::QuestionsViewController>(app)->getQuestions(); },
-         [](HostileAppTest& app) {
-             return !topOf<content::QuestionsViewController>(app)->arrQuestions.empty();
-         }});
+    cases.push_back({"SurveyDetail", "surveys/detail", std::nullopt, true, openSurvey,
+                     [](HostileAppTest& app) {
+                         if (auto survey = shownSurvey(app))
+                             survey->getQuestions();
+                     },
+                     [](HostileAppTest& app) {
+                         auto survey = topOf<content::QuestionsViewController>(app);
+                         return survey && !survey->arrQuestions.empty();
+                     }});
     // A refused answer keeps the question, so every send finds the same one.
-    cases.push_back(
-        {"SurveyAnswer", "surveys/submit",
-         Reply::json(200, {{"status", 400}, {"message", {{"text", "Hayır"}}}}), true, openSurvey,
-         [](HostileAppTest& app) {
-             auto survey = topOf<content::QuestionsViewController>(app);
-             if (survey->arrAnswers.empty())
-                 survey->collAnswers->selectItem({0, 0});
-             survey->buttonSubmit->tap();
-         },
-         [](HostileAppTest& app) {
-             return topOf<content::QuestionsViewController>(app)->lblQuestionNumber->text() ==
-                    "1/4";
-         }});
+    cases.push_back({"SurveyAnswer", "surveys/submit",
+                     Reply::json(200, {{"status", 400}, {"message", {{"text", "Hayır"}}}}), true,
+                     openSurvey, answerFirstChoice, [](HostileAppTest& app) {
+                         auto survey = topOf<content::QuestionsViewController>(app);
+                         return survey && survey->lblQuestionNumber->text() == "1/4";
+                     }});
     return cases;
 }
 
