@@ -10,10 +10,10 @@
 #include <functional>
 #include <memory>
 
+#include "Velmorandi/content/message_table_view_cell.h"
 #include "Velmorandi/content/message_view_controller.h"
 #include "bench/support/bench_main.h"
 #include "bench/support/list_fixtures.h"
-#include "Velmorandi/content/message_table_view_cell.h"
 #include "platform/ui/view_p.h"
 
 namespace vlm::bench {

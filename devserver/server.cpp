@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -116,7 +116,8 @@ void readBody(const httplib::Request& in, const httplib::ContentReader& reader, 
             if (part.filename.empty())
                 out.formFields.emplace_back(part.name, part.content);
             else
-                out.files.push_back({part.name, part.filename, part.content_type, part.content, {}});
+                out.files.push_back(
+                    {part.name, part.filename, part.content_type, part.content, {}});
         }
         return;
     }

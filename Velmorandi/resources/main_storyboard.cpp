@@ -148,17 +148,17 @@ void registerQuestionScenes(ui::Storyboard& main) {
     main.registerSegue(MessageViewController::kStoryboardIdentifier,
                        MessageViewController::kDetailSegue,
                        content::MessageDetailViewController::kStoryboardIdentifier, Kind::Show);
-    main.registerSegue(MessageViewController::kStoryboardIdentifier,
-                       MessageViewController::kNewMessageSegue,
-                       content::NewMessageViewController::kStoryboardIdentifier,
-                       Kind::PresentModally);
+    main.registerSegue(
+        MessageViewController::kStoryboardIdentifier, MessageViewController::kNewMessageSegue,
+        content::NewMessageViewController::kStoryboardIdentifier, Kind::PresentModally);
     using content::GameViewController;
     main.registerScene(GameViewController::kStoryboardIdentifier, make<GameViewController>());
     main.registerScene(content::QuestionsViewController::kStoryboardIdentifier,
                        make<content::QuestionsViewController>());
     main.registerScene(content::ResultViewController::kStoryboardIdentifier,
                        make<content::ResultViewController>());
-    main.registerSegue(GameViewController::kStoryboardIdentifier, GameViewController::kQuestionsSegue,
+    main.registerSegue(GameViewController::kStoryboardIdentifier,
+                       GameViewController::kQuestionsSegue,
                        content::QuestionsViewController::kStoryboardIdentifier, Kind::Show);
     main.registerSegue(GameViewController::kStoryboardIdentifier, GameViewController::kResultSegue,
                        content::ResultViewController::kStoryboardIdentifier, Kind::Show);

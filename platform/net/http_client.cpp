@@ -110,9 +110,11 @@ QHttpMultiPart* multipartOf(const MultipartForm& form) {
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto& part : form.parts) {
         QHttpPart qpart;
-        QString disposition = QStringLiteral("form-data; name=\"%1\"").arg(QString::fromStdString(part.name));
+        QString disposition =
+            QStringLiteral("form-data; name=\"%1\"").arg(QString::fromStdString(part.name));
         if (!part.fileName.empty()) {
-            disposition += QStringLiteral("; filename=\"%1\"").arg(QString::fromStdString(part.fileName));
+            disposition +=
+                QStringLiteral("; filename=\"%1\"").arg(QString::fromStdString(part.fileName));
             qpart.setRawHeader("Content-Type", QByteArray::fromStdString(part.contentType));
         }
         qpart.setRawHeader("Content-Disposition", disposition.toUtf8());

@@ -60,9 +60,9 @@ class JsonSession {
 
     // Multipart form POST of form's parts in their order, streamed (file parts from disk);
     // the form sets its own content type. progress hears the bytes sent.
-    void postForm(const std::string& url, MultipartForm form, Success success, Failure failure,
-                  std::function<void(std::int64_t sent, std::int64_t total)> progress =
-                      nullptr) const;
+    void postForm(
+        const std::string& url, MultipartForm form, Success success, Failure failure,
+        std::function<void(std::int64_t sent, std::int64_t total)> progress = nullptr) const;
 
     // Query text of parameters: key=value pairs in the object's order, percent-encoded,
     // values written as "%@" writes them (numbers as numberText, booleans as 1 / 0).

@@ -4,13 +4,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextBoundaryFinder>
 
+#include "platform/ui/keyboard.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/text_input_p.h"
-#include "platform/ui/keyboard.h"
 #include "platform/ui/text_limit.h"
 #include "platform/ui/text_view.h"
 #include "platform/ui/view_p.h"
@@ -376,12 +376,12 @@ static void applyTextViewStyle(TextViewImpl& state) {
         return;
     QString sheet = QStringLiteral("background: transparent;");
     if (state.textColor)
-        sheet += QStringLiteral(" color: %1;").arg(toQColor(*state.textColor).name(QColor::HexArgb));
+        sheet +=
+            QStringLiteral(" color: %1;").arg(toQColor(*state.textColor).name(QColor::HexArgb));
     state.edit->setStyleSheet(sheet);
-    state.edit->setContentsMargins(static_cast<int>(state.inset.left),
-                                   static_cast<int>(state.inset.top),
-                                   static_cast<int>(state.inset.right),
-                                   static_cast<int>(state.inset.bottom));
+    state.edit->setContentsMargins(
+        static_cast<int>(state.inset.left), static_cast<int>(state.inset.top),
+        static_cast<int>(state.inset.right), static_cast<int>(state.inset.bottom));
     state.edit->document()->setDocumentMargin(0);
 }
 

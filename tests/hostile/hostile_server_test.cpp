@@ -16,9 +16,9 @@ using devserver::Fault;
 
 std::vector<CommandCase> everyCommand() {
     std::vector<CommandCase> all;
-    for (auto area : {shellCommands, signInCommands, requestObjectCommands, accountCommands,
-                      catalogueCommands, seedCommands, cropCommands, homeCommands, farmCommands,
-                      questionCommands}) {
+    for (auto area :
+         {shellCommands, signInCommands, requestObjectCommands, accountCommands, catalogueCommands,
+          seedCommands, cropCommands, homeCommands, farmCommands, questionCommands}) {
         auto cases = area();
         all.insert(all.end(), cases.begin(), cases.end());
     }
