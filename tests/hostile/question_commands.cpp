@@ -118,6 +118,7 @@ void openSurvey(HostileAppTest& app) {
 
 // The closing row's button, brought into view first, as a person scrolls to it.
 void tapClosingButton(HostileAppTest& app) {
+    app.advance(std::chrono::milliseconds(400));  // a closing alert has gone
     auto detail = topOf<MessageDetailViewController>(app);
     ASSERT_TRUE(detail);
     const int closingRow = static_cast<int>(detail->arrMessages.size());
@@ -132,6 +133,7 @@ void tapClosingButton(HostileAppTest& app) {
 }
 
 void answerFirstChoice(HostileAppTest& app) {
+    app.advance(std::chrono::milliseconds(400));  // a closing alert has gone
     auto survey = shownSurvey(app);
     if (!survey) {
         app.advance(std::chrono::milliseconds(400));
