@@ -248,6 +248,9 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
         QObject::connect(reply_, &QNetworkReply::uploadProgress, reply_,
                          [self](qint64 sent, qint64 total) {
                              self->armStallTimer();
+                             // Qt ends an upload with a (0, 0) report: not progress.
+                             if (total == 0 && sent == 0)
+                                 return;
                              if (self->request_.uploadProgress && !self->finished_)
                                  self->request_.uploadProgress(sent, total);
                          });
