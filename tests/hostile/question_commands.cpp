@@ -184,7 +184,12 @@ std::vector<CommandCase> questionCommands() {
     cases.push_back({"ConversationUpload", "subject/message/send", Reply::envelope(nullptr), true,
                      openConversationWithPicture, uploadPhoto, nullptr});
     cases.push_back({"ConversationStatus", "subject/set-status", Reply::envelope(nullptr), true,
-                     openConversation, tapClosingButton, nullptr});
+                     [](HostileAppTest& app) {
+                         openConversation(app);
+                         // The demo's own route would change the state; the case's reply keeps it.
+                         app.api().on("subject/set-status", Reply::envelope(nullptr));
+                     },
+                     tapClosingButton, nullptr});
     cases.push_back({"NewQuestion", "subject/add", std::nullopt, true, openList, askQuestion,
                      [](HostileAppTest& app) {
                          return !std::dynamic_pointer_cast<content::NewMessageViewController>(
@@ -211,7 +216,17 @@ std::vector<CommandCase> questionCommands() {
     // A refused answer keeps the question, so every send finds the same one.
     cases.push_back({"SurveyAnswer", "surveys/submit",
                      Reply::json(200, {{"status", 400}, {"message", {{"text", "Hayır"}}}}), true,
-                     openSurvey, answerFirstChoice, nullptr});
+                     [](HostileAppTest& app) {
+                         openSurvey(app);
+                         app.api().on(
+                             "surveys/submit",
+                             Reply::json(200, {{"status", 400}, {"message", {{"text", "Hayır"}}}}));
+                     },
+                     answerFirstChoice,
+                     [](HostileAppTest& app) {
+                         auto survey = topOf<content::QuestionsViewController>(app);
+                         return survey && survey->lblQuestionNumber->text() == "1/4";
+                     }});
     return cases;
 }
 
