@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace vlm::devserver {
 
 class Server;
@@ -18,5 +20,10 @@ void installHomeDemo(Server& server);
 void installFarmDemo(Server& server);
 void installAgridataDemo(Server& server);
 void installQrDemo(Server& server);
+void installQuestionDemo(Server& server);
+void installSurveyDemo(Server& server);
+
+// Where the demo's upload route keeps what it receives (the stand-in's own temporary folder).
+std::string demoUploadFolder();
 
 }  // namespace vlm::devserver

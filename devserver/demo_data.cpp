@@ -14,6 +14,8 @@ void installDemoData(Server& server) {
     installFarmDemo(server);
     installAgridataDemo(server);
     installQrDemo(server);
+    installQuestionDemo(server);
+    installSurveyDemo(server);
 }
 
 }  // namespace vlm::devserver

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -119,7 +121,8 @@ void readBody(const httplib::Request& in, const httplib::ContentReader& reader, 
             if (part.filename.empty())
                 out.formFields.emplace_back(part.name, part.content);
             else
-                out.files.push_back({part.name, part.filename, part.content_type, part.content});
+                out.files.push_back(
+                    {part.name, part.filename, part.content_type, part.content, {}});
         }
         return;
     }
@@ -129,6 +132,62 @@ void readBody(const httplib::Request& in, const httplib::ContentReader& reader, 
     });
     if (in.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
         out.formFields = parsePairs(out.body);
+}
+
+std::string storedExtension(const std::string& contentType) {
+    if (contentType == "image/jpeg")
+        return ".jpg";
+    if (contentType == "image/png")
+        return ".png";
+    if (contentType == "video/mp4")
+        return ".mp4";
+    return ".bin";
+}
+
+// Reads a multipart body with its file parts written into the store as they stream in.
+// False when the form's files went over the store's bound (what was written is removed).
+bool readBodyIntoStore(const httplib::ContentReader& reader, const UploadStore& store,
+                       std::atomic<std::size_t>& counter, Request& out) {
+    std::filesystem::create_directories(store.folder);
+    std::size_t total = 0;
+    bool overflow = false;
+    std::ofstream file;
+    std::vector<httplib::MultipartFormData> parts;
+    reader(
+        [&](const httplib::MultipartFormData& part) {
+            file.close();
+            parts.push_back(part);
+            if (!part.filename.empty()) {
+                const auto path = store.folder + "/upload-" + std::to_string(++counter) +
+                                  storedExtension(part.content_type);
+                file.open(path, std::ios::binary | std::ios::trunc);
+                out.files.push_back({part.name, part.filename, part.content_type, {}, path});
+            }
+            return true;
+        },
+        [&](const char* data, std::size_t size) {
+            if (parts.back().filename.empty()) {
+                parts.back().content.append(data, size);
+                return parts.back().content.size() <= 64 * 1024;
+            }
+            total += size;
+            if (total > store.maxBytes) {
+                overflow = true;
+                return false;
+            }
+            file.write(data, static_cast<std::streamsize>(size));
+            return static_cast<bool>(file);
+        });
+    file.close();
+    for (const auto& part : parts)
+        if (part.filename.empty())
+            out.formFields.emplace_back(part.name, part.content);
+    if (overflow) {
+        for (const auto& stored : out.files)
+            std::filesystem::remove(stored.storedPath);
+        out.files.clear();
+    }
+    return !overflow;
 }
 
 std::string commandOf(const Request& request) {
@@ -310,6 +369,8 @@ struct Server::Impl {
     mutable std::mutex mutex;
     std::map<std::string, Handler> commands;
     std::map<std::string, Handler> paths;
+    std::map<std::string, UploadStore> uploadStores;
+    std::atomic<std::size_t> storedUploads{0};
     std::map<std::string, std::pair<Fault, std::string>> faults;  // command -> fault, elsewhere
     std::vector<Request> received;
     std::set<std::pair<std::string, Fault>> servedFaults;  // since the last clearRequests()
@@ -332,6 +393,15 @@ struct Server::Impl {
         return std::nullopt;
     }
 
+    std::optional<UploadStore> uploadStoreFor(const httplib::Request& in) const {
+        if (!in.is_multipart_form_data())
+            return std::nullopt;
+        std::lock_guard lock(mutex);
+        if (auto it = uploadStores.find(in.path); it != uploadStores.end())
+            return it->second;
+        return std::nullopt;
+    }
+
     // Waits for delay, returning early when the server stops.
     void wait(std::chrono::milliseconds delay) {
         std::unique_lock lock(stopMutex);
@@ -343,8 +413,15 @@ struct Server::Impl {
     void handle(const httplib::Request& in, httplib::Response& out,
                 const httplib::ContentReader* reader = nullptr) {
         Request request = recordOf(in);
-        if (reader != nullptr)
+        const auto store = uploadStoreFor(in);
+        if (reader != nullptr && store) {
+            if (!readBodyIntoStore(*reader, *store, storedUploads, request)) {
+                write(Reply::json(413, Json{{"status", 413}}), out);
+                return;
+            }
+        } else if (reader != nullptr) {
             readBody(in, *reader, request);
+        }
         request.command = commandOf(request);
         // The fault is looked up before the request is recorded: once a test sees the request,
         // the reply it gets is settled, and clearing the fault then no longer changes it.
@@ -550,6 +627,11 @@ void Server::onPath(const std::string& path, Reply reply) {
 void Server::onPath(const std::string& path, Handler handler) {
     std::lock_guard lock(impl_->mutex);
     impl_->paths[path] = std::move(handler);
+}
+
+void Server::storeUploads(const std::string& path, UploadStore store) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->uploadStores[path] = std::move(store);
 }
 
 void Server::remove(const std::string& command) {

@@ -25,6 +25,17 @@ struct FormFile {
     std::string fileName;
     std::string contentType;
     std::string bytes;
+    // Set when the part went to an upload store (bytes stay empty): the file written.
+    std::string storedPath;
+};
+
+// Where the file parts of a path's multipart forms are written as they arrive, instead of
+// being kept in memory: files named by the server (never by the sender) in folder, every
+// form bounded to maxBytes of file content (a larger one is refused with 413 and nothing of
+// it is kept).
+struct UploadStore {
+    std::string folder;
+    std::size_t maxBytes = 0;
 };
 
 // One request as it arrived.
@@ -120,6 +131,8 @@ class Server {
     void on(const std::string& command, Handler handler);
     void onPath(const std::string& path, Reply reply);
     void onPath(const std::string& path, Handler handler);
+    // The multipart file parts sent to path go to store (see UploadStore).
+    void storeUploads(const std::string& path, UploadStore store);
     // Forgets the route of a command.
     void remove(const std::string& command);
 

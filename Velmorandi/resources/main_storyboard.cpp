@@ -16,6 +16,12 @@
 #include "Velmorandi/catalogue/selected_product_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"
+#include "Velmorandi/content/game_view_controller.h"
+#include "Velmorandi/content/message_detail_view_controller.h"
+#include "Velmorandi/content/message_view_controller.h"
+#include "Velmorandi/content/new_message_view_controller.h"
+#include "Velmorandi/content/questions_view_controller.h"
+#include "Velmorandi/content/result_view_controller.h"
 #include "Velmorandi/farm/document_view_controller.h"
 #include "Velmorandi/farm/farming_stock_view_controller.h"
 #include "Velmorandi/farm/farms_view_controller.h"
@@ -224,12 +230,41 @@ void registerQrScenes(ui::Storyboard& main) {
 }
 
 void registerContentScenes(ui::Storyboard& main) {
-    main.registerScene("messageVC", make<MessagePlaceholderViewController>());
     main.registerScene("videoVC", placeholder("Videolar"));
     main.registerScene("eventVC", placeholder("Etkinlikler"));
     main.registerScene("newsVC", placeholder("Haberler"));
-    main.registerScene("gameVC", placeholder("Çekiliş"));
     main.registerScene("infoVC", placeholder("Bilgilendirme"));
+}
+
+// The questions to experts and the surveys. The conversation and the survey screens are
+// pushed; the new question is presented modally over the list with its own bar.
+void registerQuestionScenes(ui::Storyboard& main) {
+    using content::MessageViewController;
+    main.registerScene(MessageViewController::kStoryboardIdentifier, make<MessageViewController>());
+    main.registerScene(content::MessageDetailViewController::kStoryboardIdentifier,
+                       make<content::MessageDetailViewController>());
+    main.registerScene(content::NewMessageViewController::kStoryboardIdentifier,
+                       make<content::NewMessageViewController>());
+    main.registerSegue(MessageViewController::kStoryboardIdentifier,
+                       MessageViewController::kDetailSegue,
+                       content::MessageDetailViewController::kStoryboardIdentifier, Kind::Show);
+    main.registerSegue(
+        MessageViewController::kStoryboardIdentifier, MessageViewController::kNewMessageSegue,
+        content::NewMessageViewController::kStoryboardIdentifier, Kind::PresentModally);
+    using content::GameViewController;
+    main.registerScene(GameViewController::kStoryboardIdentifier, make<GameViewController>());
+    main.registerScene(content::QuestionsViewController::kStoryboardIdentifier,
+                       make<content::QuestionsViewController>());
+    main.registerScene(content::ResultViewController::kStoryboardIdentifier,
+                       make<content::ResultViewController>());
+    main.registerSegue(GameViewController::kStoryboardIdentifier,
+                       GameViewController::kQuestionsSegue,
+                       content::QuestionsViewController::kStoryboardIdentifier, Kind::Show);
+    main.registerSegue(GameViewController::kStoryboardIdentifier, GameViewController::kResultSegue,
+                       content::ResultViewController::kStoryboardIdentifier, Kind::Show);
+    main.registerSegue(content::QuestionsViewController::kStoryboardIdentifier,
+                       content::QuestionsViewController::kResultSegue,
+                       content::ResultViewController::kStoryboardIdentifier, Kind::Show);
 }
 
 }  // namespace
@@ -252,6 +287,7 @@ void registerMainStoryboard() {
     registerCatalogueScenes(*main);
     registerQrScenes(*main);
     registerContentScenes(*main);
+    registerQuestionScenes(*main);
 }
 
 }  // namespace vlm::resources

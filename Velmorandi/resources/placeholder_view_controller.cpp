@@ -42,18 +42,4 @@ void PlaceholderViewController::openMenu() {
     }
 }
 
-MessagePlaceholderViewController::MessagePlaceholderViewController()
-    : PlaceholderViewController("Mesajlarım") {}
-
-void MessagePlaceholderViewController::viewDidLoad() {
-    PlaceholderViewController::viewDidLoad();
-    bell = std::make_unique<widgets::NotificationBell>(shared_from_this());
-    foundation::NotificationCenter::defaultCenter().post(api::kCheckMenuList, this);
-}
-
-void MessagePlaceholderViewController::viewDidAppear(bool animated) {
-    PlaceholderViewController::viewDidAppear(animated);
-    bell->screenDidAppear();
-}
-
 }  // namespace vlm::resources

@@ -25,14 +25,4 @@ class PlaceholderViewController : public ui::ViewController {
     std::string placeholderTitle_;
 };
 
-// "messageVC" until the message list exists: asks the side menu to fill when it loads.
-class MessagePlaceholderViewController : public PlaceholderViewController {
-  public:
-    MessagePlaceholderViewController();
-    void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-
-    std::unique_ptr<widgets::NotificationBell> bell;
-};
-
 }  // namespace vlm::resources

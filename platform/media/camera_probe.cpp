@@ -3,6 +3,8 @@
 #include <QCameraDevice>
 #include <QMediaDevices>
 
+#include "platform/media/player_p.h"
+
 namespace vlm::media {
 
 namespace {
@@ -16,6 +18,8 @@ std::optional<CameraAccess>& accessForTesting() {
 CameraAccess cameraAccess() {
     if (accessForTesting())
         return *accessForTesting();
+    // Asking for devices loads the media backend: the same one the players use.
+    selectMediaBackend();
     return QMediaDevices::videoInputs().isEmpty() ? CameraAccess::NoCamera
                                                   : CameraAccess::Available;
 }

@@ -1,7 +1,9 @@
 #include "platform/net/http_client.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
+#include <QHttpMultiPart>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -102,6 +104,35 @@ const char* textOf(Cut cut) {
     return "";
 }
 
+// The Qt form of a multipart body; a file part streams from its file. nullptr when a file
+// cannot be opened.
+QHttpMultiPart* multipartOf(const MultipartForm& form) {
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto& part : form.parts) {
+        QHttpPart qpart;
+        QString disposition =
+            QStringLiteral("form-data; name=\"%1\"").arg(QString::fromStdString(part.name));
+        if (!part.fileName.empty()) {
+            disposition +=
+                QStringLiteral("; filename=\"%1\"").arg(QString::fromStdString(part.fileName));
+            qpart.setRawHeader("Content-Type", QByteArray::fromStdString(part.contentType));
+        }
+        qpart.setRawHeader("Content-Disposition", disposition.toUtf8());
+        if (part.filePath.empty()) {
+            qpart.setBody(QByteArray::fromStdString(part.bytes));
+        } else {
+            auto* file = new QFile(QString::fromStdString(part.filePath), multipart);
+            if (!file->open(QIODevice::ReadOnly)) {
+                delete multipart;
+                return nullptr;
+            }
+            qpart.setBodyDevice(file);
+        }
+        multipart->append(qpart);
+    }
+    return multipart;
+}
+
 // One send: the chain of requests it takes (redirects included) up to one completion.
 class Transfer : public std::enable_shared_from_this<Transfer> {
   public:
@@ -193,9 +224,19 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
         const auto body = QByteArray::fromStdString(request_.body);
         const auto verb = QByteArray::fromStdString(request_.method);
         auto& manager = sharedManager();
-        reply_ = request_.method == "GET" && body.isEmpty()
-                     ? manager.get(qrequest)
-                     : manager.sendCustomRequest(qrequest, verb, body);
+        if (request_.form) {
+            auto* multipart = multipartOf(*request_.form);
+            if (multipart == nullptr) {
+                finish(refusal("a file part cannot be read"));
+                return;
+            }
+            reply_ = manager.sendCustomRequest(qrequest, verb, multipart);
+            multipart->setParent(reply_);
+        } else {
+            reply_ = request_.method == "GET" && body.isEmpty()
+                         ? manager.get(qrequest)
+                         : manager.sendCustomRequest(qrequest, verb, body);
+        }
         body_.clear();
         auto self = shared_from_this();
         QObject::connect(reply_, &QNetworkReply::finished, reply_, [self] { self->onFinished(); });
@@ -205,7 +246,14 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
         QObject::connect(reply_, &QNetworkReply::downloadProgress, reply_,
                          [self](qint64, qint64) { self->armStallTimer(); });
         QObject::connect(reply_, &QNetworkReply::uploadProgress, reply_,
-                         [self](qint64, qint64) { self->armStallTimer(); });
+                         [self](qint64 sent, qint64 total) {
+                             self->armStallTimer();
+                             // Qt ends an upload with a (0, 0) report: not progress.
+                             if (total == 0 && sent == 0)
+                                 return;
+                             if (self->request_.uploadProgress && !self->finished_)
+                                 self->request_.uploadProgress(sent, total);
+                         });
         armStallTimer();
     }
 
@@ -311,16 +359,42 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
             finish(refusal(decision.refusal));
             return;
         }
-        ++redirects_;
-        if (request_.redirectPolicy == RedirectPolicy::Hook)
-            prepareHookedFollowUp();
-        else
-            prepareFollowUp(status);
+        const bool hasBody = request_.form || !request_.body.empty() || request_.method != "GET";
+        if (request_.keepsMethodOnRedirect && hasBody) {
+            if (!repeatsWithBody(status, target)) {
+                finish(refusal("redirect of a " + request_.method + " refused"));
+                return;
+            }
+            ++redirects_;
+            prepareRepeatedSend();
+        } else {
+            ++redirects_;
+            if (request_.redirectPolicy == RedirectPolicy::Hook)
+                prepareHookedFollowUp();
+            else
+                prepareFollowUp(status);
+        }
         retired_.push_back(reply_);
         reply_ = nullptr;
         url_ = target;
         request_.url = textOf(target);
         sendCurrent();
+    }
+
+    // Only a redirect that keeps method and body by its own rule, to the credential origin.
+    bool repeatsWithBody(int status, const QUrl& target) const {
+        return (status == 307 || status == 308) &&
+               detail::sameOrigin(textOf(target), credentialOrigin_);
+    }
+
+    void prepareRepeatedSend() {
+        if (request_.redirectPolicy != RedirectPolicy::Hook || !request_.redirectHeaders)
+            return;
+        Headers headers = request_.redirectHeaders();
+        for (const auto& header : request_.headers)
+            if (equalsIgnoringCase(header.first, "Content-Type"))
+                headers.push_back(header);
+        request_.headers = std::move(headers);
     }
 
     void prepareHookedFollowUp() {

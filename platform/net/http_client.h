@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/net/multipart.h"
 
 namespace vlm::net {
 
@@ -39,6 +43,15 @@ struct HttpRequest {
     // A body over this many bytes is refused as it streams in. Documents and media set their
     // own bound; API replies keep kMaxReplyBytes.
     std::size_t maxBodyBytes = kMaxReplyBytes;
+    // A multipart body in place of body: built anew for every hop, its file parts read from
+    // disk as it streams out. A file that cannot be read fails the send.
+    std::shared_ptr<const MultipartForm> form;
+    // Called on the main loop as the body goes out: bytes sent and the total.
+    std::function<void(std::int64_t sent, std::int64_t total)> uploadProgress;
+    // For a request with a body: a redirect never turns it into a GET. A 307 or 308 to the
+    // credential origin is sent again with its method, body and headers (a hook's headers
+    // replace all but "Content-Type"); any other redirect fails.
+    bool keepsMethodOnRedirect = false;
 };
 
 struct HttpResponse {

@@ -124,6 +124,10 @@ void JsonSession::setCredentialOrigin(const std::string& address) {
     credentialOrigin_ = address;
 }
 
+void JsonSession::setKeepsMethodOnRedirect(bool keeps) {
+    keepsMethodOnRedirect_ = keeps;
+}
+
 std::string JsonSession::encodeQuery(const Json& parameters) {
     if (!parameters.is_object())
         return {};
@@ -180,12 +184,27 @@ void JsonSession::postMultipart(const std::string& url, const Json& parameters,
     send(std::move(request), std::move(success), std::move(failure));
 }
 
+void JsonSession::postForm(const std::string& url, MultipartForm form, Success success,
+                           Failure failure,
+                           std::function<void(std::int64_t, std::int64_t)> progress) const {
+    HttpRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.headers = headers_;
+    std::erase_if(request.headers,
+                  [](const Header& header) { return hasHeader({header}, "Content-Type"); });
+    request.form = std::make_shared<const MultipartForm>(std::move(form));
+    request.uploadProgress = std::move(progress);
+    send(std::move(request), std::move(success), std::move(failure));
+}
+
 void JsonSession::send(HttpRequest request, Success success, Failure failure) const {
     if (redirectHook_) {
         request.redirectPolicy = RedirectPolicy::Hook;
         request.redirectHeaders = redirectHook_;
     }
     request.credentialOrigin = credentialOrigin_;
+    request.keepsMethodOnRedirect = keepsMethodOnRedirect_;
     // The query may carry the token and the address user information: neither is logged.
     const std::string command = commandOf(request);
     const std::string what = request.method + " " + loggableAddress(request.url) +

@@ -35,6 +35,9 @@ class JsonSession {
     // The address whose origin alone receives "Authorization", at every hop (the API base);
     // unset: the origin of the request's own address.
     void setCredentialOrigin(const std::string& address);
+    // Requests with a body are never turned into a GET by a redirect: see
+    // HttpRequest::keepsMethodOnRedirect.
+    void setKeepsMethodOnRedirect(bool keeps);
 
     // GET: parameters percent-encoded into the query, appended with "&" when url already
     // has a query and with "?" otherwise; no body.
@@ -55,6 +58,12 @@ class JsonSession {
     void postMultipart(const std::string& url, const json::Json& parameters,
                        const std::vector<FilePart>& parts, Success success, Failure failure) const;
 
+    // Multipart form POST of form's parts in their order, streamed (file parts from disk);
+    // the form sets its own content type. progress hears the bytes sent.
+    void postForm(
+        const std::string& url, MultipartForm form, Success success, Failure failure,
+        std::function<void(std::int64_t sent, std::int64_t total)> progress = nullptr) const;
+
     // Query text of parameters: key=value pairs in the object's order, percent-encoded,
     // values written as "%@" writes them (numbers as numberText, booleans as 1 / 0).
     static std::string encodeQuery(const json::Json& parameters);
@@ -67,6 +76,7 @@ class JsonSession {
     Headers headers_;
     std::function<Headers()> redirectHook_;
     std::string credentialOrigin_;
+    bool keepsMethodOnRedirect_ = false;
 };
 
 }  // namespace vlm::net

@@ -202,4 +202,23 @@ const QImage& qImageOf(const Image& image) {
     return image.impl()->image;
 }
 
+Image Image::fromFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return Image();
+    return fromData(file.readAll().toStdString());
+}
+
+std::string Image::jpegData(double quality) const {
+    const QImage& image = qImageOf(*this);
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_RGB32)
+        .save(&buffer, "JPEG", static_cast<int>(std::clamp(quality, 0.0, 1.0) * 100));
+    return bytes.toStdString();
+}
+
 }  // namespace vlm::ui

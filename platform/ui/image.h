@@ -18,6 +18,10 @@ class Image {
     static void addSearchPath(const std::string& folder);
     // Decodes bytes (PNG, JPEG, GIF, SVG); an empty image when they do not decode.
     static Image fromData(const std::string& bytes);
+    // The image in a file (as fromData); an empty image when it cannot be read or decoded.
+    static Image fromFile(const std::string& path);
+    // The image as JPEG at quality 0 to 1 (empty for an empty image).
+    std::string jpegData(double quality) const;
     // A plain image of one colour.
     static Image filled(Size size, Color color);
 

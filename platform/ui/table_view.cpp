@@ -270,6 +270,27 @@ void TableView::swipeToDelete(IndexPath indexPath) {
     source->commitDelete(*this, indexPath);
 }
 
+std::vector<RowAction> TableView::swipeActions(IndexPath indexPath) {
+    table_->ensureLoaded();
+    auto source = table_->dataSource.lock();
+    auto delegate = table_->delegate.lock();
+    if (!source || !delegate || !table_->contains(indexPath) ||
+        !source->canEditRow(*this, indexPath))
+        return {};
+    return delegate->editActionsForRow(*this, indexPath);
+}
+
+bool TableView::tapSwipeAction(IndexPath indexPath, const std::string& title) {
+    for (auto& action : swipeActions(indexPath)) {
+        if (action.title == title) {
+            if (action.handler)
+                action.handler(indexPath);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TableView::scrollToRow(IndexPath indexPath, bool animated) {
     table_->ensureLoaded();
     if (!table_->contains(indexPath)) {

@@ -78,6 +78,13 @@ class TableViewDataSource {
     }
 };
 
+// A button shown when a person swipes a row sideways.
+struct RowAction {
+    std::string title;
+    Color backgroundColor;
+    std::function<void(IndexPath)> handler;
+};
+
 // The table's questions and news; its scrolling comes through the scroll view delegate.
 class TableViewDelegate : public ScrollViewDelegate {
   public:
@@ -93,6 +100,11 @@ class TableViewDelegate : public ScrollViewDelegate {
     }
     virtual void didSelectRow(TableView& table, IndexPath indexPath) {
         (void)table, (void)indexPath;
+    }
+    // The buttons a sideways swipe shows on an editable row; none: the swipe deletes.
+    virtual std::vector<RowAction> editActionsForRow(TableView& table, IndexPath indexPath) {
+        (void)table, (void)indexPath;
+        return {};
     }
 };
 
@@ -188,6 +200,10 @@ class TableView : public ScrollView {
     std::optional<IndexPath> indexPathForSelectedRow() const;
     // Swipe-to-delete, as a person would.
     void swipeToDelete(IndexPath indexPath);
+    // The buttons a swipe shows on the row (none when it is not editable), and the tap on
+    // one of them, as a person would: false when the row shows no such button.
+    std::vector<RowAction> swipeActions(IndexPath indexPath);
+    bool tapSwipeAction(IndexPath indexPath, const std::string& title);
 
     // Puts the row at the top of the shown area, within the content.
     void scrollToRow(IndexPath indexPath, bool animated = false);

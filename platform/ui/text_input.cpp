@@ -3,16 +3,18 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <optional>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/attributed_string.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/text_input_p.h"
 #include "platform/ui/text_limit.h"
@@ -111,6 +113,7 @@ bool takeFirstResponder(View& view, bool& isFirstResponder, QWidget* editor) {
     setCurrentFirstResponder(view.shared_from_this());
     if (editor && !editor->hasFocus())
         editor->setFocus(Qt::OtherFocusReason);
+    detail::editorDidBecomeFirstResponder(view);
     return true;
 }
 
@@ -122,6 +125,7 @@ bool giveUpFirstResponder(View& view, bool& isFirstResponder, QWidget* editor) {
         setCurrentFirstResponder(nullptr);
     if (editor)
         editor->clearFocus();
+    detail::editorDidResignFirstResponder(view);
     return true;
 }
 
@@ -388,7 +392,26 @@ struct TextViewImpl : View::Impl {
     QPointer<FocusWatcher> watcher;
     bool firstResponder = false;
     std::optional<AttributedString> attributed;
+    std::weak_ptr<TextViewDelegate> delegate;
+    EdgeInsets inset;
+    std::optional<Color> textColor;
+    Font font = Font::system(12);
+    int flashes = 0;
 };
+
+static void applyTextViewStyle(TextViewImpl& state) {
+    if (!state.edit)
+        return;
+    QString sheet = QStringLiteral("background: transparent;");
+    if (state.textColor)
+        sheet +=
+            QStringLiteral(" color: %1;").arg(toQColor(*state.textColor).name(QColor::HexArgb));
+    state.edit->setStyleSheet(sheet);
+    state.edit->setContentsMargins(
+        static_cast<int>(state.inset.left), static_cast<int>(state.inset.top),
+        static_cast<int>(state.inset.right), static_cast<int>(state.inset.bottom));
+    state.edit->document()->setDocumentMargin(0);
+}
 
 static TextViewImpl& textViewImpl(const View& view) {
     return static_cast<TextViewImpl&>(view.impl());
@@ -458,6 +481,7 @@ void TextView::setAttributedText(const AttributedString& text) {
 }
 
 void TextView::setFont(Font font) {
+    textViewImpl(*this).font = font;
     if (auto& edit = textViewImpl(*this).edit)
         edit->setFont(toQFont(font));
 }
@@ -467,16 +491,74 @@ void TextView::setEditable(bool editable) {
         edit->setReadOnly(!editable);
 }
 
+void TextView::setTextColor(Color color) {
+    auto& state = textViewImpl(*this);
+    state.textColor = color;
+    applyTextViewStyle(state);
+}
+
+void TextView::setDelegate(std::weak_ptr<TextViewDelegate> delegate) {
+    textViewImpl(*this).delegate = std::move(delegate);
+}
+
+void TextView::setTextContainerInset(EdgeInsets inset) {
+    auto& state = textViewImpl(*this);
+    state.inset = inset;
+    applyTextViewStyle(state);
+}
+
+EdgeInsets TextView::textContainerInset() const {
+    return textViewImpl(*this).inset;
+}
+
 bool TextView::becomeFirstResponder() {
     auto& state = textViewImpl(*this);
-    takeFirstResponder(*this, state.firstResponder, state.edit);
+    if (state.firstResponder)
+        return true;
+    auto delegate = state.delegate.lock();
+    if (delegate && !delegate->textViewShouldBeginEditing(*this)) {
+        if (state.edit)
+            state.edit->clearFocus();
+        return false;
+    }
+    if (takeFirstResponder(*this, state.firstResponder, state.edit) && delegate)
+        delegate->textViewDidBeginEditing(*this);
     return true;
 }
 
 bool TextView::resignFirstResponder() {
     auto& state = textViewImpl(*this);
-    giveUpFirstResponder(*this, state.firstResponder, state.edit);
+    if (giveUpFirstResponder(*this, state.firstResponder, state.edit)) {
+        if (auto delegate = state.delegate.lock())
+            delegate->textViewDidEndEditing(*this);
+    }
     return true;
+}
+
+bool TextView::isFirstResponder() const {
+    return textViewImpl(*this).firstResponder;
+}
+
+void TextView::type(const std::string& text) {
+    if (!becomeFirstResponder())
+        return;
+    if (auto& edit = textViewImpl(*this).edit) {
+        edit->moveCursor(QTextCursor::End);
+        edit->insertPlainText(toQString(text));
+    }
+}
+
+void TextView::scrollToTop() {
+    if (auto& edit = textViewImpl(*this).edit)
+        edit->verticalScrollBar()->setValue(0);
+}
+
+void TextView::flashScrollIndicators() {
+    ++textViewImpl(*this).flashes;
+}
+
+int TextView::scrollIndicatorFlashCount() const {
+    return textViewImpl(*this).flashes;
 }
 
 }  // namespace vlm::ui

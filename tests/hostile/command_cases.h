@@ -55,6 +55,7 @@ std::vector<CommandCase> farmCommands();
 std::vector<CommandCase> fetchCommands();
 std::vector<CommandCase> agridataCommands();
 std::vector<CommandCase> qrCommands();
+std::vector<CommandCase> questionCommands();
 
 // The fixture the cases drive: the real app against the stand-in.
 class HostileAppTest : public AppHarness {

@@ -22,7 +22,7 @@ std::vector<CommandCase> everyCommand() {
     std::vector<CommandCase> all;
     for (auto area : {shellCommands, signInCommands, requestObjectCommands, accountCommands,
                       catalogueCommands, seedCommands, cropCommands, homeCommands, farmCommands,
-                      fetchCommands, agridataCommands, qrCommands}) {
+                      fetchCommands, agridataCommands, qrCommands, questionCommands}) {
         auto cases = area();
         all.insert(all.end(), cases.begin(), cases.end());
     }

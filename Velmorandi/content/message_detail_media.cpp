@@ -1,0 +1,103 @@
+// The conversation's photo and video answers: picking, the video's thumbnail, the upload.
+#include <string>
+
+#include "Velmorandi/content/message_detail_view_controller.h"
+#include "Velmorandi/content/message_media_sheet.h"
+#include "Velmorandi/content/message_request.h"
+#include "Velmorandi/widgets/ui_helpers.h"
+#include "platform/json/dictionary.h"
+#include "platform/media/video_thumbnail.h"
+#include "platform/ui/weak_action.h"
+
+namespace vlm::content {
+
+void MessageDetailViewController::addImage() {
+    presentMediaSheet(*this, ui::weakAction(this, &MessageDetailViewController::presentPicker));
+}
+
+void MessageDetailViewController::addVideo() {
+    presentPicker(media::ImagePicker::SourceType::PhotoLibrary,
+                  media::ImagePicker::MediaKind::Movies);
+}
+
+void MessageDetailViewController::presentPicker(media::ImagePicker::SourceType source,
+                                                media::ImagePicker::MediaKind kind) {
+    picker = media::ImagePicker::make(source, kind);
+    picker->setDidFinishPicking(
+        ui::weakAction(this, &MessageDetailViewController::imagePickerDidFinishPicking));
+    picker->setDidCancel(ui::weakAction(this, &MessageDetailViewController::imagePickerDidCancel));
+    picker->present(shared_from_this());
+}
+
+void MessageDetailViewController::imagePickerDidCancel() {
+    picker.reset();
+}
+
+void MessageDetailViewController::imagePickerDidFinishPicking(const media::PickedMedia& picked) {
+    picker.reset();
+    if (uploading.inFlight())
+        return;
+    postedVideoURL = picked.mediaURL;
+    postedImage = picked.originalImage;
+    if (!postedVideoURL) {
+        sendMedia();
+        return;
+    }
+    // The upload waits for the thumbnail; a video without one goes without it.
+    if (!uploading.begin(view()))
+        return;
+    media::makeVideoThumbnail(*postedVideoURL, [weak = ui::weakOwner(this), path = *postedVideoURL](
+                                                   std::optional<ui::Image> thumbnail) {
+        if (auto screen = weak.lock())
+            screen->thumbnailDidFinish(path, std::move(thumbnail));
+    });
+}
+
+void MessageDetailViewController::thumbnailDidFinish(const std::string& videoPath,
+                                                     std::optional<ui::Image> thumbnail) {
+    uploading.finish();
+    if (postedVideoURL != videoPath)
+        return;
+    postedImage = std::move(thumbnail);
+    sendMedia();
+}
+
+void MessageDetailViewController::sendMedia() {
+    if (!postedVideoURL && !postedImage)
+        return;
+    if (!uploading.begin(view()))
+        return;
+    MessageRequest request;
+    request.subjectID = messageID;
+    if (!arrMessages.empty())
+        request.objectID = json::dict::description(json::dict::find(arrMessages.back(), "id"));
+    if (postedImage)
+        request.mediaData = postedImage->jpegData(0.5);
+    if (postedVideoURL) {
+        request.mediaURL = postedVideoURL;
+        request.fileType = "video";
+        request.sendMedia(
+            uploading.then(ui::strongAction(this, &MessageDetailViewController::didUploadVideo)),
+            uploading.then(ui::strongAction(this, &MessageDetailViewController::didFailUpload)));
+    } else {
+        request.fileType = "image";
+        request.sendMedia(
+            uploading.then(ui::strongAction(this, &MessageDetailViewController::didUploadPhoto)),
+            uploading.then(ui::strongAction(this, &MessageDetailViewController::didFailUpload)));
+    }
+}
+
+void MessageDetailViewController::didUploadPhoto(const json::Json&) {
+    getMessages();
+    dismissViewController(true);
+}
+
+void MessageDetailViewController::didUploadVideo(const json::Json&) {
+    dismissViewController(true);
+}
+
+void MessageDetailViewController::didFailUpload(const std::optional<json::Json>&) {
+    widgets::showWarningAlert(*this, "Dosya gönderilemedi. Lütfen tekrar deneyiniz.");
+}
+
+}  // namespace vlm::content

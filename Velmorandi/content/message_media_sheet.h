@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/media/image_picker.h"
+#include "platform/ui/view_controller.h"
+
+namespace vlm::content {
+
+// The photo choice of the question and survey screens: an action sheet with "Fotoğraf Seç"
+// (the library), "Fotoğraf Çek" (the camera, offered only where there is one) and "İptal".
+// pick hears the source chosen, for still pictures.
+void presentMediaSheet(
+    ui::ViewController& screen,
+    std::function<void(media::ImagePicker::SourceType, media::ImagePicker::MediaKind)> pick);
+
+}  // namespace vlm::content
