@@ -416,7 +416,7 @@ struct Server::Impl {
         const auto store = uploadStoreFor(in);
         if (reader != nullptr && store) {
             if (!readBodyIntoStore(*reader, *store, storedUploads, request)) {
-                write(Reply::json(413, Json{{"status", 413}}), out);
+                write(Reply::json(413, Json{{"status", 413}}), out, {});
                 return;
             }
         } else if (reader != nullptr) {
