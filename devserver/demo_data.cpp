@@ -12,6 +12,7 @@ void installDemoData(Server& server) {
     installCropDemo(server);
     installHomeDemo(server);
     installFarmDemo(server);
+    installContentDemo(server);
 }
 
 }  // namespace vlm::devserver

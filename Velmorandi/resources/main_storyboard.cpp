@@ -12,6 +12,14 @@
 #include "Velmorandi/catalogue/product_detail_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"
+#include "Velmorandi/content/event_detail_view_controller.h"
+#include "Velmorandi/content/event_view_controller.h"
+#include "Velmorandi/content/info_detail_view_controller.h"
+#include "Velmorandi/content/info_maker_view_controller.h"
+#include "Velmorandi/content/info_view_controller.h"
+#include "Velmorandi/content/news_detail_view_controller.h"
+#include "Velmorandi/content/news_view_controller.h"
+#include "Velmorandi/content/video_view_controller.h"
 #include "Velmorandi/farm/document_view_controller.h"
 #include "Velmorandi/farm/farms_view_controller.h"
 #include "Velmorandi/farm/product_detail_view_controller.h"
@@ -125,11 +133,38 @@ void registerQrScenes(ui::Storyboard& main) {
 
 void registerContentScenes(ui::Storyboard& main) {
     main.registerScene("messageVC", make<MessagePlaceholderViewController>());
-    main.registerScene("videoVC", placeholder("Videolar"));
-    main.registerScene("eventVC", placeholder("Etkinlikler"));
-    main.registerScene("newsVC", placeholder("Haberler"));
     main.registerScene("gameVC", placeholder("Çekiliş"));
-    main.registerScene("infoVC", placeholder("Bilgilendirme"));
+}
+
+// News, videos, events and the information pages. The list of information texts is the
+// menu's "infoVC"; its heading row opens the maker's information page.
+void registerContentPageScenes(ui::Storyboard& main) {
+    main.registerScene(content::NewsViewController::kStoryboardIdentifier,
+                       make<content::NewsViewController>());
+    main.registerScene("newsDetailVC", make<content::NewsDetailViewController>());
+    main.registerSegue(content::NewsViewController::kStoryboardIdentifier,
+                       content::NewsViewController::kDetailSegue, "newsDetailVC", Kind::Show);
+    main.registerScene(content::VideoViewController::kStoryboardIdentifier,
+                       make<content::VideoViewController>());
+    main.registerSegue(content::VideoViewController::kStoryboardIdentifier,
+                       content::VideoViewController::kBarcodeSegue, "barcodeVC", Kind::Show);
+    main.registerScene(content::EventViewController::kStoryboardIdentifier,
+                       make<content::EventViewController>());
+    main.registerScene("eventDetailVC", make<content::EventDetailViewController>());
+    main.registerSegue(content::EventViewController::kStoryboardIdentifier,
+                       content::EventViewController::kDetailSegue, "eventDetailVC", Kind::Show);
+    main.registerScene(content::InfoViewController::kStoryboardIdentifier,
+                       make<content::InfoViewController>());
+    main.registerScene("infoDetailVC", make<content::InfoDetailViewController>());
+    main.registerSegue(content::InfoViewController::kStoryboardIdentifier,
+                       content::InfoViewController::kInfoSegue, "infoDetailVC",
+                       Kind::PresentModally);
+    main.registerScene(content::maker::InfoViewController::kStoryboardIdentifier,
+                       make<content::maker::InfoViewController>());
+    main.registerSegue(content::InfoViewController::kStoryboardIdentifier,
+                       content::InfoViewController::kMakerInfoSegue,
+                       content::maker::InfoViewController::kStoryboardIdentifier,
+                       Kind::PresentModally);
 }
 
 }  // namespace
@@ -152,6 +187,7 @@ void registerMainStoryboard() {
     registerCatalogueScenes(*main);
     registerQrScenes(*main);
     registerContentScenes(*main);
+    registerContentPageScenes(*main);
 }
 
 }  // namespace vlm::resources

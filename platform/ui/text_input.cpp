@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBoundaryFinder>
 
 #include "platform/ui/text_field.h"
@@ -401,6 +402,21 @@ void TextView::setFont(Font font) {
 void TextView::setEditable(bool editable) {
     if (auto& edit = textViewImpl(*this).edit)
         edit->setReadOnly(!editable);
+}
+
+void TextView::setScrollEnabled(bool enabled) {
+    if (auto& edit = textViewImpl(*this).edit)
+        edit->setVerticalScrollBarPolicy(enabled ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+bool TextView::isScrollEnabled() const {
+    const auto& edit = textViewImpl(*this).edit;
+    return edit && edit->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+}
+
+void TextView::scrollToTop() {
+    if (auto& edit = textViewImpl(*this).edit)
+        edit->verticalScrollBar()->setValue(0);
 }
 
 bool TextView::becomeFirstResponder() {

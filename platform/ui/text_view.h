@@ -15,6 +15,10 @@ class TextView : public View {
     void setText(const std::string& text);
     void setFont(Font font);
     void setEditable(bool editable);
+    void setScrollEnabled(bool enabled);
+    bool isScrollEnabled() const;
+    // Shows the text from its first line, without animation.
+    void scrollToTop();
     bool becomeFirstResponder();
     bool resignFirstResponder();
 

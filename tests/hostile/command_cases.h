@@ -48,6 +48,7 @@ std::vector<CommandCase> seedCommands();
 std::vector<CommandCase> cropCommands();
 std::vector<CommandCase> homeCommands();
 std::vector<CommandCase> farmCommands();
+std::vector<CommandCase> contentCommands();
 
 // The fixture the cases drive: the real app against the stand-in.
 class HostileAppTest : public AppHarness {

@@ -16,8 +16,9 @@ using devserver::Fault;
 
 std::vector<CommandCase> everyCommand() {
     std::vector<CommandCase> all;
-    for (auto area : {shellCommands, signInCommands, requestObjectCommands, accountCommands,
-                      catalogueCommands, seedCommands, cropCommands, homeCommands, farmCommands}) {
+    for (auto area :
+         {shellCommands, signInCommands, requestObjectCommands, accountCommands, catalogueCommands,
+          seedCommands, cropCommands, homeCommands, farmCommands, contentCommands}) {
         auto cases = area();
         all.insert(all.end(), cases.begin(), cases.end());
     }
