@@ -83,8 +83,10 @@ void EventTableViewCell::fill(const json::Json& event, bool active) {
         viewDateFrame->setBackgroundColor(joined ? widgets::vlm_leafColor()
                                                  : widgets::vlm_ceruleanColor());
     } else {
+        // A past event's date box is grey, whatever the cell showed before.
         viewFrame->setAlpha(0.6);
         contentView()->setBackgroundColor(pastGrey());
+        viewDateFrame->setBackgroundColor(ui::Color::white(0.55));
     }
     const auto text = [&](const char* key) {
         return json::dict::string(json::dict::find(event, key)).value_or("");

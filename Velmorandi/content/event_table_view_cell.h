@@ -11,7 +11,7 @@ namespace vlm::content {
 
 // An event row: a bordered card with the date box (day and month), the title and the place.
 // A current or coming event is opaque on white, its date box leaf green once the user has
-// joined and cerulean otherwise; a past one is faded on grey and keeps its box colour.
+// joined and cerulean otherwise; a past one is faded on grey with a grey box.
 class EventTableViewCell : public ui::TableViewCell {
   public:
     static constexpr const char* kReuseIdentifier = "EventCell";

@@ -102,6 +102,8 @@ std::vector<std::shared_ptr<ui::ImageView>> Slider::slideViews() const {
 
 void Slider::layoutSubviews() {
     ui::View::layoutSubviews();
+    if (!slider)
+        return;  // laid out while being made, before its parts exist
     slider->setFrame({0, 0, bounds().width, bounds().height});
     placeSlides();
     customView->bringSubviewToFront(pagger);

@@ -23,11 +23,13 @@
 #include "Velmorandi/shell/show_as_content.h"
 #include "Velmorandi/widgets/palette.h"
 #include "app/app_start.h"
+#include "platform/json/json.h"
 #include "platform/media/player.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/player_view_controller.h"
 #include "platform/ui/progress_hud.h"
+#include "platform/ui/web_view.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/web_paint.h"
@@ -117,6 +119,9 @@ class DemoWalkContentTest : public PlatformTest {
     void screenshot(const std::string& name) {
         const auto folder = std::filesystem::path(VLM_BUILD_DIR) / "screenshots";
         std::filesystem::create_directories(folder);
+        // A presented screen's pages are not in the window's tree: they are waited for too.
+        if (auto shown = started_.launched.window->topPresentedViewController())
+            EXPECT_TRUE(waitForWebViewsToPaint(*shown->view())) << name;
         EXPECT_TRUE(grabWhenPainted(*started_.launched.window, (folder / (name + ".png")).string()))
             << name;
     }
@@ -207,7 +212,9 @@ TEST_F(DemoWalkContentTest, EventsSlideOnAndAFarmerJoinsAComingEvent) {
     EXPECT_EQ(requestsFor("event/detail"), 2) << "the detail did not reload";
     EXPECT_EQ(detail->btnAccept->backgroundColor(), widgets::vlm_leafColor());
     EXPECT_FALSE(detail->btnAccept->imageForState(ui::ControlState::Normal).isEmpty());
-    EXPECT_EQ(ui::ProgressHUD::HUDForView(content()->view()), nullptr);
+    EXPECT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(content()->view()); }, 60s))
+        << "the reload's overlay stayed";
+    closePresented();  // the demo's announcement, which comes every 10 s
     screenshot("content-event-detail");
 }
 
@@ -228,6 +235,14 @@ TEST_F(DemoWalkContentTest, EachLegalTextAndTheMakersPageOpen) {
             runUntil([&] { return ui::ProgressHUD::HUDForView(page->view()) == nullptr; }, 60s))
             << "row " << row;
         EXPECT_EQ(page->navBar->shownTitle(), list->arrayInfo[row - 1].name);
+        std::optional<json::Json> text;
+        page->webViewDocument->evaluateJavaScript(
+            "document.body.innerText",
+            [&](const std::optional<json::Json>& value, const std::optional<std::string>&) {
+                text = value.value_or(json::Json(""));
+            });
+        ASSERT_TRUE(runUntil([&] { return text.has_value(); }, 60s));
+        EXPECT_GT(text->get<std::string>().size(), 20u) << "row " << row << " shows no text";
         if (row == 1)
             screenshot("content-info-page");
         closePresented();

@@ -12,6 +12,7 @@
 #include "platform/ui/progress_hud.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/case_name.h"
+#include "tests/support/screen_text.h"
 
 namespace vlm::testing {
 namespace {
@@ -30,6 +31,10 @@ class InfoViewControllerTest : public AppHarness {
         advanceAndSettle(1s);
         list = std::dynamic_pointer_cast<InfoViewController>(content()->topViewController());
         ASSERT_TRUE(list);
+    }
+    void TearDown() override {
+        list.reset();
+        AppHarness::TearDown();
     }
 
     bool overlayGoneFrom(const std::shared_ptr<ui::ViewController>& screen) {
@@ -75,11 +80,13 @@ TEST_P(MakerInfoTest, TheHeadingRowOpensTheMakersPageThatEndsItsWaitEitherWay) {
     auto page = std::dynamic_pointer_cast<content::maker::InfoViewController>(presented());
     ASSERT_TRUE(page);
     EXPECT_TRUE(overlayGoneFrom(page));
+    const auto alert =
+        std::dynamic_pointer_cast<ui::AlertController>(page->presentedViewController());
     if (GetParam().fails) {
-        EXPECT_EQ(alertAsText(), "Uyarı|Bilinmeyen bir hata oluştu|Tamam");
+        EXPECT_EQ(testing::alertAsText(alert.get()), "Uyarı|Bilinmeyen bir hata oluştu|Tamam");
         EXPECT_TRUE(page->section.empty());
     } else {
-        EXPECT_EQ(alertAsText(), "");
+        EXPECT_FALSE(alert);
         EXPECT_EQ(page->section, std::vector<std::string>{"Başlık"});
     }
     const auto request = api().lastRequestFor("/scripts/components/static/page_182.php");

@@ -54,7 +54,7 @@ TEST_F(VideoViewControllerTest, AnIdOutsideTheAlphabetGetsNoThumbnailAndIsNotPla
     EXPECT_TRUE(api().requestsFor("/streams/../../x?y").empty());
 }
 
-TEST_F(VideoViewControllerTest, NoAnswerClosesThePlayerAndTheListLocksRotationAgain) {
+TEST_F(VideoViewControllerTest, NoUsableStreamClosesThePlayerAndTheListLocksRotationAgain) {
     auto list = openList({{{"title", "Kayıp"}, {"youtubeVideoHash", "kayip"}}});
     ASSERT_TRUE(list);
     api()->onPath("/streams/kayip", Reply::json(200, {{"streams", {{"43", "https://v.test/a"}}}}));
@@ -62,10 +62,9 @@ TEST_F(VideoViewControllerTest, NoAnswerClosesThePlayerAndTheListLocksRotationAg
     EXPECT_TRUE(player()) << "the player is presented before the answer";
     EXPECT_FALSE(appDelegate()->restrictRotation);
     advanceAndSettle(1s);
+    EXPECT_EQ(api().requestsFor("/streams/kayip").size(), 1u);
     EXPECT_FALSE(player()) << "a video without a usable stream kept the player";
-    EXPECT_FALSE(appDelegate()->restrictRotation) << "locked before the list was shown";
-    EXPECT_EQ(ui::Device::current().orientation(), 3);
-    list->viewWillAppear(false);
+    // The list is shown again: portrait and locked.
     EXPECT_TRUE(appDelegate()->restrictRotation);
     EXPECT_EQ(ui::Device::current().orientation(), 1);
 }

@@ -15,6 +15,7 @@
 #include "platform/media/player.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/player_view_controller.h"
+#include "platform/ui/progress_hud.h"
 #include "tests/hostile/command_cases.h"
 
 // The content screens' commands: news, videos (the list, the video service's answer and the
@@ -98,9 +99,16 @@ bool eventsShown(HostileAppTest& app) {
     return screen && !screen->events.active.empty();
 }
 
+// The overlay of a page that shows server text goes once the text has been drawn.
+bool overlayGoneFrom(HostileAppTest& app, const std::shared_ptr<ui::View>& host) {
+    return app.runUntil([&] { return !ui::ProgressHUD::HUDForView(host); },
+                        std::chrono::seconds(60));
+}
+
 bool eventShown(HostileAppTest& app) {
     auto detail = topAs<content::EventDetailViewController>(app);
-    return detail && !detail->lblTitle->text().empty();
+    return detail && !detail->lblTitle->text().empty() &&
+           overlayGoneFrom(app, app.content()->view());
 }
 
 std::shared_ptr<ui::PlayerViewController> playerScreen(HostileAppTest& app) {
@@ -136,7 +144,13 @@ void join(HostileAppTest& app) {
 }
 
 bool joined(HostileAppTest& app) {
-    return !app.api().requestsFor("event/detail").empty();
+    return !app.api().requestsFor("event/detail").empty() &&
+           overlayGoneFrom(app, app.content()->view());
+}
+
+bool legalTextShown(HostileAppTest& app) {
+    auto page = std::dynamic_pointer_cast<content::InfoDetailViewController>(app.presented());
+    return page && overlayGoneFrom(app, page->view());
 }
 
 void openInfoList(HostileAppTest& app) {
@@ -191,7 +205,7 @@ std::vector<CommandCase> contentCommands() {
     cases.push_back(
         {"EventJoin", "event/join", std::nullopt, true, openJoinableEvent, join, joined});
     cases.push_back({"InfoPage", "page/detail", std::nullopt, true, openInfoList,
-                     choosingRow(&InfoViewController::tableViewInfo, {0, 1}), nullptr});
+                     choosingRow(&InfoViewController::tableViewInfo, {0, 1}), legalTextShown});
     cases.push_back({"MakerInfoPage", "/scripts/components/static/page_182.php", std::nullopt, true,
                      openInfoList, openMakerPage, makerPageShown});
     return cases;
