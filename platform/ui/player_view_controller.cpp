@@ -2,10 +2,12 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -84,10 +86,13 @@ std::shared_ptr<View> makeVideoView(Rect frame) {
     View::Impl& impl = view->impl();
     auto* sink = new QVideoSink(impl.widget());
     auto current = std::make_shared<QImage>();
+    // A frame may still be on its way when the view goes: the widget is asked, not the view.
+    QPointer<QWidget> widget = impl.widget();
     QObject::connect(sink, &QVideoSink::videoFrameChanged, impl.widget(),
-                     [current, &impl](const QVideoFrame& videoFrame) {
+                     [current, widget](const QVideoFrame& videoFrame) {
                          *current = videoFrame.toImage();
-                         impl.update();
+                         if (widget)
+                             widget->update();
                      });
     impl.paintContent = [current](QPainter& painter, const QRectF& bounds) {
         if (current->isNull()) {
