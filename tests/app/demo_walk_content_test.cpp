@@ -120,8 +120,9 @@ class DemoWalkContentTest : public PlatformTest {
         const auto folder = std::filesystem::path(VLM_BUILD_DIR) / "screenshots";
         std::filesystem::create_directories(folder);
         // A presented screen's pages are not in the window's tree: they are waited for too.
-        if (auto shown = started_.launched.window->topPresentedViewController())
+        if (auto shown = started_.launched.window->topPresentedViewController()) {
             EXPECT_TRUE(waitForWebViewsToPaint(*shown->view())) << name;
+        }
         EXPECT_TRUE(grabWhenPainted(*started_.launched.window, (folder / (name + ".png")).string()))
             << name;
     }
