@@ -138,11 +138,22 @@ void EventDetailViewController::showEvent(const json::Json& reply) {
     lblDay->setText(text("dayNumber"));
     lblDateRange->setText(text("dateRange"));
     lblPlace->setText(text("place"));
-    webContent->loadHTMLString(eventContentHtml(text("content")));
+    showContent(json::dict::string(json::dict::find(*event, "content")));
     const bool joinable = json::dict::boolValue(json::dict::find(*event, "isJoinable"));
     constraintButtonHeight = joinable && isFarmer ? kButtonRowHeight : 0;
     styleButtons(json::dict::find(*event, "isJoin"));
     viewDidLayoutSubviews();
+}
+
+// The overlay waits for the content to be drawn; without content, or with the content
+// already shown (a reload after an answer), there is nothing to wait for.
+void EventDetailViewController::showContent(const std::optional<std::string>& content) {
+    if (!content || content == shownContent_) {
+        hud.finish();
+        return;
+    }
+    shownContent_ = content;
+    webContent->loadHTMLString(eventContentHtml(*content));
 }
 
 void EventDetailViewController::styleButtons(const json::Json* isJoin) {

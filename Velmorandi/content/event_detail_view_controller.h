@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Velmorandi/widgets/request_progress.h"
@@ -66,6 +67,7 @@ class EventDetailViewController : public ui::ViewController, public ui::WebViewN
   private:
     void buildOutlets();
     void showEvent(const json::Json& reply);
+    void showContent(const std::optional<std::string>& content);
     void answer(const char* status, const std::shared_ptr<ui::View>& host);
     void didAnswer();
     void styleButtons(const json::Json* isJoin);
@@ -73,6 +75,7 @@ class EventDetailViewController : public ui::ViewController, public ui::WebViewN
 
     widgets::RequestProgress hud;
     widgets::RequestProgress answering_;
+    std::optional<std::string> shownContent_;
 };
 
 }  // namespace vlm::content

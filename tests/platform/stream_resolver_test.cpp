@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 class StreamResolverTest : public testing::PlatformTest {
   protected:
+    // The stand-in points the bundle's hosts at itself, after the fixture has reset them.
+    void SetUp() override {
+        PlatformTest::SetUp();
+        stubApi = std::make_unique<testing::StubApi>();
+    }
+    void TearDown() override {
+        stubApi.reset();
+        PlatformTest::TearDown();
+    }
+
     // Resolves id and waits for the answer.
     std::optional<VideoRecord> resolve(const std::string& id) {
         bool answered = false;
@@ -55,33 +66,35 @@ class StreamResolverTest : public testing::PlatformTest {
         return answer;
     }
 
-    testing::StubApi stub;
+    std::unique_ptr<testing::StubApi> stubApi;
 };
 
 TEST_F(StreamResolverTest, AnswersTheStreamsByQualityLeavingOutOtherValues) {
-    stub->onPath("/streams/abc-1", devserver::Reply::json(200, {{"streams",
-                                                                 {{"22", "https://v.test/720.mp4"},
-                                                                  {"18", "https://v.test/360.mp4"},
-                                                                  {"36", 42}}}}));
+    (*stubApi)->onPath(
+        "/streams/abc-1",
+        devserver::Reply::json(
+            200,
+            {{"streams",
+              {{"22", "https://v.test/720.mp4"}, {"18", "https://v.test/360.mp4"}, {"36", 42}}}}));
     const auto record = resolve("abc-1");
     ASSERT_TRUE(record);
     EXPECT_EQ(record->streamURLs,
               (std::map<std::string, std::string>{{"18", "https://v.test/360.mp4"},
                                                   {"22", "https://v.test/720.mp4"}}));
-    EXPECT_EQ(stub.requestsAsText(), "GET /streams/abc-1\n");
+    EXPECT_EQ(stubApi->requestsAsText(), "GET /streams/abc-1\n");
 }
 
 TEST_F(StreamResolverTest, AnswersNothingForFailuresAndForeignIdsWithoutAsking) {
-    stub->onPath("/streams/missing", devserver::Reply::json(404, {{"error", "yok"}}));
-    stub->onPath("/streams/empty",
-                 devserver::Reply::json(200, {{"streams", devserver::Json::object()}}));
-    stub->onPath("/streams/page", devserver::Reply::html(200, "<html></html>"));
-    stub->onPath("/streams/dropped", devserver::Reply::dropped());
+    (*stubApi)->onPath("/streams/missing", devserver::Reply::json(404, {{"error", "yok"}}));
+    (*stubApi)->onPath("/streams/empty",
+                       devserver::Reply::json(200, {{"streams", devserver::Json::object()}}));
+    (*stubApi)->onPath("/streams/page", devserver::Reply::html(200, "<html></html>"));
+    (*stubApi)->onPath("/streams/dropped", devserver::Reply::dropped());
     for (const char* id : {"missing", "empty", "page", "dropped"})
         EXPECT_FALSE(resolve(id)) << id;
-    stub.clearRequests();
+    stubApi->clearRequests();
     EXPECT_FALSE(resolve("../streams/missing"));
-    EXPECT_EQ(stub.requestsAsText(), "");
+    EXPECT_EQ(stubApi->requestsAsText(), "");
 }
 
 }  // namespace
