@@ -135,6 +135,7 @@ void openJoinableEvent(HostileAppTest& app) {
     auto detail = topAs<content::EventDetailViewController>(app);
     ASSERT_TRUE(detail);
     ASSERT_FALSE(detail->viewButtons->isHidden()) << "a farmer sees no join buttons";
+    ASSERT_TRUE(overlayGoneFrom(app, app.content()->view())) << "the event's page never showed";
 }
 
 void join(HostileAppTest& app) {
