@@ -377,6 +377,9 @@ struct Server::Impl {
             return;
         }
         write(reply, out);
+        // The library sends only the range a request asks for; the status says so.
+        if (!in.ranges.empty() && out.status == 200)
+            out.status = 206;
     }
 
     std::optional<std::pair<Fault, std::string>> faultFor(const Request& request) const {
