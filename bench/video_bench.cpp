@@ -119,6 +119,8 @@ void videoFromLoopback(benchmark::State& state) {
         stage().root->presentViewController(controller, false);
         const auto tap = Clock::now();
         auto player = media::Player::make(stage().server.rootAddress() + "/video/uzun.avi");
+        bool ended = false;
+        player->setDidPlayToEndHandler([&] { ended = true; });
         controller->setPlayer(player);
         player->play();
         runUntil([&] {
@@ -126,7 +128,10 @@ void videoFromLoopback(benchmark::State& state) {
         });
         const double firstFrame = millisecondsSince(tap);
 
+        // A video shorter than the way to its middle has ended: the seek starts it again.
         const int framesBeforeSeek = player->framesShown();
+        if (ended)
+            player->play();
         const auto seekStart = Clock::now();
         player->seek(player->duration() / 2);
         runUntil([&] {
@@ -135,8 +140,6 @@ void videoFromLoopback(benchmark::State& state) {
         });
         const double seek = millisecondsSince(seekStart);
 
-        bool ended = false;
-        player->setDidPlayToEndHandler([&] { ended = true; });
         runUntil(
             [&] {
                 peak = std::max(peak, residentKb());
