@@ -2,7 +2,8 @@
 # bench/support. They are built with everything else (CI builds them) and run only by
 # `make bench`, never by `make test`.
 find_package(benchmark REQUIRED)
-find_package(Qt6 REQUIRED COMPONENTS Core Network Gui Widgets WebEngineCore WebEngineWidgets)
+find_package(Qt6 REQUIRED COMPONENTS Core Network Gui Widgets WebEngineCore WebEngineWidgets
+             Multimedia)
 
 vlm_sources(BENCH_SUPPORT_SOURCES bench/support)
 add_library(vlm_bench_support STATIC ${BENCH_SUPPORT_SOURCES} ${CMAKE_BINARY_DIR}/vlm_empty.cpp)
@@ -11,7 +12,8 @@ target_compile_options(vlm_bench_support PRIVATE ${VLM_WARNINGS})
 # The yardsticks are plain Qt (a bare window, a QTableView, a bare network manager), so the
 # benchmarks may use Qt directly; the application code they drive still cannot.
 target_link_libraries(vlm_bench_support PUBLIC vlm_app vlm_devserver benchmark::benchmark
-  Qt6::Core Qt6::Network Qt6::Gui Qt6::Widgets Qt6::WebEngineCore Qt6::WebEngineWidgets)
+  Qt6::Core Qt6::Network Qt6::Gui Qt6::Widgets Qt6::WebEngineCore Qt6::WebEngineWidgets
+  Qt6::Multimedia)
 target_compile_definitions(vlm_bench_support PUBLIC VLM_BUILD_DIR="${CMAKE_BINARY_DIR}")
 
 file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace vlm::devserver {
@@ -22,8 +23,17 @@ void installAgridataDemo(Server& server);
 void installQrDemo(Server& server);
 void installQuestionDemo(Server& server);
 void installSurveyDemo(Server& server);
+void installContentDemo(Server& server);
 
 // Where the demo's upload route keeps what it receives (the stand-in's own temporary folder).
 std::string demoUploadFolder();
+
+// A demo video of at least minimumBytes: uncompressed 640x360 frames at 25 a second in an
+// AVI file, written into the temporary folder the first time a size is asked for (cheap:
+// a few seconds for 200 MB) and kept for the process; its path.
+std::string largeDemoVideo(std::size_t minimumBytes);
+
+// A small picture (a BMP with a diagonal two-colour gradient), for demo thumbnails.
+std::string demoPicture(int width, int height, unsigned fromRgb, unsigned toRgb);
 
 }  // namespace vlm::devserver

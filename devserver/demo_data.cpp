@@ -16,6 +16,7 @@ void installDemoData(Server& server) {
     installQrDemo(server);
     installQuestionDemo(server);
     installSurveyDemo(server);
+    installContentDemo(server);
 }
 
 }  // namespace vlm::devserver

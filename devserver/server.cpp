@@ -313,6 +313,20 @@ Reply Reply::bytes(std::string data, std::string contentType) {
     return reply;
 }
 
+Reply Reply::cutAfterBytes(std::size_t bytes) const {
+    Reply copy = *this;
+    copy.cutAfter = bytes;
+    return copy;
+}
+
+Reply Reply::file(std::string path, std::string contentType) {
+    Reply reply;
+    reply.filePath = std::move(path);
+    reply.contentType = std::move(contentType);
+    reply.headers.emplace_back("Accept-Ranges", "bytes");
+    return reply;
+}
+
 Reply Reply::redirect(std::string location, int status) {
     Reply reply;
     reply.status = status;
@@ -460,6 +474,9 @@ struct Server::Impl {
         write(reply, out, reply.dripInterval.count() > 0 ? served : std::function<void()>{});
         if (reply.dripInterval.count() == 0)
             served();
+        // The library sends only the range a request asks for; the status says so.
+        if (!in.ranges.empty() && out.status == 200)
+            out.status = 206;
     }
 
     void noteServed(const std::string& command, Fault fault) {
@@ -492,7 +509,11 @@ struct Server::Impl {
             const auto& target = *reply.redirectTo;
             out.set_header("Location", target.starts_with("/") ? root() + target : target);
         }
-        if (reply.dripInterval.count() > 0) {
+        if (!reply.filePath.empty()) {
+            writeFile(reply, out);
+        } else if (reply.cutAfter) {
+            writeCut(reply, out);
+        } else if (reply.dripInterval.count() > 0) {
             writeDripping(reply, out, std::move(firstByte));
         } else if (reply.chunkedCutAfter) {
             auto part = std::make_shared<std::string>(reply.body.substr(0, *reply.chunkedCutAfter));
@@ -513,6 +534,38 @@ struct Server::Impl {
                     return sink.write(body->data() + offset, length);
                 });
         }
+    }
+
+    static void writeCut(const Reply& reply, httplib::Response& out) {
+        auto body = std::make_shared<std::string>(reply.body);
+        const std::size_t cut = *reply.cutAfter;
+        out.set_content_provider(
+            body->size(), reply.contentType,
+            [body, cut](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                if (offset >= cut)
+                    return false;
+                return sink.write(body->data() + offset, std::min(length, cut - offset));
+            });
+    }
+
+    static void writeFile(const Reply& reply, httplib::Response& out) {
+        auto file = std::make_shared<std::ifstream>(reply.filePath, std::ios::binary);
+        if (!*file) {
+            out.status = 404;
+            return;
+        }
+        file->seekg(0, std::ios::end);
+        const auto size = static_cast<std::size_t>(file->tellg());
+        out.set_content_provider(
+            size, reply.contentType,
+            [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                std::vector<char> chunk(std::min<std::size_t>(length, 64 * 1024));
+                file->clear();
+                file->seekg(static_cast<std::streamoff>(offset));
+                file->read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+                const auto got = static_cast<std::size_t>(file->gcount());
+                return got > 0 && sink.write(chunk.data(), got);
+            });
     }
 
     void writeDripping(const Reply& reply, httplib::Response& out,

@@ -83,12 +83,19 @@ struct Reply {
     // The body is compressed when the client accepts it (text and JSON types); by default
     // every body goes as it is.
     bool compressed = false;
+    // When set, only the body's first cutAfter bytes are sent, then the connection closes
+    // (the announced length stays the whole body's): a transfer that stops halfway.
+    std::optional<std::size_t> cutAfter;
+    // When set, the body is this file's bytes, read as they are sent (range requests
+    // answered), so a large body never sits in memory.
+    std::string filePath;
 
     static Reply json(int status, const Json& body);
     // The usual envelope: {"status": status, "data": data, "message": ..., "errors": null}.
     static Reply envelope(const Json& data, int status = 200);
     static Reply html(int status, std::string text);
     static Reply bytes(std::string data, std::string contentType);
+    static Reply file(std::string path, std::string contentType);
     static Reply redirect(std::string location, int status = 302);
     static Reply dropped();
     static Reply reset();
@@ -100,6 +107,7 @@ struct Reply {
     Reply withHeader(std::string name, std::string value) const;
     Reply withDelay(std::chrono::milliseconds wait) const;
     Reply withCompression() const;
+    Reply cutAfterBytes(std::size_t bytes) const;
 };
 
 // Runs on one of the server's threads, possibly several at once: a handler guards what it

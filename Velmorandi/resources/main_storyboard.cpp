@@ -16,12 +16,20 @@
 #include "Velmorandi/catalogue/selected_product_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_view_controller.h"
 #include "Velmorandi/catalogue/spray_program_web_view_controller.h"
+#include "Velmorandi/content/event_detail_view_controller.h"
+#include "Velmorandi/content/event_view_controller.h"
 #include "Velmorandi/content/game_view_controller.h"
+#include "Velmorandi/content/info_detail_view_controller.h"
+#include "Velmorandi/content/info_maker_view_controller.h"
+#include "Velmorandi/content/info_view_controller.h"
 #include "Velmorandi/content/message_detail_view_controller.h"
 #include "Velmorandi/content/message_view_controller.h"
 #include "Velmorandi/content/new_message_view_controller.h"
+#include "Velmorandi/content/news_detail_view_controller.h"
+#include "Velmorandi/content/news_view_controller.h"
 #include "Velmorandi/content/questions_view_controller.h"
 #include "Velmorandi/content/result_view_controller.h"
+#include "Velmorandi/content/video_view_controller.h"
 #include "Velmorandi/farm/document_view_controller.h"
 #include "Velmorandi/farm/farming_stock_view_controller.h"
 #include "Velmorandi/farm/farms_view_controller.h"
@@ -43,7 +51,6 @@
 #include "Velmorandi/qr/scan_view_controller.h"
 #include "Velmorandi/qr/transaction_entry_view_controllers.h"
 #include "Velmorandi/qr/web_view_view_controller.h"
-#include "Velmorandi/resources/placeholder_view_controller.h"
 #include "Velmorandi/shell/dealer_view_controller.h"
 #include "Velmorandi/shell/left_menu_view_controller.h"
 #include "Velmorandi/shell/login_view_controller.h"
@@ -62,10 +69,6 @@ using Kind = ui::Storyboard::SegueKind;
 template <class Controller, class... Args>
 ui::Storyboard::Factory make(Args... args) {
     return [args...] { return std::make_shared<Controller>(args...); };
-}
-
-ui::Storyboard::Factory placeholder(const std::string& title) {
-    return make<PlaceholderViewController>(title);
 }
 
 std::shared_ptr<ui::ViewController> makeRoot() {
@@ -229,11 +232,35 @@ void registerQrScenes(ui::Storyboard& main) {
         ProductsListEraseViewController::kStoryboardIdentifier, Kind::PresentModally);
 }
 
-void registerContentScenes(ui::Storyboard& main) {
-    main.registerScene("videoVC", placeholder("Videolar"));
-    main.registerScene("eventVC", placeholder("Etkinlikler"));
-    main.registerScene("newsVC", placeholder("Haberler"));
-    main.registerScene("infoVC", placeholder("Bilgilendirme"));
+// News, videos, events and the information pages. The list of information texts is the
+// menu's "infoVC"; its heading row opens the maker's information page.
+void registerContentPageScenes(ui::Storyboard& main) {
+    main.registerScene(content::NewsViewController::kStoryboardIdentifier,
+                       make<content::NewsViewController>());
+    main.registerScene("newsDetailVC", make<content::NewsDetailViewController>());
+    main.registerSegue(content::NewsViewController::kStoryboardIdentifier,
+                       content::NewsViewController::kDetailSegue, "newsDetailVC", Kind::Show);
+    main.registerScene(content::VideoViewController::kStoryboardIdentifier,
+                       make<content::VideoViewController>());
+    main.registerSegue(content::VideoViewController::kStoryboardIdentifier,
+                       content::VideoViewController::kBarcodeSegue, "barcodeVC", Kind::Show);
+    main.registerScene(content::EventViewController::kStoryboardIdentifier,
+                       make<content::EventViewController>());
+    main.registerScene("eventDetailVC", make<content::EventDetailViewController>());
+    main.registerSegue(content::EventViewController::kStoryboardIdentifier,
+                       content::EventViewController::kDetailSegue, "eventDetailVC", Kind::Show);
+    main.registerScene(content::InfoViewController::kStoryboardIdentifier,
+                       make<content::InfoViewController>());
+    main.registerScene("infoDetailVC", make<content::InfoDetailViewController>());
+    main.registerSegue(content::InfoViewController::kStoryboardIdentifier,
+                       content::InfoViewController::kInfoSegue, "infoDetailVC",
+                       Kind::PresentModally);
+    main.registerScene(content::maker::InfoViewController::kStoryboardIdentifier,
+                       make<content::maker::InfoViewController>());
+    main.registerSegue(content::InfoViewController::kStoryboardIdentifier,
+                       content::InfoViewController::kMakerInfoSegue,
+                       content::maker::InfoViewController::kStoryboardIdentifier,
+                       Kind::PresentModally);
 }
 
 // The questions to experts and the surveys. The conversation and the survey screens are
@@ -286,8 +313,8 @@ void registerMainStoryboard() {
     registerFarmScenes(*main);
     registerCatalogueScenes(*main);
     registerQrScenes(*main);
-    registerContentScenes(*main);
     registerQuestionScenes(*main);
+    registerContentPageScenes(*main);
 }
 
 }  // namespace vlm::resources

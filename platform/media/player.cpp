@@ -4,8 +4,10 @@
 #include <QAudioOutput>
 #include <QMediaDevices>
 #include <QUrl>
+#include <QVideoFrame>
 #include <QVideoSink>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,25 +15,15 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/player_p.h"
+#include "platform/media/player_stream_p.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/image_decode.h"
 
 namespace vlm::media {
 namespace {
 
-// Why a fetched reply holds no video; none when it does.
-std::optional<std::string> fetchFailure(const net::HttpResponse& response) {
-    if (response.transportError) {
-        return *response.transportError;
-    }
-    if (response.status < 200 || response.status > 299) {
-        return "HTTP " + std::to_string(response.status);
-    }
-    if (response.body.empty()) {
-        return "empty reply";
-    }
-    return std::nullopt;
-}
+// Enough of a picture's start to read the size it declares.
+constexpr std::size_t kPictureHeaderBytes = 64 * 1024;
 
 }  // namespace
 
@@ -56,39 +48,43 @@ Player::Impl::Impl() {
                      });
     QObject::connect(mediaPlayer, &QMediaPlayer::playbackStateChanged,
                      [this](QMediaPlayer::PlaybackState) { notify(PlayerEvent::Changed); });
+    QObject::connect(mediaPlayer, &QMediaPlayer::positionChanged,
+                     [this](qint64) { notify(PlayerEvent::Changed); });
+    QObject::connect(mediaPlayer, &QMediaPlayer::durationChanged,
+                     [this](qint64) { notify(PlayerEvent::Changed); });
 }
 
 Player::Impl::~Impl() {
-    // Stopping in the media player's destructor must not reach a half-destroyed player.
+    // Stopping in the media player's destructor must not reach a half-destroyed player,
+    // and a decoder thread waiting for bytes must be woken before it is joined.
     QObject::disconnect(mediaPlayer, nullptr, nullptr, nullptr);
+    if (video)
+        video->abort();
     delete mediaPlayer.data();
 }
 
-void Player::Impl::fetch(const std::weak_ptr<Player>& self) {
-    net::HttpRequest request;
-    request.url = address;
-    request.maxBodyBytes = kMaxVideoBytes;
-    net::HttpClient::send(std::move(request), [self](const net::HttpResponse& response) {
-        const auto player = self.lock();
-        if (!player) {
-            return;
-        }
-        if (const auto why = fetchFailure(response)) {
-            player->impl().fail(*why);
-        } else {
-            player->impl().videoArrived(response.body);
-        }
-    });
+void Player::Impl::startStreaming(const std::weak_ptr<Player>& self) {
+    auto ready = [self] {
+        if (const auto player = self.lock())
+            player->impl().openVideo();
+    };
+    auto failed = [self](const std::string& why) {
+        if (const auto player = self.lock())
+            player->impl().fail(why);
+    };
+    video = std::make_unique<StreamDevice>(address, std::move(ready), std::move(failed));
+    video->start();
 }
 
-void Player::Impl::videoArrived(std::string bytes) {
-    if (ui::exceedsPixelLimit(bytes))
+void Player::Impl::openVideo() {
+    if (status == Status::Failed)
+        return;
+    // A picture served as a video would be decoded whole: one too large is refused first.
+    if (ui::exceedsPixelLimit(video->headBytes(kPictureHeaderBytes)))
         return fail("a picture over the pixel limit");
-    video.setData(QByteArray::fromStdString(bytes));
-    video.open(QIODevice::ReadOnly);
     // The address is only a name for the decoder's format guess (without its query, which
-    // may be signed); the bytes come from memory.
-    mediaPlayer->setSourceDevice(&video,
+    // may be signed); the bytes come from the stream.
+    mediaPlayer->setSourceDevice(video.get(),
                                  QUrl(QString::fromStdString(net::loggableAddress(address))));
 }
 
@@ -140,16 +136,27 @@ void Player::Impl::notify(PlayerEvent event) {
     for (const auto& [owner, listener] : current) {
         listener(event);
     }
+    // A handler may replace itself: it runs from a copy.
     if (event == PlayerEvent::PlayedToEnd && didPlayToEnd) {
-        didPlayToEnd();
+        const auto handler = didPlayToEnd;
+        handler();
     }
     if (event == PlayerEvent::Failed && failure) {
-        failure(error);
+        const auto handler = failure;
+        handler(error);
     }
 }
 
 void Player::Impl::setVideoSink(QVideoSink* sink) {
+    QObject::disconnect(frameCounting);
     mediaPlayer->setVideoSink(sink);
+    if (sink != nullptr) {
+        frameCounting = QObject::connect(sink, &QVideoSink::videoFrameChanged, mediaPlayer,
+                                         [this](const QVideoFrame& frame) {
+                                             if (frame.isValid())
+                                                 ++framesShown;
+                                         });
+    }
 }
 
 void Player::Impl::setListener(const void* owner, std::function<void(PlayerEvent)> listener) {
@@ -170,7 +177,7 @@ std::shared_ptr<Player> Player::make(const std::string& address) {
     std::shared_ptr<Player> player(new Player());
     player->impl_->address = address;
     if (net::isLoadableAddress(address)) {
-        player->impl_->fetch(player);
+        player->impl_->startStreaming(player);
         return player;
     }
     // Refused before anything loads: failed at once, reported on a later turn.
@@ -216,6 +223,34 @@ void Player::pause() {
 
 bool Player::isPlaying() const {
     return impl_->wantsToPlay;
+}
+
+bool Player::isWaitingForData() const {
+    if (impl_->status == Status::Failed)
+        return false;
+    if (impl_->status == Status::Loading)
+        return true;
+    const auto media = impl_->mediaPlayer->mediaStatus();
+    return media == QMediaPlayer::LoadingMedia || media == QMediaPlayer::StalledMedia;
+}
+
+long long Player::position() const {
+    return impl_->mediaPlayer->position();
+}
+
+long long Player::duration() const {
+    return impl_->mediaPlayer->duration();
+}
+
+void Player::seek(long long position) {
+    if (impl_->status != Status::ReadyToPlay)
+        return;
+    const long long length = duration();
+    impl_->mediaPlayer->setPosition(std::clamp(position, 0LL, length > 0 ? length : 0LL));
+}
+
+int Player::framesShown() const {
+    return impl_->framesShown;
 }
 
 void Player::setDidPlayToEndHandler(std::function<void()> handler) {

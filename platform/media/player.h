@@ -7,13 +7,19 @@
 
 namespace vlm::media {
 
-// The largest video the player takes: a longer download is refused as it streams in.
-inline constexpr std::size_t kMaxVideoBytes = 64 * 1024 * 1024;
+// The largest video the player plays from a server that answers range requests; only a
+// window of it is held in memory at a time.
+inline constexpr std::size_t kMaxVideoBytes = std::size_t{2} * 1024 * 1024 * 1024;
+// From a server without range requests the video streams once from the start, and what is
+// held (the part the decoder has not read yet) may not grow past this.
+inline constexpr std::size_t kMaxUnrangedVideoBytes = 64 * 1024 * 1024;
 
 // A video player for one address. The address passes the address gate before anything
 // loads; a refused address leaves the player failed at once and nothing is fetched. The
-// video is fetched through the HTTP client (so redirects, time-outs and the size bound are
-// the client's) and decoded from memory once it has arrived.
+// video streams in through the HTTP client (so the gate, redirects, time-outs and the size
+// bound are the client's, on every hop) and plays while it loads: the first frame needs
+// only the start of the video, and a seek fetches from the new position where the server
+// allows it.
 //
 // play() may be called at any time: while the video loads it is remembered and playback
 // starts when the video is ready. Handlers run on the main loop, never inside the call that
@@ -36,6 +42,17 @@ class Player : public std::enable_shared_from_this<Player> {
     void pause();
     // Whether playback was asked for and is neither paused, finished nor failed.
     bool isPlaying() const;
+    // Whether the player waits for bytes: the video is opening or playback has caught up
+    // with what has arrived.
+    bool isWaitingForData() const;
+
+    // Milliseconds; the length is 0 until the video has opened.
+    long long position() const;
+    long long duration() const;
+    // Moves playback to position (clamped to the video); ignored before the video opened.
+    void seek(long long position);
+    // Frames drawn so far (a frame after a seek counts too).
+    int framesShown() const;
 
     // Runs each time playback reaches the end of the video.
     void setDidPlayToEndHandler(std::function<void()> handler);

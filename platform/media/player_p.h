@@ -3,16 +3,17 @@
 // Private to platform/: the Qt side of media::Player, reached by the player screen to show
 // the video and follow the player's state.
 
-#include <QBuffer>
 #include <QMediaPlayer>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/media/player.h"
+#include "platform/media/player_stream_p.h"
 
 class QVideoSink;
 
@@ -31,8 +32,8 @@ struct Player::Impl {
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
-    void fetch(const std::weak_ptr<Player>& self);
-    void videoArrived(std::string bytes);
+    void startStreaming(const std::weak_ptr<Player>& self);
+    void openVideo();
     void mediaStatusChanged(QMediaPlayer::MediaStatus mediaStatus);
     void fail(const std::string& why);
     void startWhenWanted();
@@ -51,8 +52,10 @@ struct Player::Impl {
     std::function<void()> didPlayToEnd;
     std::function<void(const std::string&)> failure;
     std::vector<std::pair<const void*, std::function<void(PlayerEvent)>>> listeners;
-    QPointer<QMediaPlayer> mediaPlayer;  // owned; made with the player
-    QBuffer video;                       // the fetched bytes the media player reads
+    QPointer<QMediaPlayer> mediaPlayer;   // owned; made with the player
+    std::unique_ptr<StreamDevice> video;  // the bytes the media player reads
+    int framesShown = 0;
+    QMetaObject::Connection frameCounting;
 };
 
 }  // namespace vlm::media

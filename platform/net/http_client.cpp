@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <memory>
 
 #include "platform/foundation/run_loop.h"
@@ -136,12 +137,14 @@ QHttpMultiPart* multipartOf(const MultipartForm& form) {
 // One send: the chain of requests it takes (redirects included) up to one completion.
 class Transfer : public std::enable_shared_from_this<Transfer> {
   public:
-    Transfer(HttpRequest request, HttpClient::Completion completion)
+    Transfer(HttpRequest request, HttpClient::Completion completion,
+             std::shared_ptr<StreamHandlers> stream = nullptr)
         : request_(std::move(request)),
           completion_(std::move(completion)),
           url_(strictUrl(request_.url)),
           credentialOrigin_(request_.credentialOrigin.empty() ? request_.url
-                                                              : request_.credentialOrigin) {
+                                                              : request_.credentialOrigin),
+          stream_(std::move(stream)) {
         ++openRequests;
     }
     ~Transfer() {
@@ -164,6 +167,14 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
             }
         });
         sendCurrent();
+    }
+
+    // A streamed transfer ends without a word to its handlers.
+    void cancelStream() {
+        stream_.reset();
+        completion_ = nullptr;
+        if (!finished_)
+            finish(refusal("cancelled"));
     }
 
   private:
@@ -238,6 +249,7 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
                          : manager.sendCustomRequest(qrequest, verb, body);
         }
         body_.clear();
+        received_ = 0;
         auto self = shared_from_this();
         QObject::connect(reply_, &QNetworkReply::finished, reply_, [self] { self->onFinished(); });
         QObject::connect(reply_, &QNetworkReply::metaDataChanged, reply_,
@@ -271,11 +283,38 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
         const QByteArray chunk = reply_->readAll();
         if (!chunk.isEmpty())
             armStallTimer();
-        if (body_.size() + static_cast<std::size_t>(chunk.size()) > request_.maxBodyBytes) {
+        const auto size = static_cast<std::size_t>(chunk.size());
+        if (received_ + size > request_.maxBodyBytes) {
             cut(Cut::TooLarge);
             return;
         }
-        body_.append(chunk.constData(), static_cast<std::size_t>(chunk.size()));
+        received_ += size;
+        if (stream_ && !isRedirect(currentStatus())) {
+            streamPiece(chunk.constData(), size);
+            return;
+        }
+        body_.append(chunk.constData(), size);
+    }
+
+    int currentStatus() const {
+        return reply_ ? reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+    }
+
+    // Hands a piece of the final reply's body to the stream, its head first.
+    void streamPiece(const char* data, std::size_t size) {
+        const auto handlers = stream_;  // a handler may cancel, which drops stream_
+        if (!headSent_) {
+            headSent_ = true;
+            HttpResponse head;
+            head.status = currentStatus();
+            head.url = textOf(url_);
+            for (const auto& [name, value] : reply_->rawHeaderPairs())
+                head.headers.emplace_back(name.toStdString(), value.toStdString());
+            if (handlers->onResponse)
+                handlers->onResponse(head);
+        }
+        if (size > 0 && stream_ && handlers->onData)
+            handlers->onData(data, size);
     }
 
     void armStallTimer() {
@@ -329,7 +368,11 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
         const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (isRedirect(status) && reply.hasRawHeader("Location"))
             followRedirect(status, reply);
-        else
+        else if (stream_ && status > 0 && !headSent_) {
+            streamPiece(nullptr, 0);
+            if (!finished_)
+                finish(responseOf(status, reply));
+        } else
             finish(responseOf(status, reply));
     }
 
@@ -450,6 +493,9 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
     QPointer<QNetworkReply> reply_;                 // the current hop's reply
     std::vector<QPointer<QNetworkReply>> retired_;  // replies of earlier hops
     std::string body_;
+    std::shared_ptr<StreamHandlers> stream_;  // set for a streamed transfer
+    std::size_t received_ = 0;                // body bytes of the current hop
+    bool headSent_ = false;
     std::uint64_t stallTimer_ = 0;
     std::uint64_t deadlineTimer_ = 0;
     int redirects_ = 0;
@@ -469,6 +515,51 @@ std::optional<std::string> HttpResponse::header(const std::string& name) const {
 void HttpClient::send(HttpRequest request, Completion completion) {
     auto transfer = std::make_shared<Transfer>(std::move(request), std::move(completion));
     transfer->start();
+}
+
+namespace {
+
+class StreamHandle : public HttpStream {
+  public:
+    explicit StreamHandle(std::weak_ptr<Transfer> transfer) : transfer_(std::move(transfer)) {}
+    void cancel() override {
+        if (const auto transfer = transfer_.lock())
+            transfer->cancelStream();
+    }
+
+  private:
+    std::weak_ptr<Transfer> transfer_;
+};
+
+}  // namespace
+
+Header rangeFrom(std::uint64_t from) {
+    return {"Range", "bytes=" + std::to_string(from) + "-"};
+}
+
+std::optional<ContentRange> contentRangeOf(const HttpResponse& head) {
+    const auto value = head.header("Content-Range");
+    if (!value || !value->starts_with("bytes "))
+        return std::nullopt;
+    unsigned long long first = 0, last = 0, total = 0;
+    char tail = 0;
+    if (std::sscanf(value->c_str() + 6, "%llu-%llu/%llu%c", &first, &last, &total, &tail) != 3 ||
+        last < first || total <= last)
+        return std::nullopt;
+    return ContentRange{first, total};
+}
+
+std::shared_ptr<HttpStream> streamBody(HttpRequest request, StreamHandlers handlers) {
+    auto stream = std::make_shared<StreamHandlers>(std::move(handlers));
+    auto transfer = std::make_shared<Transfer>(
+        std::move(request),
+        [stream](const HttpResponse& end) {
+            if (stream->onEnd)
+                stream->onEnd(end);
+        },
+        stream);
+    transfer->start();
+    return std::make_shared<StreamHandle>(transfer);
 }
 
 std::size_t HttpClient::openRequestCount() {

@@ -79,6 +79,39 @@ class HttpClient {
     static std::size_t openRequestCount();
 };
 
+// A streamed GET: the body is handed over in pieces as it arrives instead of being kept, so
+// a long video never sits whole in memory. Everything else is a send's: the address gate,
+// the redirect rule, the time-outs and HttpRequest::maxBodyBytes (counted over the pieces).
+struct StreamHandlers {
+    // Once, before any piece: the final reply's status and headers (redirects followed).
+    std::function<void(const HttpResponse& head)> onResponse;
+    // Each piece of the body, in order, on the main loop.
+    std::function<void(const char* data, std::size_t size)> onData;
+    // Once, last: the end of the body, or why it did not come (transportError); no body.
+    // Not called after cancel().
+    std::function<void(const HttpResponse& end)> onEnd;
+};
+
+// A streamed transfer in progress; cancelling ends it quietly (no further handler runs).
+class HttpStream {
+  public:
+    virtual ~HttpStream() = default;
+    virtual void cancel() = 0;
+};
+
+// "Range: bytes=from-" for a streamed read that starts at from.
+Header rangeFrom(std::uint64_t from);
+
+// The first byte and the total length of a "Content-Range: bytes a-b/total" header; none
+// when the header is absent or says something else.
+struct ContentRange {
+    std::uint64_t first = 0;
+    std::uint64_t total = 0;
+};
+std::optional<ContentRange> contentRangeOf(const HttpResponse& head);
+
+std::shared_ptr<HttpStream> streamBody(HttpRequest request, StreamHandlers handlers);
+
 // The address gate, passed by every address before anything loads it: https to a public
 // host. The loopback host (http or https) only while the API base is itself loopback http
 // (the demo API and tests). Refused: loopback otherwise, private-range and link-local hosts

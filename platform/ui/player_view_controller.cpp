@@ -2,8 +2,15 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
+#include <QSlider>
+#include <QVBoxLayout>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <initializer_list>
 #include <string>
@@ -22,6 +29,36 @@ constexpr const char* kPlayTitle = "Oynat";
 constexpr const char* kPauseTitle = "Duraklat";
 constexpr const char* kCloseTitle = "Kapat";
 constexpr const char* kErrorText = "Video oynatılamadı.";
+constexpr const char* kLoadingText = "Yükleniyor…";
+constexpr int kTimelineSteps = 1000;
+
+// "m:ss", or "h:mm:ss" from an hour on.
+std::string clockText(long long milliseconds) {
+    const long long seconds = std::max(0LL, milliseconds) / 1000;
+    char text[32];
+    if (seconds >= 3600) {
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                      seconds % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+    }
+    return text;
+}
+
+std::shared_ptr<Label> makeClockLabel(const std::string& name, Rect frame, unsigned autoresizing) {
+    auto label = Label::make(frame);
+    label->setName(name);
+    label->setText(clockText(0));
+    label->setTextColor(Color::whiteColor());
+    label->setFont(Font::system(13));
+    label->setTextAlignment(TextAlignment::Center);
+    label->setAutoresizingMask(autoresizing);
+    return label;
+}
+
+QSlider* sliderOf(const View& view) {
+    return view.impl().widget()->findChild<QSlider*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 std::shared_ptr<Button> makeControl(const std::string& name, const std::string& title, Rect frame,
                                     unsigned autoresizing) {
@@ -49,10 +86,13 @@ std::shared_ptr<View> makeVideoView(Rect frame) {
     View::Impl& impl = view->impl();
     auto* sink = new QVideoSink(impl.widget());
     auto current = std::make_shared<QImage>();
+    // A frame may still be on its way when the view goes: the widget is asked, not the view.
+    QPointer<QWidget> widget = impl.widget();
     QObject::connect(sink, &QVideoSink::videoFrameChanged, impl.widget(),
-                     [current, &impl](const QVideoFrame& videoFrame) {
+                     [current, widget](const QVideoFrame& videoFrame) {
                          *current = videoFrame.toImage();
-                         impl.update();
+                         if (widget)
+                             widget->update();
                      });
     impl.paintContent = [current](QPainter& painter, const QRectF& bounds) {
         if (current->isNull()) {
@@ -127,13 +167,60 @@ void PlayerViewController::viewDidLoad() {
         "playPauseButton", kPlayTitle, {(bounds.width - 120) / 2, bounds.height - 76, 120, 44},
         Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleRightMargin |
             Autoresizing::FlexibleTopMargin);
+    loadingLabel = Label::make({16, bounds.height / 2 - 30, bounds.width - 32, 60});
+    loadingLabel->setName("loadingLabel");
+    loadingLabel->setText(kLoadingText);
+    loadingLabel->setTextColor(Color::whiteColor());
+    loadingLabel->setFont(Font::system(17));
+    loadingLabel->setTextAlignment(TextAlignment::Center);
+    loadingLabel->setAutoresizingMask(Autoresizing::FlexibleWidth |
+                                      Autoresizing::FlexibleTopMargin |
+                                      Autoresizing::FlexibleBottomMargin);
+    buildTimeline(bounds);
     for (const auto& subview : std::initializer_list<std::shared_ptr<View>>{
-             videoView, errorLabel, closeButton, playPauseButton}) {
+             videoView, errorLabel, loadingLabel, closeButton, playPauseButton, positionLabel,
+             timeline, durationLabel}) {
         view()->addSubview(subview);
     }
     closeButton->addAction(weakAction(this, &PlayerViewController::closeTapped));
     playPauseButton->addAction(weakAction(this, &PlayerViewController::playPauseTapped));
     attachPlayer();
+}
+
+void PlayerViewController::buildTimeline(Rect bounds) {
+    const double top = bounds.height - 120;
+    const unsigned bottom = Autoresizing::FlexibleTopMargin;
+    positionLabel = makeClockLabel("positionLabel", {4, top, 56, 28},
+                                   bottom | Autoresizing::FlexibleRightMargin);
+    durationLabel = makeClockLabel("durationLabel", {bounds.width - 60, top, 56, 28},
+                                   bottom | Autoresizing::FlexibleLeftMargin);
+    timeline = View::make({64, top, bounds.width - 128, 28});
+    timeline->setName("timeline");
+    timeline->setAutoresizingMask(bottom | Autoresizing::FlexibleWidth);
+    QWidget* host = timeline->impl().widget();
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* slider = new QSlider(Qt::Horizontal, host);
+    slider->setRange(0, kTimelineSteps);
+    slider->setTracking(false);
+    layout->addWidget(slider);
+    QObject::connect(slider, &QSlider::sliderReleased, host, [weak = weakOwner(this), slider] {
+        if (const auto self = weak.lock())
+            self->timelineReleased(double(slider->value()) / kTimelineSteps);
+    });
+}
+
+void PlayerViewController::timelineReleased(double fraction) {
+    if (!player_ || player_->duration() <= 0)
+        return;
+    const double clamped = std::clamp(fraction, 0.0, 1.0);
+    player_->seek(static_cast<long long>(clamped * double(player_->duration())));
+    updateControls();
+}
+
+double PlayerViewController::timelineFraction() const {
+    const QSlider* slider = sliderOf(*timeline);
+    return double(slider->value()) / kTimelineSteps;
 }
 
 void PlayerViewController::playPauseTapped() {
@@ -183,8 +270,22 @@ void PlayerViewController::attachPlayer() {
 void PlayerViewController::updateControls() {
     const bool failed = player_ && player_->status() == media::Player::Status::Failed;
     errorLabel->setHidden(!failed);
+    loadingLabel->setHidden(failed || (player_ && !player_->isWaitingForData()));
     playPauseButton->setHidden(!player_ || failed);
     playPauseButton->setTitle(player_ && player_->isPlaying() ? kPauseTitle : kPlayTitle);
+    const long long length = player_ && !failed ? player_->duration() : 0;
+    const long long position = length > 0 ? player_->position() : 0;
+    for (const auto& part :
+         std::initializer_list<std::shared_ptr<View>>{timeline, positionLabel, durationLabel}) {
+        part->setHidden(length <= 0);
+    }
+    positionLabel->setText(clockText(position));
+    durationLabel->setText(clockText(length));
+    QSlider* slider = sliderOf(*timeline);
+    if (!slider->isSliderDown() && length > 0) {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(static_cast<int>(double(position) * kTimelineSteps / double(length)));
+    }
 }
 
 void PlayerViewController::tellDelegateDidPlayToEnd() {

@@ -27,9 +27,10 @@ class PlayerViewControllerDelegate {
 };
 
 // The full-screen video player: the player's picture with its own controls (play/pause,
-// close) and an error text when the video cannot be played. Presented modally like any
-// controller; the presenter starts playback in the presentation's completion. Closing
-// pauses the video and dismisses the screen.
+// close, a timeline with the position and the length that seeks where it is let go), a
+// loading text while the video waits for bytes, and an error text when it cannot be played.
+// Presented modally like any controller, possibly before it has a player; the presenter
+// starts playback. Closing pauses the video and dismisses the screen.
 class PlayerViewController : public ViewController {
   public:
     static std::shared_ptr<PlayerViewController> make();
@@ -44,6 +45,10 @@ class PlayerViewController : public ViewController {
     std::shared_ptr<Button> playPauseButton;
     std::shared_ptr<Button> closeButton;
     std::shared_ptr<Label> errorLabel;
+    std::shared_ptr<Label> loadingLabel;
+    std::shared_ptr<View> timeline;  // a slider over the video's length
+    std::shared_ptr<Label> positionLabel;
+    std::shared_ptr<Label> durationLabel;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -51,9 +56,13 @@ class PlayerViewController : public ViewController {
     // Actions.
     void playPauseTapped();
     void closeTapped();
+    // The timeline let go at fraction (0...1) of its length, as a person's drag ends.
+    void timelineReleased(double fraction);
+    double timelineFraction() const;
 
   private:
     PlayerViewController() = default;
+    void buildTimeline(Rect bounds);
     void attachPlayer();
     void updateControls();
     void tellDelegateDidPlayToEnd();

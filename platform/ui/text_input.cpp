@@ -511,6 +511,16 @@ EdgeInsets TextView::textContainerInset() const {
     return textViewImpl(*this).inset;
 }
 
+void TextView::setScrollEnabled(bool enabled) {
+    if (auto& edit = textViewImpl(*this).edit)
+        edit->setVerticalScrollBarPolicy(enabled ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+bool TextView::isScrollEnabled() const {
+    const auto& edit = textViewImpl(*this).edit;
+    return edit && edit->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+}
+
 bool TextView::becomeFirstResponder() {
     auto& state = textViewImpl(*this);
     if (state.firstResponder)

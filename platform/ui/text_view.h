@@ -40,6 +40,8 @@ class TextView : public View {
     void setTextContainerInset(EdgeInsets inset);
     EdgeInsets textContainerInset() const;
     // Asks the delegate first; false when it refuses.
+    void setScrollEnabled(bool enabled);
+    bool isScrollEnabled() const;
     bool becomeFirstResponder();
     bool resignFirstResponder();
     bool isFirstResponder() const;

@@ -56,6 +56,7 @@ std::vector<CommandCase> fetchCommands();
 std::vector<CommandCase> agridataCommands();
 std::vector<CommandCase> qrCommands();
 std::vector<CommandCase> questionCommands();
+std::vector<CommandCase> contentCommands();
 
 // The fixture the cases drive: the real app against the stand-in.
 class HostileAppTest : public AppHarness {

@@ -20,9 +20,10 @@ using devserver::Fault;
 
 std::vector<CommandCase> everyCommand() {
     std::vector<CommandCase> all;
-    for (auto area : {shellCommands, signInCommands, requestObjectCommands, accountCommands,
-                      catalogueCommands, seedCommands, cropCommands, homeCommands, farmCommands,
-                      fetchCommands, agridataCommands, qrCommands, questionCommands}) {
+    for (auto area :
+         {shellCommands, signInCommands, requestObjectCommands, accountCommands, catalogueCommands,
+          seedCommands, cropCommands, homeCommands, farmCommands, fetchCommands, agridataCommands,
+          qrCommands, questionCommands, contentCommands}) {
         auto cases = area();
         all.insert(all.end(), cases.begin(), cases.end());
     }

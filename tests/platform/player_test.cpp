@@ -20,6 +20,11 @@
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
 
+namespace vlm::devserver {
+extern const unsigned char kDemoVideoWebm[];
+extern const std::size_t kDemoVideoWebmSize;
+}  // namespace vlm::devserver
+
 namespace vlm::media {
 namespace {
 
@@ -37,6 +42,13 @@ std::string fixtureBytes(const std::string& name) {
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+// The demo video whose transfer stops at half its length, every time it is asked for.
+devserver::Reply demoVideoCutInHalf() {
+    const std::string video(reinterpret_cast<const char*>(devserver::kDemoVideoWebm),
+                            devserver::kDemoVideoWebmSize);
+    return devserver::Reply::bytes(video, "video/webm").cutAfterBytes(video.size() / 2);
 }
 
 class RecordingPlayerDelegate : public ui::PlayerViewControllerDelegate {
@@ -179,12 +191,17 @@ TEST_P(PlayerBrokenVideoTest, ReportsFailureOnceAndShowsErrorText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerBrokenVideoTest,
-    ::testing::Values(BrokenVideoCase{"MissingFile", devserver::Reply::html(404, "yok")},
-                      BrokenVideoCase{
-                          "NotAVideo",
-                          devserver::Reply::bytes(std::string(4000, '\x5a'), "video/webm")},
-                      BrokenVideoCase{"DroppedConnection", devserver::Reply::dropped()},
-                      BrokenVideoCase{"EmptyBody", devserver::Reply::bytes("", "video/webm")}),
+    ::testing::Values(
+        BrokenVideoCase{"MissingFile", devserver::Reply::html(404, "yok")},
+        BrokenVideoCase{"NotAVideo",
+                        devserver::Reply::bytes(std::string(4000, '\x5a'), "video/webm")},
+        BrokenVideoCase{"DroppedConnection", devserver::Reply::dropped()},
+        BrokenVideoCase{"EmptyBody", devserver::Reply::bytes("", "video/webm")},
+        BrokenVideoCase{"StopsHalfway", demoVideoCutInHalf()},
+        BrokenVideoCase{"RedirectToAPrivateHost",
+                        devserver::Reply::redirect("https://10.0.0.7/v.webm")},
+        BrokenVideoCase{"RedirectToALocalFile", devserver::Reply::redirect("file:///etc/hostname")},
+        BrokenVideoCase{"WebPage", devserver::Reply::html(200, "<html><body>yok</body></html>")}),
     testing::CaseName{});
 
 // A picture too large to decode, served as a video, is refused rather than shown as a still.

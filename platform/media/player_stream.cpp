@@ -1,0 +1,350 @@
+#include "platform/media/player_stream_p.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/media/player.h"
+
+namespace vlm::media {
+namespace {
+
+constexpr std::uint64_t kBlockBytes = 256 * 1024;
+// The first blocks stay: the decoder reads the start again on a seek.
+constexpr std::uint64_t kKeptHeadBlocks = 4;
+// What the reader may look back on without a new transfer.
+constexpr std::uint64_t kBehindBytes = 4 * 1024 * 1024;
+// A ranged transfer stops this far ahead of the reader and resumes when it is this near.
+constexpr std::uint64_t kAheadBytes = 16 * 1024 * 1024;
+constexpr std::uint64_t kResumeBytes = 8 * 1024 * 1024;
+// A read this close past the transfer's position waits for it rather than starting anew.
+constexpr std::uint64_t kNearBytes = 1024 * 1024;
+// Enough of the start to open the video.
+constexpr std::uint64_t kOpenBytes = 512 * 1024;
+// A transfer that ends early is taken up again where it stopped, this many times in a row
+// without a byte in between.
+constexpr int kRetries = 2;
+
+bool onMainThread() {
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+}  // namespace
+
+StreamDevice::StreamDevice(std::string address, std::function<void()> ready,
+                           std::function<void(const std::string&)> failed)
+    : address_(std::move(address)), ready_(std::move(ready)), failed_(std::move(failed)) {}
+
+StreamDevice::~StreamDevice() {
+    abort();
+}
+
+void StreamDevice::start() {
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    std::lock_guard lock(mutex_);
+    requestStreamFrom(0);
+}
+
+void StreamDevice::abort() {
+    if (transfer_) {
+        transfer_->cancel();
+        transfer_.reset();
+    }
+    std::lock_guard lock(mutex_);
+    hasFailed_ = true;
+    transferActive_ = false;
+    arrived_.notify_all();
+}
+
+qint64 StreamDevice::size() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<qint64>(total_ != 0 ? total_ : fillPos_);
+}
+
+bool StreamDevice::seek(qint64 pos) {
+    if (pos < 0)
+        return false;
+    return QIODevice::seek(pos);
+}
+
+bool StreamDevice::atEnd() const {
+    std::lock_guard lock(mutex_);
+    if (hasFailed_)
+        return true;
+    const auto pos = static_cast<std::uint64_t>(this->pos());
+    return total_ != 0 ? pos >= total_ : ended_ && pos >= fillPos_;
+}
+
+std::string StreamDevice::headBytes(std::size_t size) const {
+    std::lock_guard lock(mutex_);
+    std::string head;
+    for (std::uint64_t index = 0; head.size() < size; ++index) {
+        const auto it = blocks_.find(index);
+        if (it == blocks_.end())
+            break;
+        head.append(it->second, 0, std::min(it->second.size(), size - head.size()));
+        if (it->second.size() < kBlockBytes)
+            break;
+    }
+    return head;
+}
+
+std::size_t StreamDevice::heldBytes() const {
+    std::lock_guard lock(mutex_);
+    return held_;
+}
+
+int StreamDevice::transfersStarted() const {
+    std::lock_guard lock(mutex_);
+    return transfersStarted_;
+}
+
+void StreamDevice::requestStreamFrom(std::uint64_t offset) {
+    if (transferRequested_ || hasFailed_)
+        return;
+    transferRequested_ = true;
+    QMetaObject::invokeMethod(
+        this, [this, offset] { streamFrom(offset); }, Qt::QueuedConnection);
+}
+
+void StreamDevice::streamFrom(std::uint64_t offset) {
+    if (transfer_) {
+        transfer_->cancel();
+        transfer_.reset();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        transferRequested_ = false;
+        if (hasFailed_)
+            return;
+        // Bytes past a gap would not be contiguous with what the transfer delivers.
+        if (offset != fillPos_) {
+            std::erase_if(blocks_, [&](const auto& entry) {
+                return entry.first >= offset / kBlockBytes && entry.first >= kKeptHeadBlocks;
+            });
+            held_ = 0;
+            for (const auto& [index, bytes] : blocks_)
+                held_ += bytes.size();
+        }
+        fillPos_ = offset;
+        transferActive_ = true;
+        ++transfersStarted_;
+    }
+    net::HttpRequest request;
+    request.url = address_;
+    request.maxBodyBytes = kMaxVideoBytes;
+    // Asked for from the start too: a server that answers with a range can resume and seek.
+    request.headers.push_back(net::rangeFrom(offset));
+    net::StreamHandlers handlers;
+    handlers.onResponse = [this, offset](const net::HttpResponse& head) {
+        didReceiveHead(offset, head);
+    };
+    handlers.onData = [this](const char* data, std::size_t size) { didReceive(data, size); };
+    handlers.onEnd = [this](const net::HttpResponse& end) { didEnd(end); };
+    transfer_ = net::streamBody(std::move(request), std::move(handlers));
+}
+
+void StreamDevice::didReceiveHead(std::uint64_t offset, const net::HttpResponse& head) {
+    if (head.status == 206) {
+        const auto range = net::contentRangeOf(head);
+        if (!range || range->first != offset)
+            return fail("a range the player did not ask for");
+        std::lock_guard lock(mutex_);
+        rangesSupported_ = true;
+        total_ = range->total;
+    } else if (head.status == 200 && offset == 0) {
+        std::lock_guard lock(mutex_);
+        const auto length = head.header("Content-Length");
+        total_ = length ? std::strtoull(length->c_str(), nullptr, 10) : 0;
+        const auto accepts = head.header("Accept-Ranges");
+        rangesSupported_ = accepts && *accepts == "bytes" && total_ > 0;
+    } else if (head.status == 200) {
+        return fail("the server cannot seek");
+    } else {
+        return fail("HTTP " + std::to_string(head.status));
+    }
+    std::uint64_t total = 0;
+    {
+        std::lock_guard lock(mutex_);
+        total = total_;
+    }
+    if (total > kMaxVideoBytes)
+        fail("a video over the size limit");
+}
+
+void StreamDevice::didReceive(const char* data, std::size_t size) {
+    bool stop = false;
+    bool tooLarge = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (hasFailed_)
+            return;
+        store(data, size);
+        retriesWithoutProgress_ = 0;
+        stop = rangesSupported_ && fillPos_ > readPos_ + kAheadBytes;
+        tooLarge = !rangesSupported_ && held_ > kMaxUnrangedVideoBytes;
+        arrived_.notify_all();
+    }
+    if (tooLarge)
+        return fail("a video over the size limit");
+    if (stop) {
+        transfer_->cancel();
+        transfer_.reset();
+        std::lock_guard lock(mutex_);
+        transferActive_ = false;
+    }
+    maybeAnnounceReady();
+}
+
+void StreamDevice::store(const char* data, std::size_t size) {
+    while (size > 0) {
+        const std::uint64_t index = fillPos_ / kBlockBytes;
+        auto& block = blocks_[index];
+        const std::size_t offsetInBlock = fillPos_ % kBlockBytes;
+        if (block.size() > offsetInBlock) {
+            held_ -= block.size() - offsetInBlock;
+            block.resize(offsetInBlock);  // a resumed transfer rewrites the block's tail
+        }
+        const std::size_t take = std::min<std::size_t>(size, kBlockBytes - offsetInBlock);
+        block.append(data, take);
+        held_ += take;
+        fillPos_ += take;
+        data += take;
+        size -= take;
+    }
+    evictBehind(readPos_);
+}
+
+void StreamDevice::evictBehind(std::uint64_t readPos) {
+    if (readPos < kBehindBytes)
+        return;
+    const std::uint64_t firstKept = (readPos - kBehindBytes) / kBlockBytes;
+    for (auto it = blocks_.lower_bound(kKeptHeadBlocks);
+         it != blocks_.end() && it->first < firstKept;) {
+        held_ -= it->second.size();
+        it = blocks_.erase(it);
+    }
+}
+
+void StreamDevice::didEnd(const net::HttpResponse& end) {
+    transfer_.reset();
+    std::unique_lock lock(mutex_);
+    transferActive_ = false;
+    if (hasFailed_)
+        return;
+    const bool complete = total_ == 0 ? !end.transportError : fillPos_ >= total_;
+    if (complete) {
+        ended_ = true;
+        if (total_ == 0)
+            total_ = fillPos_;
+        arrived_.notify_all();
+        lock.unlock();
+        return maybeAnnounceReady();
+    }
+    if (!end.transportError && !rangesSupported_) {
+        lock.unlock();
+        return fail("the video ended early");
+    }
+    if (rangesSupported_ && retriesWithoutProgress_ < kRetries) {
+        ++retriesWithoutProgress_;
+        requestStreamFrom(fillPos_);
+        return;
+    }
+    lock.unlock();
+    fail(end.transportError.value_or("the video ended early"));
+}
+
+void StreamDevice::fail(const std::string& why) {
+    if (transfer_) {
+        transfer_->cancel();
+        transfer_.reset();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (hasFailed_)
+            return;
+        hasFailed_ = true;
+        transferActive_ = false;
+        arrived_.notify_all();
+    }
+    if (failed_)
+        failed_(why);
+}
+
+void StreamDevice::maybeAnnounceReady() {
+    if (announcedReady_)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        const std::uint64_t wanted = total_ == 0 ? kOpenBytes : std::min(total_, kOpenBytes);
+        if (hasFailed_ || (!ended_ && fillPos_ < wanted))
+            return;
+    }
+    announcedReady_ = true;
+    if (ready_)
+        ready_();
+}
+
+std::size_t StreamDevice::copyHeld(std::uint64_t pos, char* out, std::size_t maxSize) const {
+    const auto it = blocks_.find(pos / kBlockBytes);
+    if (it == blocks_.end())
+        return 0;
+    const std::size_t offsetInBlock = pos % kBlockBytes;
+    if (it->second.size() <= offsetInBlock)
+        return 0;
+    const std::size_t take = std::min(maxSize, it->second.size() - offsetInBlock);
+    std::memcpy(out, it->second.data() + offsetInBlock, take);
+    return take;
+}
+
+qint64 StreamDevice::readData(char* data, qint64 maxSize) {
+    const auto pos = static_cast<std::uint64_t>(this->pos());
+    std::unique_lock lock(mutex_);
+    while (true) {
+        if (hasFailed_)
+            return -1;
+        const std::uint64_t total = total_ != 0 ? total_ : (ended_ ? fillPos_ : 0);
+        if (total != 0 && pos >= total)
+            return 0;
+        if (const auto copied = copyHeld(pos, data, static_cast<std::size_t>(maxSize))) {
+            readPos_ = pos + copied;
+            if (rangesSupported_ && !transferActive_ && !ended_ && fillPos_ < total_ &&
+                fillPos_ < readPos_ + kResumeBytes)
+                requestStreamFrom(fillPos_);
+            return static_cast<qint64>(copied);
+        }
+        const bool coming = (transferActive_ || transferRequested_) && pos >= fillPos_ &&
+                            pos < fillPos_ + kNearBytes;
+        if (!coming) {
+            if (!rangesSupported_ && !transferActive_)
+                return -1;  // gone from the window and no way to fetch it again
+            if (rangesSupported_) {
+                readPos_ = pos;
+                requestStreamFrom(pos - pos % kBlockBytes);
+            }
+        }
+        if (!waitForBytes(lock))
+            return -1;
+    }
+}
+
+bool StreamDevice::waitForBytes(std::unique_lock<std::mutex>& lock) {
+    if (!onMainThread()) {
+        arrived_.wait_for(lock, std::chrono::milliseconds(200));
+        return true;
+    }
+    // The transfer delivers on this thread: let it.
+    lock.unlock();
+    QCoreApplication::processEvents(
+        QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+    lock.lock();
+    return true;
+}
+
+}  // namespace vlm::media

@@ -1,0 +1,100 @@
+#pragma once
+
+// Private to platform/: the bytes of a video as the HTTP client streams them in, read by the
+// decoder (on its own threads, or on the main thread while it opens the video).
+
+#include <QIODevice>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/net/http_client.h"
+
+namespace vlm::media {
+
+// A random-access device over a video address. Bytes arrive through net::streamBody, so the
+// address gate, the redirect rule, the time-outs and the size bound hold on every hop; the
+// decoder's own HTTP stack is never used.
+//
+// Memory stays bounded: the device keeps a window of blocks around the read position (and
+// the first blocks, which the decoder reads again when it seeks). Where the server answers
+// range requests, the transfer stops once it is far enough ahead of the reader and starts
+// again from the missing byte when the reader comes near, or when it seeks elsewhere.
+// Without range support the video streams once from the start; a seek back past the window
+// then fails, and the whole video must fit the non-range bound.
+//
+// A read of bytes that have not arrived waits for them: on a decoder thread by blocking,
+// on the main thread by processing events until they come (the transfer lives there).
+class StreamDevice : public QIODevice {
+  public:
+    // Handlers run on the main loop: ready once enough of the start has arrived to open the
+    // video (or all of a shorter one), failed once with the reason for the log.
+    StreamDevice(std::string address, std::function<void()> ready,
+                 std::function<void(const std::string&)> failed);
+    ~StreamDevice() override;
+
+    void start();
+    // Ends every transfer and wakes a waiting reader with an error; called before the
+    // decoder is destroyed, so that its threads can end.
+    void abort();
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override;
+    bool seek(qint64 pos) override;
+    bool atEnd() const override;
+
+    // The first bytes of the video that have arrived, up to size.
+    std::string headBytes(std::size_t size) const;
+    // Bytes held in memory now (the window), for tests and the benchmark's judgement.
+    std::size_t heldBytes() const;
+    // Transfers started so far (the first one and each resume or seek).
+    int transfersStarted() const;
+
+  protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    void streamFrom(std::uint64_t offset);
+    void didReceiveHead(std::uint64_t offset, const net::HttpResponse& head);
+    void didReceive(const char* data, std::size_t size);
+    void didEnd(const net::HttpResponse& end);
+    void fail(const std::string& why);
+    void store(const char* data, std::size_t size);
+    void evictBehind(std::uint64_t readPos);
+    void maybeAnnounceReady();
+    // Called with the lock held, from any thread: starts a transfer at offset on the main
+    // loop unless one is on its way.
+    void requestStreamFrom(std::uint64_t offset);
+    // Copies held bytes at pos; 0 when they are not here. Lock held.
+    std::size_t copyHeld(std::uint64_t pos, char* out, std::size_t maxSize) const;
+    bool waitForBytes(std::unique_lock<std::mutex>& lock);
+
+    const std::string address_;
+    std::function<void()> ready_;
+    std::function<void(const std::string&)> failed_;
+    std::shared_ptr<net::HttpStream> transfer_;  // main thread only
+    bool announcedReady_ = false;                // main thread only
+    int retriesWithoutProgress_ = 0;             // main thread only
+
+    mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::map<std::uint64_t, std::string> blocks_;  // block index → bytes (last may be partial)
+    std::uint64_t total_ = 0;                      // 0 while unknown
+    std::uint64_t fillPos_ = 0;                    // next byte the transfer will deliver
+    std::uint64_t readPos_ = 0;                    // where the reader last read
+    bool transferActive_ = false;
+    bool transferRequested_ = false;
+    bool rangesSupported_ = false;
+    bool ended_ = false;  // every byte has arrived (or the server said the body is over)
+    bool hasFailed_ = false;
+    std::size_t held_ = 0;
+    int transfersStarted_ = 0;
+};
+
+}  // namespace vlm::media
