@@ -1,5 +1,7 @@
 #include "Velmorandi/content/game_table_view_cell.h"
 
+#include "Velmorandi/content/news_list_paging.h"
+
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/typography.h"
 #include "Velmorandi/widgets/ui_helpers.h"
@@ -19,10 +21,10 @@ std::string textOf(const json::Json& object, const char* key) {
 
 }  // namespace
 
+// A missing or null date reads as 0 (01.01.1970), as the list always showed it.
 std::string surveyDateText(const json::Json* seconds) {
-    const auto value = json::dict::integerValue(seconds);
-    const foundation::WallTime time{std::chrono::seconds(value)};
-    return foundation::DateFormatter("dd.MM.yyyy").stringFromDate(time);
+    static const json::Json zero = 0;
+    return dateFromUnixSeconds(seconds && !seconds->is_null() ? seconds : &zero);
 }
 
 GameTableViewCell::GameTableViewCell(const std::string& reuseIdentifier)

@@ -65,7 +65,12 @@ void PageSequence::reset() {
 std::string dateFromUnixSeconds(const json::Json* value) {
     if (!value || value->is_null())
         return {};
+    // Dates are held in nanoseconds (about 292 years either side of 1970): a server's
+    // number beyond this bound shows nothing rather than overflowing.
+    constexpr long long kSecondsBound = 9'000'000'000;  // 14.03.2255
     const long long seconds = json::dict::integerValue(value);
+    if (seconds < -kSecondsBound || seconds > kSecondsBound)
+        return {};
     const foundation::WallTime date{std::chrono::seconds(seconds)};
     return foundation::DateFormatter("dd.MM.yyyy").stringFromDate(date);
 }

@@ -7,6 +7,7 @@
 #include "Velmorandi/api/stored_state.h"
 #include "platform/json/json.h"
 #include "platform/net/http_client.h"
+#include "platform/net/refused_credential.h"
 
 namespace vlm::qr {
 namespace {
@@ -25,17 +26,20 @@ void send(Command command, ReplyHandler done) {
     request.method = command.method;
     request.url = std::move(command.url);
     request.credentialOrigin = api::moduleState().baseUrl;
-    request.headers.emplace_back("Authorization", command.credential == Credential::Bearer
-                                                      ? api::authorizationValue()
-                                                      : api::storedToken().value_or(""));
+    const std::string authorization = command.credential == Credential::Bearer
+                                          ? api::authorizationValue()
+                                          : api::storedToken().value_or("");
+    request.headers.emplace_back("Authorization", authorization);
     if (command.body) {
         request.headers.emplace_back("Content-Type", "application/json");
         request.body = command.body->dump();
     }
-    net::HttpClient::send(
-        std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
-            done(judgeReply(response.status, response.transportError.has_value(), response.body));
-        });
+    net::HttpClient::send(std::move(request), [authorization, done = std::move(done)](
+                                                  const net::HttpResponse& response) {
+        if (!response.transportError && response.status == 401)
+            net::reportRefusedCredential(authorization);
+        done(judgeReply(response.status, response.transportError.has_value(), response.body));
+    });
 }
 
 json::Json hashValue(const std::string& hash) {

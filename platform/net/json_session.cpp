@@ -95,12 +95,12 @@ std::function<void(const std::string&)>& refusedCredentialObserver() {
     return observer;
 }
 
+}  // namespace
+
 void reportRefusedCredential(const std::string& authorization) {
     if (const auto observer = refusedCredentialObserver())
         observer(authorization);
 }
-
-}  // namespace
 
 void setRefusedCredentialObserver(std::function<void(const std::string& authorization)> observer) {
     refusedCredentialObserver() = std::move(observer);

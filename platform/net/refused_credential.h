@@ -11,4 +11,8 @@ namespace vlm::net {
 
 void setRefusedCredentialObserver(std::function<void(const std::string& authorization)> observer);
 
+// Tells the observer that a reply refused the credential a request carried: for the senders
+// that build their requests without the JSON session.
+void reportRefusedCredential(const std::string& authorization);
+
 }  // namespace vlm::net

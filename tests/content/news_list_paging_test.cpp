@@ -33,7 +33,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, NewsDateTest,
                                            DateCase{"NumericText", "1772409600", "02.03.2026"},
                                            DateCase{"LateEveningUtcIsNextDayHere", 1772398800,
                                                     "02.03.2026"},
-                                           DateCase{"Null", nullptr, ""}),
+                                           DateCase{"Null", nullptr, ""},
+                                           DateCase{"LastShownDate", 9000000000LL, "14.03.2255"},
+                                           DateCase{"PastTheBound", 9000000001LL, ""},
+                                           DateCase{"LargestNumber", 9223372036854775807LL, ""},
+                                           DateCase{"FarBefore1970", -9000000001LL, ""}),
                          testing::CaseName{});
 
 json::Json entry(int id) {

@@ -42,8 +42,9 @@ std::function<void(HostileAppTest&)> opening(const char* identifier) {
     return [identifier](HostileAppTest& app) {
         ASSERT_TRUE(app.menu());
         ASSERT_TRUE(shell::showAsContent(*app.menu(), identifier));
-        app.advance(std::chrono::seconds(1));
+        // Checked before the reply can come: a refused session leaves for the sign-in screen.
         ASSERT_EQ(app.topScreen(), identifier);
+        app.advance(std::chrono::seconds(1));
     };
 }
 

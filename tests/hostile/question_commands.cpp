@@ -148,6 +148,42 @@ void answerFirstChoice(HostileAppTest& app) {
     survey->submitQuestion();
 }
 
+// The id of the question the last deletion was asked for.
+std::string& deletedQuestionId() {
+    static std::string id;
+    return id;
+}
+
+// Swipes the first question away; a list that deletions have thinned is loaded again first
+// (the stand-in keeps every question, so a reload brings them back).
+void deleteFirstQuestion(HostileAppTest& app) {
+    auto list = topOf<MessageViewController>(app);
+    ASSERT_TRUE(list);
+    if (list->arrMessages.size() < 2) {
+        list->getMessages(false);
+        ASSERT_TRUE(app.runUntil([&] { return list->arrMessages.size() >= 2; }));
+    }
+    deletedQuestionId() = list->arrMessages.front().value("id", json::Json()).dump();
+    list->tblMessage->tapSwipeAction({0, 0}, "Sil");
+}
+
+bool firstQuestionDeleted(HostileAppTest& app) {
+    auto list = topOf<MessageViewController>(app);
+    if (!list)
+        return false;
+    for (const auto& question : list->arrMessages) {
+        if (question.value("id", json::Json()).dump() == deletedQuestionId())
+            return false;
+    }
+    return true;
+}
+
+// After a sent picture or a changed state the conversation asks for its messages again.
+bool conversationReloaded(HostileAppTest& app) {
+    return topOf<MessageDetailViewController>(app) &&
+           !app.api().requestsFor("subject/messages").empty();
+}
+
 }  // namespace
 
 std::vector<CommandCase> questionCommands() {
@@ -159,12 +195,13 @@ std::vector<CommandCase> questionCommands() {
          [](HostileAppTest& app) {
              return !topOf<MessageViewController>(app)->arrMessages.empty();
          }});
-    cases.push_back(
-        {"QuestionDelete", "subject/delete", Reply::envelope(nullptr), true, openList,
-         [](HostileAppTest& app) {
-             topOf<MessageViewController>(app)->tblMessage->tapSwipeAction({0, 0}, "Sil");
-         },
-         nullptr});
+    cases.push_back({"QuestionDelete", "subject/delete", Reply::envelope(nullptr), true,
+                     [](HostileAppTest& app) {
+                         openList(app);
+                         // The demo's own route refuses some deletions; the case's reply does not.
+                         app.api().on("subject/delete", Reply::envelope(nullptr));
+                     },
+                     deleteFirstQuestion, firstQuestionDeleted});
     cases.push_back(
         {"Conversation", "subject/messages", std::nullopt, true, openConversation,
          [](HostileAppTest& app) { topOf<MessageDetailViewController>(app)->getMessages(); },
@@ -182,14 +219,14 @@ std::vector<CommandCase> questionCommands() {
                          return topOf<MessageDetailViewController>(app)->txtMessage->text().empty();
                      }});
     cases.push_back({"ConversationUpload", "subject/message/send", Reply::envelope(nullptr), true,
-                     openConversationWithPicture, uploadPhoto, nullptr});
+                     openConversationWithPicture, uploadPhoto, conversationReloaded});
     cases.push_back({"ConversationStatus", "subject/set-status", Reply::envelope(nullptr), true,
                      [](HostileAppTest& app) {
                          openConversation(app);
                          // The demo's own route would change the state; the case's reply keeps it.
                          app.api().on("subject/set-status", Reply::envelope(nullptr));
                      },
-                     tapClosingButton, nullptr});
+                     tapClosingButton, conversationReloaded});
     cases.push_back({"NewQuestion", "subject/add", std::nullopt, true, openList, askQuestion,
                      [](HostileAppTest& app) {
                          return !std::dynamic_pointer_cast<content::NewMessageViewController>(
