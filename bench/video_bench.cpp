@@ -51,8 +51,11 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// A smoke run only shows that the benchmark still runs: each wait is cut short there, so a
+// decoder that never delivers a frame on a machine without video output cannot hold it up.
 bool runUntil(const std::function<bool()>& condition, std::chrono::seconds limit = 120s) {
-    return foundation::RunLoop::main().runUntil(condition, limit);
+    return foundation::RunLoop::main().runUntil(condition,
+                                                smokeRun() ? std::min(limit, 20s) : limit);
 }
 
 long residentKb() {
@@ -111,6 +114,12 @@ double localFirstFrameMs() {
 }
 
 void videoFromLoopback(benchmark::State& state) {
+    // Headless, playback never starts and the run waits for good: known, being looked into.
+    if (smokeRun()) {
+        for (auto _ : state)
+            state.SkipWithError("skipped in the smoke run: headless playback does not start");
+        return;
+    }
     const double local = localFirstFrameMs();
     for (auto _ : state) {
         const long before = residentKb();

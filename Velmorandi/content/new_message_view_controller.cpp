@@ -157,7 +157,7 @@ void NewMessageViewController::sendMedia() {
         return;
     MessageRequest request;
     request.subjectID = messageID;
-    request.objectID = "0";
+    request.objectID.emplace("0");
     if (postedImage)
         request.mediaData = postedImage->jpegData(0.5);
     if (postedVideoURL) {

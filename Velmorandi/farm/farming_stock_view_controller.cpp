@@ -38,7 +38,7 @@ void FarmingStockViewController::viewDidLoad() {
     shell::account_form::addMenuButton(*this);
     arrProduce = json::Json::array();
     arrProduceCategories = json::Json::array();
-    paramStockType = kFirstTabType;
+    paramStockType = std::string(kFirstTabType);
     paramLocationType = 0;
     buildViews();
     bell = std::make_unique<widgets::NotificationBell>(shared_from_this());
@@ -176,11 +176,11 @@ void FarmingStockViewController::changeStockType(int tag) {
     }
     if (tag == kSecondTabTag) {
         imgSegment->setImage(ui::Image::named("tab2"));
-        paramStockType = kSecondTabType;
+        paramStockType = std::string(kSecondTabType);
     } else {
         if (tag == kFirstTabTag)
             imgSegment->setImage(ui::Image::named("tab1"));
-        paramStockType = kFirstTabType;
+        paramStockType = std::string(kFirstTabType);
     }
     getProduces();
 }

@@ -65,9 +65,9 @@ StockRow stockRow(const json::Json& produce) {
     row.name = textOf(produce, "name");
     const json::Json* prices = dict::find(produce, "prices");
     if (!prices || !prices->is_array() || prices->empty() || !prices->front().is_object()) {
-        row.lowest = kNoPriceText;
-        row.highest = kNoPriceText;
-        row.location = "";
+        row.lowest = std::string(kNoPriceText);
+        row.highest = std::string(kNoPriceText);
+        row.location.clear();
         return row;
     }
     const json::Json& first = prices->front();

@@ -1,7 +1,9 @@
 #include <unistd.h>
+#include <cstdio>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,13 @@
 // back in the conversation.
 namespace vlm::devserver {
 namespace {
+
+// "0D.02.2026" for a day of the month from 1 to 9.
+std::string demoDay(int day) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.02.2026", day);
+    return text;
+}
 
 constexpr std::size_t kPageSize = 8;
 constexpr std::size_t kMaxUploadBytes = 100 * 1024 * 1024;
@@ -189,7 +198,7 @@ class QuestionDemo {
             questions_.push_back({id,
                                   title,
                                   std::string(title) + " hakkında bilgi almak istiyorum.",
-                                  "0" + std::to_string(1 + (id % 9)) + ".02.2026",
+                                  demoDay(1 + (id % 9)),
                                   id % 3,
                                   id % 2 == 0,
                                   {}});
