@@ -108,13 +108,16 @@ std::vector<CommandCase> homeCommands() {
         "HomeConsentPage", "page/detail",
         [](HostileAppTest& app) {
             if (auto home = shownHome(app)) {
-                home->webviewETK->loadHTMLString("");
+                // The panel makes its web view when first asked for the page.
+                if (home->webviewETK)
+                    home->webviewETK->loadHTMLString("");
                 home->loadWebviewETK();
             }
         },
         [](HostileAppTest& app) {
             auto home = shownHome(app);
-            return home && shownPageText(*home->webviewETK).find("Metin") != std::string::npos;
+            return home && home->webviewETK &&
+                   shownPageText(*home->webviewETK).find("Metin") != std::string::npos;
         }));
     cases.push_back(homeCase(
         "HomeConsentChoices", "farmer/etk",
