@@ -5,8 +5,7 @@
 
 #include "platform/json/json.h"
 
-// The grant search's (Part 2.140) and grant detail's (Part 2.141) texts and rules, free of
-// any view.
+// The grant search's and grant detail's texts and rules, free of any view.
 namespace vlm::farm {
 
 inline constexpr const char* kGrantTitle = "Hibe Destek";

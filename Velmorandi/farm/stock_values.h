@@ -7,7 +7,7 @@
 
 #include "platform/json/json.h"
 
-// The market prices' (Part 2.142) texts and rules, free of any view.
+// The market prices' texts and rules, free of any view.
 namespace vlm::farm {
 
 inline constexpr const char* kStockTitle = "Tarım Borsası";

@@ -7,8 +7,8 @@
 
 #include "platform/json/json.h"
 
-// The texts and choices of the daily forecast (Part 2.121) and the hourly weather detail
-// (Part 2.122), free of any view.
+// The texts and choices of the daily forecast and the hourly weather detail, free of any
+// view.
 namespace vlm::farm {
 
 inline constexpr const char* kWeatherTitle = "Hava Durumu";

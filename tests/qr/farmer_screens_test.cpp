@@ -191,6 +191,10 @@ TEST_F(FarmerScreensTest, TheLoyaltyPageOpensWithTheTokenAndOnTheNotificationToo
     EXPECT_TRUE(runUntil([&] { return !screen->webview->isLoading(); }, std::chrono::seconds(60)));
     EXPECT_EQ(screen->webview->url(), api().rootAddress() + "/Login/INdex?token=kulup-7f3a9c");
     EXPECT_EQ(api().lastRequestFor("webviewToken")->header("Authorization"), "tok-qr-5521");
+    for (const auto& line : foundation::loggedLines()) {
+        EXPECT_EQ(line.find("kulup-7f3a9c"), std::string::npos) << line;
+        EXPECT_EQ(line.find("tok-qr-5521"), std::string::npos) << line;
+    }
     openFromMenu("firstViewController");
     foundation::NotificationCenter::defaultCenter().post(api::kGoToLoyalty, nullptr);
     step();
