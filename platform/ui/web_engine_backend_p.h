@@ -64,6 +64,9 @@ class Page {
     // What the page has drawn, at the size of its widget, where a grab of the widgets would
     // miss it; null where the surface paints the page itself.
     virtual QImage drawnPicture() = 0;
+    // Draws the surface again with the newest frame the engine has handed over, then calls
+    // rendered (at once where the surface draws nothing or is out of sight).
+    virtual void renderLatestFrame(std::function<void()> rendered) = 0;
 };
 
 // The library's one object.

@@ -523,7 +523,14 @@ void WebViewImpl::pollFrames() {
                             if (!painted.toBool()) {
                                 impl.pollFrames();
                             } else if (!impl.paintWatcher && impl.page) {
-                                impl.watchNextPaint();
+                                impl.page->renderLatestFrame([self] {
+                                    auto view = self.lock();
+                                    if (!view)
+                                        return;
+                                    auto& drawn = static_cast<WebViewImpl&>(view->impl());
+                                    if (!drawn.paintWatcher && drawn.page)
+                                        drawn.watchNextPaint();
+                                });
                             }
                         });
 }

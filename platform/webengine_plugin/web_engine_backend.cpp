@@ -2,6 +2,7 @@
 // loaded on first use (platform/ui/web_engine_loader.cpp). It links Qt and the engine only.
 #include <QCoreApplication>
 #include <QPointer>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -15,6 +16,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include <memory>
 #include <utility>
 
 #include "platform/ui/web_engine_backend_p.h"
@@ -157,6 +159,28 @@ class ViewPage : public Page {
                 QSGRendererInterface::Software)
             return {};
         return scene->grabFramebuffer();
+    }
+    // The engine's frame waits in its compositor until the item showing the page is drawn
+    // again; a paint of the surface before that shows the frame before. Marking the items
+    // makes the next rendering take the newest frame.
+    void renderLatestFrame(std::function<void()> rendered) override {
+        auto* scene = qobject_cast<QQuickWidget*>(surface());
+        QQuickWindow* window = scene ? scene->quickWindow() : nullptr;
+        if (!window || !window->contentItem() || !scene->isVisible()) {
+            rendered();
+            return;
+        }
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(
+            window, &QQuickWindow::afterRendering, scene,
+            [once, rendered = std::move(rendered)] {
+                QObject::disconnect(*once);
+                rendered();
+            },
+            Qt::QueuedConnection);
+        for (QQuickItem* item : window->contentItem()->childItems())
+            item->update();
+        window->update();
     }
 
   private:

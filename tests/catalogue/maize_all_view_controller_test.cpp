@@ -215,6 +215,9 @@ TEST_F(MaizeAllViewControllerTest, OlderReplyOfTheSameListNeverReplacesANewerOne
         return seedList(Json::array({seed(304, "Mısır Yeni 700", "Silajlık")}));
     });
     openMaize("");
+    // Two connections may reach the host in either order: ask again only once the first
+    // request is the one held.
+    ASSERT_TRUE(runUntil([&] { return *asked == 1; }));
     screen->searchBar->type("x");
     screen->searchBar->clear();  // asks again
     ASSERT_TRUE(runUntil([&] { return !rows().empty(); }));

@@ -84,6 +84,9 @@ TEST_F(EventViewControllerTest, SliderMovesEveryFiveSecondsWrapsAndStopsBelowTwo
     ASSERT_TRUE(screen);
     auto& slider = *screen->slider;
     ASSERT_EQ(slider.slideViews().size(), 3u);
+    // The reply may land before or after openEvents moved the clock: count from a set-up
+    // made now, which also shows that setting up again restarts the interval.
+    slider.setupSliderView();
     advance(4900ms);
     EXPECT_EQ(slider.pagger->currentPage(), 0) << "moved before 5.0 s";
     advance(1s);
