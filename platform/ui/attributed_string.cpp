@@ -25,15 +25,16 @@ void merge(AttributedString::Attributes& into, const AttributedString::Attribute
 
 }  // namespace
 
-AttributedString::AttributedString(std::string text) : text_(std::move(text)) {}
+AttributedString::AttributedString(std::string text)
+    : text_(std::move(text)), length_(utf16Length(text_)) {}
 
 AttributedString::AttributedString(std::string text, const Attributes& whole)
-    : text_(std::move(text)) {
+    : AttributedString(std::move(text)) {
     addAttributes(0, length(), whole);
 }
 
 std::size_t AttributedString::length() const {
-    return utf16Length(text_);
+    return length_;
 }
 
 void AttributedString::addAttributes(std::size_t location, std::size_t length,
@@ -194,10 +195,17 @@ class HtmlText {
         bool bold;
         bool underline;
     };
+    // Pieces come a byte at a time: the UTF-16 length grows by one at the first byte of a
+    // character (two for one beyond the basic plane), so a long text is never counted again.
     void put(const std::string& piece) {
-        const std::size_t at = utf16Length(out_);
+        const std::size_t at = outLength_;
         out_ += piece;
-        const std::size_t length = utf16Length(out_) - at;
+        for (const char byte : piece) {
+            const auto unit = static_cast<unsigned char>(byte);
+            if ((unit & 0xC0) != 0x80)
+                outLength_ += unit >= 0xF0 ? 2 : 1;
+        }
+        const std::size_t length = outLength_ - at;
         const bool isBold = bold > 0;
         const bool isUnderlined = underline > 0;
         if (!isBold && !isUnderlined)
@@ -213,6 +221,7 @@ class HtmlText {
 
     Font font_;
     std::string out_;
+    std::size_t outLength_ = 0;
     std::vector<Styled> runs_;
     bool pendingBlank_ = false;
 };

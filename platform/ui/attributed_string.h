@@ -36,6 +36,7 @@ class AttributedString {
 
   private:
     std::string text_;
+    std::size_t length_ = 0;  // text_ in UTF-16 code units, counted once
     std::vector<Run> runs_;
 };
 

@@ -163,7 +163,7 @@ class DemoWalkCatalogueTest : public PlatformTest {
             [&](const std::optional<json::Json>& result, const std::optional<std::string>&) {
                 viewerShown = result.value_or(json::Json(false));
             });
-        ASSERT_TRUE(runUntil([&] { return viewerShown.has_value(); }, 30s));
+        ASSERT_TRUE(runUntil([&] { return viewerShown.has_value(); }));
         EXPECT_EQ(*viewerShown, json::Json(true));
         EXPECT_TRUE(grab(prefix + "_seed_document"));
         content()->popViewController(false);

@@ -210,7 +210,7 @@ TEST_F(DemoWalkQuestionsTest, FarmerAsksWithAPictureAnswersAndTakesASurveyThenAD
     auto pictureCell = std::dynamic_pointer_cast<content::MessageOutgoingMediaTableViewCell>(
         conversation->tblMessages->cellForRow({0, 0}));
     ASSERT_TRUE(pictureCell) << "the picture is not an outgoing picture";
-    EXPECT_TRUE(runUntil([&] { return !pictureCell->imgPhoto->image().isEmpty(); }, 30s));
+    EXPECT_TRUE(runUntil([&] { return !pictureCell->imgPhoto->image().isEmpty(); }));
     shoot("conversation_picture");
     conversation->txtMessage->type("Fotoğrafı ekledim, teşekkürler.");
     conversation->btnSend->tap();

@@ -197,7 +197,7 @@ class DemoWalkTest : public PlatformTest {
                 delivered = true;
                 decoded = !image.isEmpty();
             });
-            ASSERT_TRUE(runUntil([&] { return delivered; }, 30s)) << picture;
+            ASSERT_TRUE(runUntil([&] { return delivered; })) << picture;
             EXPECT_TRUE(decoded) << picture << " does not decode";
         }
     }
@@ -210,7 +210,7 @@ class DemoWalkTest : public PlatformTest {
         std::optional<net::HttpResponse> response;
         net::HttpClient::send(std::move(request),
                               [&](const net::HttpResponse& r) { response = r; });
-        EXPECT_TRUE(runUntil([&] { return response.has_value(); }, 30s)) << url;
+        EXPECT_TRUE(runUntil([&] { return response.has_value(); })) << url;
         return response.value_or(net::HttpResponse{});
     }
 

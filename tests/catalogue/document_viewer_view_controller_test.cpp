@@ -74,7 +74,7 @@ TEST_F(DocumentViewerViewControllerTest, ShowsDocumentTitleAndLoadsDocumentAddre
     open("Ürün Etiketi", address);
     EXPECT_EQ(barTitle(), "Ürün Etiketi");
     EXPECT_TRUE(overlayShown());
-    ASSERT_TRUE(runUntil([&] { return !overlayShown(); }, 30s));
+    ASSERT_TRUE(runUntil([&] { return !overlayShown(); }));
     EXPECT_EQ(viewer->webView->url(), address);
     EXPECT_EQ(stub().requests().size(), 1u);
 }
@@ -83,7 +83,7 @@ TEST_F(DocumentViewerViewControllerTest, FailedLoadHidesOverlay) {
     stub().server().onPath("/docs/label.html", Reply::dropped());
     open("Ürün Etiketi", stub().rootAddress() + "/docs/label.html");
     EXPECT_TRUE(overlayShown());
-    EXPECT_TRUE(runUntil([&] { return !overlayShown(); }, 30s));
+    EXPECT_TRUE(runUntil([&] { return !overlayShown(); }));
 }
 
 class DocumentViewerRefusedAddressTest : public DocumentViewerViewControllerTest,

@@ -64,7 +64,7 @@ std::optional<json::Json> evaluated(ui::WebView& webView, const std::string& scr
             answer = value;
             answered = true;
         });
-    foundation::RunLoop::main().runUntil([&answered] { return answered; }, 30s);
+    foundation::RunLoop::main().runUntil([&answered] { return answered; });
     return answer;
 }
 
@@ -105,7 +105,7 @@ TEST_F(ProductDetailViewControllerTest, ShowsHeaderDocumentsMediaAndMeasuredCont
     ASSERT_TRUE(expanded);
     EXPECT_EQ(expanded->webViewHeight->constant(), screen->contentHeights.at(0) + 16);
     EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentSize().height);
-    ASSERT_TRUE(runUntil([&] { return !expanded->webView->isLoading(); }, 30s));
+    ASSERT_TRUE(runUntil([&] { return !expanded->webView->isLoading(); }));
     EXPECT_FALSE(screenshot("product-detail").empty());
 }
 
@@ -129,7 +129,7 @@ TEST_F(ProductDetailViewControllerTest, TappedSectionExpandsAtItsMeasuredHeight)
 
     // The expanded page, as wide as the measuring page, fits its web view: its last
     // element ends inside the view, no higher than the measurement says (body margin).
-    ASSERT_TRUE(runUntil([&] { return !expanded->webView->isLoading(); }, 30s));
+    ASSERT_TRUE(runUntil([&] { return !expanded->webView->isLoading(); }));
     std::optional<json::Json> contentBottom;  // [bottom, body]
     bool answered = false;
     expanded->webView->evaluateJavaScript(
@@ -139,7 +139,7 @@ TEST_F(ProductDetailViewControllerTest, TappedSectionExpandsAtItsMeasuredHeight)
             contentBottom = value;
             answered = true;
         });
-    ASSERT_TRUE(runUntil([&] { return answered; }, 30s));
+    ASSERT_TRUE(runUntil([&] { return answered; }));
     ASSERT_TRUE(contentBottom && contentBottom->is_array() && contentBottom->size() == 2);
     const double bottom = contentBottom->at(0).get<double>();
     EXPECT_LE(bottom, expanded->webViewHeight->constant());
@@ -168,7 +168,7 @@ TEST_F(ProductDetailViewControllerTest, MeasuringPageStaysOnItsOwnHtml) {
     measuring->evaluateJavaScript("document.readyState",
                                   [&](const std::optional<json::Json>&,
                                       const std::optional<std::string>&) { answered = true; });
-    ASSERT_TRUE(runUntil([&] { return answered; }, 30s));
+    ASSERT_TRUE(runUntil([&] { return answered; }));
     settle();
     EXPECT_TRUE(api().requestsFor("/elsewhere").empty());
     EXPECT_EQ(measuring->url().rfind("about:blank", 0), 0u) << measuring->url();
@@ -188,7 +188,7 @@ TEST_F(ProductDetailViewControllerTest, DocumentRowOpensDocumentViewerShowingThe
         content()->topViewController());
     ASSERT_TRUE(viewer);
     advance(1s);
-    ASSERT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }, 30s));
+    ASSERT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }));
 
     // The page is the engine's document viewer showing the file, not a refused download.
     EXPECT_EQ(evaluated(*viewer->webView,
@@ -217,14 +217,14 @@ TEST_F(ProductDetailViewControllerTest, PictureTileShowsFullScreenPictureAndVide
     bool ended = false;
     player->player()->setDidPlayToEndHandler([&ended] { ended = true; });
     advanceAndSettle(1s);  // the presentation ends, and with it playback starts
-    ASSERT_TRUE(runUntil([&] { return ended; }, 30s));
+    ASSERT_TRUE(runUntil([&] { return ended; }));
     player->closeButton->tap();
-    ASSERT_TRUE(runUntil([&] { return !presented(); }, 30s));
+    ASSERT_TRUE(runUntil([&] { return !presented(); }));
 
     screen->collectionView->selectItem({0, 0});
     EXPECT_FALSE(screen->fullImageView->isHidden());
     EXPECT_NE(screen->largeImageView->loadingAddress().find("talvicor.svg"), std::string::npos);
-    ASSERT_TRUE(runUntil([&] { return !screen->largeImageView->image().isEmpty(); }, 30s));
+    ASSERT_TRUE(runUntil([&] { return !screen->largeImageView->image().isEmpty(); }));
     EXPECT_FALSE(screenshot("product-detail-picture").empty());
 
     screen->closeImageButton->tap();
@@ -239,7 +239,7 @@ TEST_F(ProductDetailViewControllerTest, ExpandedSectionLoadsItsPageOncePerExpans
     screen->tableView2->selectRow({0, 2});
     auto expanded = expandedCell(*screen);
     ASSERT_TRUE(expanded);
-    ASSERT_TRUE(runUntil([&] { return !expanded->webView->isLoading(); }, 30s));
+    ASSERT_TRUE(runUntil([&] { return !expanded->webView->isLoading(); }));
     // A mark in the page's document lasts until the page is loaded again.
     evaluated(*expanded->webView, "document.body.setAttribute('data-shown', 'yes'); 1");
 
@@ -254,7 +254,7 @@ TEST_F(ProductDetailViewControllerTest, ExpandedSectionLoadsItsPageOncePerExpans
     screen->tableView2->selectRow({0, 1});
     expanded = expandedCell(*screen);
     ASSERT_TRUE(expanded);
-    ASSERT_TRUE(runUntil([&] { return !expanded->webView->isLoading(); }, 30s));
+    ASSERT_TRUE(runUntil([&] { return !expanded->webView->isLoading(); }));
     EXPECT_EQ(evaluated(*expanded->webView, "document.body.getAttribute('data-shown') || 'no'"),
               json::Json("no"))
         << "another section shows its own page";

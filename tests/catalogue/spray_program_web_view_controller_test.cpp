@@ -75,8 +75,7 @@ TEST_F(SprayProgramWebViewControllerTest, ShowsTitleLoadsPageAndStylesBarsWhite)
     EXPECT_EQ(appearance.tintColor, ui::Color::whiteColor());
     EXPECT_EQ(appearance.titleColor, ui::Color::whiteColor());
     ASSERT_TRUE(runUntil(
-        [&] { return page->webView->url() == programAddress() && !page->webView->isLoading(); },
-        30s));
+        [&] { return page->webView->url() == programAddress() && !page->webView->isLoading(); }));
     EXPECT_EQ(stub().requests().size(), 1u);
     const auto folder = std::filesystem::path(VLM_BUILD_DIR) / "screenshots";
     std::filesystem::create_directories(folder);

@@ -85,7 +85,7 @@ TEST_P(DocumentPdfTextTest, DISABLED_TextOfThePdfIsDrawnWhereThePdfPlacesIt) {
     stub->server().onPath("/docs/period.pdf", Reply::bytes(devserver::demoPdf(pdf.title, pdf.lines),
                                                            "application/pdf"));
     present(stub->rootAddress() + "/docs/period.pdf");
-    ASSERT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }, 30s));
+    ASSERT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }));
     ASSERT_TRUE(viewer->lblUnavailable->isHidden()) << "the PDF loads";
 
     const auto folder = std::filesystem::path(VLM_BUILD_DIR) / "screenshots";

@@ -71,7 +71,7 @@ class DocumentViewControllerTest : public testing::PlatformTest {
     bool overlayShown() const { return ui::ProgressHUD::HUDForView(viewer->view()) != nullptr; }
 
     bool waitForOverlayToGo() {
-        return runUntil([&] { return !overlayShown(); }, 30s);
+        return runUntil([&] { return !overlayShown(); });
     }
 
     std::unique_ptr<testing::StubApi> stub;

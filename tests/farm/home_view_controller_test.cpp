@@ -29,20 +29,18 @@ constexpr const char* kAnnouncement =
 std::string bodyText(ui::WebView& webView) {
     std::string shown;
     bool answered = true;
-    foundation::RunLoop::main().runUntil(
-        [&] {
-            if (!shown.empty() || !answered)
-                return !shown.empty();
-            answered = false;
-            webView.evaluateJavaScript(
-                "document.body ? document.body.innerText : ''",
-                [&](const std::optional<json::Json>& result, const std::optional<std::string>&) {
-                    shown = result && result->is_string() ? result->get<std::string>() : "";
-                    answered = true;
-                });
-            return false;
-        },
-        std::chrono::seconds(30));
+    foundation::RunLoop::main().runUntil([&] {
+        if (!shown.empty() || !answered)
+            return !shown.empty();
+        answered = false;
+        webView.evaluateJavaScript(
+            "document.body ? document.body.innerText : ''",
+            [&](const std::optional<json::Json>& result, const std::optional<std::string>&) {
+                shown = result && result->is_string() ? result->get<std::string>() : "";
+                answered = true;
+            });
+        return false;
+    });
     return shown;
 }
 
@@ -213,7 +211,7 @@ TEST_F(HomeScreenTest, FieldWithPeriodDocumentOpensTheViewerWithItsTitle) {
     ASSERT_TRUE(viewer);
     EXPECT_EQ(viewer->titleString, "Çiçeklenme Dönemi");
     EXPECT_EQ(viewer->urlString, api().rootAddress() + "/docs/period.html");
-    EXPECT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }, 30s));
+    EXPECT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }));
     EXPECT_EQ(bodyText(*viewer->webViewDocument), "Çiçeklenme Dönemi");
     EXPECT_FALSE(screenshot("home_document").empty());
 }

@@ -118,11 +118,9 @@ std::shared_ptr<ui::PlayerViewController> playerScreen(HostileAppTest& app) {
 
 bool playing(HostileAppTest& app) {
     auto player = playerScreen(app);
-    return player && player->player() &&
-           app.runUntil(
-               [&] { return player->player()->status() != media::Player::Status::Loading; },
-               std::chrono::seconds(30)) &&
-           player->player()->status() == media::Player::Status::ReadyToPlay;
+    return player && player->player() && app.runUntil([&] {
+        return player->player()->status() != media::Player::Status::Loading;
+    }) && player->player()->status() == media::Player::Status::ReadyToPlay;
 }
 
 // The demo's joinable event, opened by a farmer: the join button sends.

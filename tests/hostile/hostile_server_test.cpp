@@ -104,7 +104,7 @@ class HostileServerTest : public HostileAppTest, public ::testing::WithParamInte
     }
 
     bool settled() {
-        const bool done = runUntil([] { return net::HttpClient::openRequestCount() == 0; }, 30s);
+        const bool done = runUntil([] { return net::HttpClient::openRequestCount() == 0; });
         runPending();
         return done;
     }

@@ -54,7 +54,7 @@ class ImageLoaderTest : public testing::PlatformTest {
             done = true;
         });
         EXPECT_FALSE(done) << "delivered inside the call";
-        EXPECT_TRUE(runUntil([&] { return done; }, 10s));
+        EXPECT_TRUE(runUntil([&] { return done; }));
         return image;
     }
 
@@ -68,7 +68,7 @@ TEST_F(ImageLoaderTest, PictureArrivesInImageViewOnLaterTurn) {
 
     EXPECT_TRUE(view->image().isEmpty());
     EXPECT_EQ(view->loadingAddress(), address("/img/red.png"));
-    ASSERT_TRUE(runUntil([&] { return !view->image().isEmpty(); }, 10s));
+    ASSERT_TRUE(runUntil([&] { return !view->image().isEmpty(); }));
     EXPECT_EQ(view->image().size(), (ui::Size{6, 4}));
     EXPECT_EQ(loader.requestedAddresses(), std::vector<std::string>{address("/img/red.png")});
 }
@@ -226,7 +226,7 @@ TEST_F(ImageLoaderTest, PrefetchAndLoadOfOneAddressDownloadOnce) {
     loader.loadImage(address("/img/red.png"), view);
     loader.cancelPrefetching();
 
-    ASSERT_TRUE(runUntil([&] { return !view->image().isEmpty(); }, 10s));
+    ASSERT_TRUE(runUntil([&] { return !view->image().isEmpty(); }));
     EXPECT_EQ(stub->requestsFor("/img/red.png").size(), 1u);
 }
 

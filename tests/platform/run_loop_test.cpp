@@ -83,7 +83,7 @@ TEST_F(RunLoopTest, RealClockFiresDelayedCallsWhileRunning) {
     const auto before = std::chrono::system_clock::now();
     dispatchAfter(20ms, [this] { fired += 'a'; });
 
-    EXPECT_TRUE(runUntil([this] { return !fired.empty(); }, 5s));
+    EXPECT_TRUE(runUntil([this] { return !fired.empty(); }));
     EXPECT_GE(RunLoop::main().now() - before, 20ms);
 }
 

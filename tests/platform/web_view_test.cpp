@@ -73,7 +73,7 @@ class WebViewTest : public testing::PlatformTest {
     void loadAndWait(const std::string& html) {
         const int before = navigation->finished;
         webView->loadHTMLString(html);
-        ASSERT_TRUE(runUntil([&] { return navigation->finished > before; }, 30s));
+        ASSERT_TRUE(runUntil([&] { return navigation->finished > before; }));
     }
 
     ScriptAnswer evaluate(const std::string& script) {
@@ -84,7 +84,7 @@ class WebViewTest : public testing::PlatformTest {
             answer->error = error;
         });
         EXPECT_FALSE(answer->arrived) << "answered inside the call";
-        EXPECT_TRUE(runUntil([&] { return answer->arrived; }, 30s));
+        EXPECT_TRUE(runUntil([&] { return answer->arrived; }));
         return *answer;
     }
 
@@ -95,7 +95,7 @@ class WebViewTest : public testing::PlatformTest {
 TEST_F(WebViewTest, HTMLStringLoadsAndReportsFinishedNavigation) {
     webView->loadHTMLString("<html><body><p id='t'>Merhaba dünya</p></body></html>");
     EXPECT_EQ(navigation->finished, 0);
-    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }, 30s));
+    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }));
     EXPECT_TRUE(navigation->failures.empty());
     EXPECT_EQ(evaluate("document.getElementById('t').textContent").result,
               json::Json("Merhaba dünya"));
@@ -128,7 +128,7 @@ TEST_F(WebViewTest, ScriptAnswerArrivesAfterWebViewWasDropped) {
         answer->result = result;
     });
     webView.reset();
-    ASSERT_TRUE(runUntil([&] { return answer->arrived; }, 30s));
+    ASSERT_TRUE(runUntil([&] { return answer->arrived; }));
     EXPECT_EQ(answer->result, json::Json(3));
 }
 
@@ -159,11 +159,9 @@ TEST_F(WebViewTest, TelephoneLinkReachesDelegateAndIsNeverLoaded) {
     const std::string before = webView->url();
     webView->tapAt({20, 20});
 
-    ASSERT_TRUE(runUntil(
-        [&] {
-            return !navigation->actions.empty() && navigation->actions.back().url == "tel:4440000";
-        },
-        30s));
+    ASSERT_TRUE(runUntil([&] {
+        return !navigation->actions.empty() && navigation->actions.back().url == "tel:4440000";
+    }));
     EXPECT_EQ(navigation->actions.back().type, NavigationAction::Type::LinkActivated);
     // A script's round trip through the page comes after whatever the tap set going.
     EXPECT_EQ(evaluate("document.URL").result, json::Json(before));
@@ -179,7 +177,7 @@ TEST_F(WebViewTest, PageServedOnLoopbackLoads) {
 
     webView->loadRequest(address);
 
-    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }, 30s));
+    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }));
     EXPECT_EQ(webView->url(), address);
     EXPECT_EQ(evaluate("document.getElementById('t').textContent").result,
               json::Json("Kullanım Şartları"));
@@ -195,7 +193,7 @@ TEST_F(WebViewTest, CancelledNavigationLoadsNothing) {
 
     webView->loadRequest(stub.rootAddress() + "/sayfa");
 
-    ASSERT_TRUE(runUntil([&] { return !navigation->actions.empty(); }, 30s));
+    ASSERT_TRUE(runUntil([&] { return !navigation->actions.empty(); }));
     // A script's round trip through the page comes after the refused navigation.
     evaluate("1");
     EXPECT_TRUE(stub.requests().empty());
@@ -208,10 +206,10 @@ TEST_F(WebViewTest, DecisionGivenLaterStillLoadsThePage) {
     navigation->answerLater = true;
 
     webView->loadRequest(stub.rootAddress() + "/sayfa");
-    ASSERT_TRUE(runUntil([&] { return navigation->keptHandler != nullptr; }, 30s));
+    ASSERT_TRUE(runUntil([&] { return navigation->keptHandler != nullptr; }));
     navigation->keptHandler(NavigationActionPolicy::Allow);
 
-    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }, 30s));
+    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }));
     EXPECT_EQ(navigation->actions.size(), 1u);
     EXPECT_EQ(stub->requestsFor("/sayfa").size(), 1u);
 }
@@ -233,16 +231,14 @@ TEST_F(WebViewTest, ConsoleMessagesReachTheLogMasked) {
                                                   "console.log('?token=gizli123');"
                                                   "</script></body></html>"));
     webView->loadRequest(stub.rootAddress() + "/sayfa");
-    ASSERT_TRUE(runUntil(
-        [] {
-            for (const auto& line : foundation::loggedLines()) {
-                if (line.find("Web page console") != std::string::npos) {
-                    return true;
-                }
+    ASSERT_TRUE(runUntil([] {
+        for (const auto& line : foundation::loggedLines()) {
+            if (line.find("Web page console") != std::string::npos) {
+                return true;
             }
-            return false;
-        },
-        10s));
+        }
+        return false;
+    }));
     for (const auto& line : foundation::loggedLines()) {
         EXPECT_EQ(line.find("gizli123"), std::string::npos) << line;
     }
@@ -275,7 +271,7 @@ TEST_F(WebViewInHiddenPanelTest, HiddenViewKeepsContentWithoutPageUntilShown) {
     panel->setHidden(false);
 
     EXPECT_TRUE(webView->isRealized());
-    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }, 30s));
+    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }));
     EXPECT_EQ(evaluate("document.getElementById('t').textContent").result,
               json::Json("Aydınlatma Metni"));
     EXPECT_EQ(navigation->events, (std::vector<std::string>{"decide about:blank", "finish"}));
@@ -289,7 +285,7 @@ TEST_F(WebViewInHiddenPanelTest, ScriptOnNeverShownViewLoadsThePageAndAnswers) {
 
     EXPECT_TRUE(webView->isRealized());
     EXPECT_EQ(answer.result, json::Json(3));
-    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }, 30s));
+    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }));
     EXPECT_EQ(evaluate("document.getElementById('t').textContent").result, json::Json("Merhaba"));
 }
 
@@ -299,7 +295,7 @@ TEST_F(WebViewInHiddenPanelTest, WaitingForTheLoadOfAHiddenViewLoadsIt) {
     webView->loadRequest(stub.rootAddress() + "/sayfa");
     EXPECT_EQ(webView->url(), stub.rootAddress() + "/sayfa");
 
-    ASSERT_TRUE(runUntil([&] { return !webView->isLoading(); }, 30s));
+    ASSERT_TRUE(runUntil([&] { return !webView->isLoading(); }));
     runPending();  // the finished navigation is told on the turn after the load
 
     EXPECT_EQ(navigation->finished, 1);
@@ -334,7 +330,7 @@ TEST_P(WebViewScriptSettingTest, PageScriptRunsOnlyWhenEnabledAndTextRendersEith
         webView->loadHTMLString(page);
     else
         webView->loadRequest(stub.rootAddress() + "/sayfa");
-    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }, 30s));
+    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }));
 
     EXPECT_EQ(evaluate("document.title").result, json::Json(GetParam().title));
     EXPECT_EQ(evaluate("document.getElementById('t').textContent").result, json::Json("Şartlar"));
@@ -382,11 +378,11 @@ TEST_P(WebViewServerTextTest, RunsNoScriptAndStaysOnItsText) {
                                             std::string(GetParam().html) +
                                             "</head><body><p>Metin</p></body></html>",
                                         stub.rootAddress()));
-    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }, 30s));
+    ASSERT_TRUE(runUntil([&] { return navigation->finished == 1; }));
     const std::string textAddress = webView->url();
     if (GetParam().navigatesWithoutScript) {
         ASSERT_TRUE(runUntil(
-            [&] { return refusalLogged("/evil") || !stub->requestsFor("/evil").empty(); }, 30s));
+            [&] { return refusalLogged("/evil") || !stub->requestsFor("/evil").empty(); }));
     }
 
     EXPECT_EQ(evaluate("document.title").result, json::Json("Sunucu metni"));
@@ -426,12 +422,10 @@ TEST_F(WebViewTest, TappedLinkOfServerTextReachesDelegateAndIsNeverLoaded) {
 
     webView->tapAt({20, 20});
 
-    ASSERT_TRUE(runUntil(
-        [&] {
-            return !navigation->actions.empty() &&
-                   navigation->actions.back().url == stub.rootAddress() + "/evil";
-        },
-        30s));
+    ASSERT_TRUE(runUntil([&] {
+        return !navigation->actions.empty() &&
+               navigation->actions.back().url == stub.rootAddress() + "/evil";
+    }));
     EXPECT_EQ(navigation->actions.back().type, NavigationAction::Type::LinkActivated);
     evaluate("1");  // a round trip through the page comes after what the tap set going
     EXPECT_EQ(webView->url(), before);
@@ -483,7 +477,7 @@ TEST_F(WebViewTest, WindowGrabShowsThePageOnceItHasPainted) {
     webView->whenPainted([&painted] { painted = true; });
     EXPECT_FALSE(painted);
 
-    ASSERT_TRUE(runUntil([&] { return painted; }, 30s));
+    ASSERT_TRUE(runUntil([&] { return painted; }));
     EXPECT_EQ(navigation->finished, 1);
     const std::string shot = dataFolder() + "/window.png";
     ASSERT_TRUE(window->grabToFile(shot));

@@ -104,8 +104,8 @@ TEST_F(PopupViewControllerTest, ContentLoadsThenOverlayHidesHalfSecondLater) {
     auto card = presentCard(announcement());
     auto finish = watchPageFinish(card);
     EXPECT_NE(ui::ProgressHUD::HUDForView(card->view()), nullptr);
-    ASSERT_TRUE(runUntil([&] { return finish->finished > 0; }, 30s));
-    EXPECT_TRUE(runUntil([&] { return card->webViewContent->contentSize().height > 0; }, 30s))
+    ASSERT_TRUE(runUntil([&] { return finish->finished > 0; }));
+    EXPECT_TRUE(runUntil([&] { return card->webViewContent->contentSize().height > 0; }))
         << "the page is measured";
     advance(499ms);
     EXPECT_NE(ui::ProgressHUD::HUDForView(card->view()), nullptr);
@@ -119,7 +119,7 @@ TEST_F(PopupViewControllerTest, BannerImageArrivesFromServer) {
         Reply::bytes(std::string(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng),
                      "image/png"));
     auto card = presentCard(announcement());
-    EXPECT_TRUE(runUntil([&] { return !card->imgProduce->image().isEmpty(); }, 10s));
+    EXPECT_TRUE(runUntil([&] { return !card->imgProduce->image().isEmpty(); }));
 }
 
 TEST_F(PopupViewControllerTest, CloseButtonDismissesCard) {
@@ -137,8 +137,8 @@ TEST_F(PopupViewControllerTest, CardScreenshotShowsLayout) {
                      "image/png"));
     auto card = presentCard(announcement());
     auto finish = watchPageFinish(card);
-    ASSERT_TRUE(runUntil([&] { return !card->imgProduce->image().isEmpty(); }, 10s));
-    ASSERT_TRUE(runUntil([&] { return finish->finished > 0; }, 30s));
+    ASSERT_TRUE(runUntil([&] { return !card->imgProduce->image().isEmpty(); }));
+    ASSERT_TRUE(runUntil([&] { return finish->finished > 0; }));
     advance(500ms);
     EXPECT_EQ(ui::ProgressHUD::HUDForView(card->view()), nullptr);
     EXPECT_FALSE(screenshot("popup").empty());

@@ -51,11 +51,11 @@ class TermsPanelsTest : public RegistrationTest {
 
     // Waits until the web view shows its text and a script has seen it.
     void waitForPage(const std::shared_ptr<ui::WebView>& page) {
-        ASSERT_TRUE(runUntil([&] { return !page->isLoading(); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(runUntil([&] { return !page->isLoading(); }));
         bool seen = false;
         page->evaluateJavaScript("document.body.children.length",
                                  [&seen](const auto&, const auto&) { seen = true; });
-        ASSERT_TRUE(runUntil([&] { return seen; }, std::chrono::seconds(30)));
+        ASSERT_TRUE(runUntil([&] { return seen; }));
     }
 };
 
@@ -139,7 +139,7 @@ TEST_P(TermsPanelsMailTest, MailLinkOfTheNoticeComposesOrSaysThereIsNoMailAccoun
     const std::string before = screen->webviewETK->url();
 
     screen->webviewETK->tapAt({40, 40});
-    ASSERT_TRUE(runUntil([&] { return presented() != nullptr; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(runUntil([&] { return presented() != nullptr; }));
     if (mailAvailable) {
         ASSERT_TRUE(std::dynamic_pointer_cast<ui::MailComposeViewController>(presented()));
         advanceAndSettle(std::chrono::milliseconds(300));  // on screen: handed over
@@ -178,7 +178,7 @@ TEST_F(TermsPanelsTest, MailLinkWithMoreThanOneAddressComposesNothing) {
     };
 
     screen->webviewETK->tapAt({40, 40});
-    ASSERT_TRUE(runUntil(refused, std::chrono::seconds(30)));
+    ASSERT_TRUE(runUntil(refused));
     settle();
     EXPECT_FALSE(presented());
     EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
@@ -197,15 +197,13 @@ TEST_F(TermsPanelsTest, PlainLinkOfTheNoticeStaysOnTheNotice) {
     const std::string before = screen->webviewETK->url();
 
     screen->webviewETK->tapAt({40, 40});
-    ASSERT_TRUE(runUntil(
-        [] {
-            for (const auto& line : foundation::loggedLines()) {
-                if (line.find("server text may not navigate") != std::string::npos)
-                    return true;
-            }
-            return false;
-        },
-        std::chrono::seconds(30)));
+    ASSERT_TRUE(runUntil([] {
+        for (const auto& line : foundation::loggedLines()) {
+            if (line.find("server text may not navigate") != std::string::npos)
+                return true;
+        }
+        return false;
+    }));
     EXPECT_EQ(screen->webviewETK->url(), before);
     EXPECT_FALSE(presented());
     EXPECT_TRUE(api()->requestsFor("/kvkk-detay").empty());

@@ -42,7 +42,7 @@ class PlatformTest : public ::testing::Test {
     void runPending();
     // Processes real events (network replies, page loads) until condition holds.
     bool runUntil(const std::function<bool()>& condition,
-                  foundation::Duration limit = std::chrono::seconds(10));
+                  foundation::Duration limit = kSettleLimit);
 
     // Lets the work in flight finish: processes real events until no HTTP transfer is open
     // and no posted task is pending (a completion that starts the next request is waited
