@@ -116,20 +116,11 @@ void QuestionsViewController::textViewDidEndEditing(ui::TextView& textView) {
 }
 
 void QuestionsViewController::addImage() {
-    presentMediaSheet(*this, ui::weakAction(this, &QuestionsViewController::presentPicker));
-}
-
-void QuestionsViewController::presentPicker(media::ImagePicker::SourceType source,
-                                            media::ImagePicker::MediaKind kind) {
-    picker = media::ImagePicker::make(source, kind);
-    picker->setDidFinishPicking(
-        ui::weakAction(this, &QuestionsViewController::imagePickerDidFinishPicking));
-    picker->setDidCancel(ui::weakAction(this, &QuestionsViewController::imagePickerDidCancel));
-    picker->present(shared_from_this());
+    presentMediaSheet(*this,
+                      ui::weakAction(this, &QuestionsViewController::imagePickerDidFinishPicking));
 }
 
 void QuestionsViewController::imagePickerDidFinishPicking(const media::PickedMedia& picked) {
-    picker.reset();
     postedImage = picked.originalImage;
     if (!postedImage)
         return;
@@ -137,10 +128,6 @@ void QuestionsViewController::imagePickerDidFinishPicking(const media::PickedMed
     imagePhoto->setImage(*postedImage);
     buttonRePhoto->setHidden(false);
     setSubmitEnabled(true);
-}
-
-void QuestionsViewController::imagePickerDidCancel() {
-    picker.reset();
 }
 
 }  // namespace vlm::content

@@ -64,7 +64,6 @@ class QuestionsViewController : public ui::ViewController,
     void textViewDidEndEditing(ui::TextView& textView) override;
     void addImage();
     void imagePickerDidFinishPicking(const media::PickedMedia& picked);
-    void imagePickerDidCancel();
     void getQuestions();
     void submitQuestion();
     void openResultSegue();
@@ -93,13 +92,11 @@ class QuestionsViewController : public ui::ViewController,
     void buildResultPanel();
     void showQuestions(const json::Json& reply);
     void didSubmit(const json::Json& reply);
-    void presentPicker(media::ImagePicker::SourceType source, media::ImagePicker::MediaKind kind);
     void setSubmitEnabled(bool enabled);
     bool surveyFinished() const;
     const json::Json& currentQuestion() const;
     std::vector<json::Json> answersOf(const json::Json& question) const;
 
-    std::shared_ptr<media::ImagePicker> picker;
     widgets::RequestProgress submitting;
     std::string keptDuration;
 };
