@@ -115,6 +115,12 @@ void QuestionsViewController::textViewDidEndEditing(ui::TextView& textView) {
     setSubmitEnabled(isWritten(textView.text()));
 }
 
+// The button follows the answer as it is written: with a mouse there is no keyboard to
+// close, and the button could not be reached while it waited for the end of editing.
+void QuestionsViewController::textViewDidChange(ui::TextView& textView) {
+    textViewDidEndEditing(textView);
+}
+
 void QuestionsViewController::addImage() {
     presentMediaSheet(*this,
                       ui::weakAction(this, &QuestionsViewController::imagePickerDidFinishPicking));

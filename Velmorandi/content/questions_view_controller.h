@@ -62,6 +62,7 @@ class QuestionsViewController : public ui::ViewController,
     void viewDidLoad() override;
     void textViewDidBeginEditing(ui::TextView& textView) override;
     void textViewDidEndEditing(ui::TextView& textView) override;
+    void textViewDidChange(ui::TextView& textView) override;
     void addImage();
     void imagePickerDidFinishPicking(const media::PickedMedia& picked);
     void getQuestions();

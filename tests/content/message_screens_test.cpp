@@ -374,6 +374,7 @@ TEST_F(MessageScreensTest, RefusedSurveyAnswerShowsTheServerWordAndStays) {
     settleRequests();
     ASSERT_EQ(survey->lblQuestionNumber->text(), "3/4");
     survey->textAnswer->type("ok");
+    EXPECT_TRUE(survey->buttonSubmit->isEnabled()) << "the written answer cannot be sent yet";
     survey->view()->endEditing(true);
     survey->buttonSubmit->tap();
     settleRequests();
