@@ -1,7 +1,8 @@
 // The question list with 5,000 questions: the reply's rows shown (reload) and scrolled end
 // to end, on the real list screen beside a QTableView of the same rows. Each iteration does
 // the same work on both and reports both times and their ratio (ours / Qt's; the target is
-// at most 1.5). Every step draws the window once, so both pay for what a person sees.
+// at most 1.5). Every step draws the window once and delivers what it posted, so both pay
+// for what a person sees.
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,15 @@ struct QtQuestionTable : QtTable {
     QtQuestionTable() : QtTable(1, content::MessageTableViewCell::kHeight) {}
 };
 
+// One frame as the event loop gives it: the drawing, then the events the step posted. A
+// loop of steps that never delivers them lets thousands pile up, and every new one is then
+// compared with all of them, on both sides alike; no running app lets that happen.
+template <class List>
+void frame(List& list) {
+    list.draw();
+    QCoreApplication::sendPostedEvents();
+}
+
 OurQuestionList& ours() {
     return kept<OurQuestionList>();
 }
@@ -81,11 +91,11 @@ void questionListReload(benchmark::State& state) {
             auto& list = ours();
             list.screen->arrMessages = list.entries;
             list.screen->tblMessage->reloadData();
-            list.draw();
+            frame(list);
         },
         [] {
             theirs().model.reset();
-            theirs().draw();
+            frame(theirs());
         });
 }
 
@@ -101,14 +111,14 @@ void questionListScroll(benchmark::State& state) {
             }
             for (double y = 0; y <= height - kScreenHeight; y += kScreenHeight) {
                 list.screen->tblMessage->setContentOffset({0, y});
-                list.draw();
+                frame(list);
             }
             list.screen->tblMessage->setContentOffset({0, 0});
         },
         [height] {
             for (double y = 0; y <= height - kScreenHeight; y += kScreenHeight) {
                 theirs().scrollTo(y);
-                theirs().draw();
+                frame(theirs());
             }
             theirs().scrollTo(0);
         });

@@ -12,29 +12,18 @@
 namespace vlm::content {
 
 void MessageDetailViewController::addImage() {
-    presentMediaSheet(*this, ui::weakAction(this, &MessageDetailViewController::presentPicker));
+    presentMediaSheet(
+        *this, ui::weakAction(this, &MessageDetailViewController::imagePickerDidFinishPicking));
 }
 
 void MessageDetailViewController::addVideo() {
-    presentPicker(media::ImagePicker::SourceType::PhotoLibrary,
-                  media::ImagePicker::MediaKind::Movies);
-}
-
-void MessageDetailViewController::presentPicker(media::ImagePicker::SourceType source,
-                                                media::ImagePicker::MediaKind kind) {
-    picker = media::ImagePicker::make(source, kind);
-    picker->setDidFinishPicking(
+    media::presentImagePicker(
+        shared_from_this(), media::ImagePicker::SourceType::PhotoLibrary,
+        media::ImagePicker::MediaKind::Movies,
         ui::weakAction(this, &MessageDetailViewController::imagePickerDidFinishPicking));
-    picker->setDidCancel(ui::weakAction(this, &MessageDetailViewController::imagePickerDidCancel));
-    picker->present(shared_from_this());
-}
-
-void MessageDetailViewController::imagePickerDidCancel() {
-    picker.reset();
 }
 
 void MessageDetailViewController::imagePickerDidFinishPicking(const media::PickedMedia& picked) {
-    picker.reset();
     if (uploading.inFlight())
         return;
     postedVideoURL = picked.mediaURL;

@@ -63,7 +63,6 @@ class MessageDetailViewController : public ui::ViewController,
 
     // The picker's delegate callbacks.
     void imagePickerDidFinishPicking(const media::PickedMedia& picked);
-    void imagePickerDidCancel();
 
     // ui::TextFieldDelegate:
     bool textFieldShouldReturn(ui::TextField& field) override;
@@ -98,13 +97,11 @@ class MessageDetailViewController : public ui::ViewController,
     void didUploadVideo(const json::Json& reply);
     void didFailUpload(const std::optional<json::Json>& body);
     void thumbnailDidFinish(const std::string& videoPath, std::optional<ui::Image> thumbnail);
-    void presentPicker(media::ImagePicker::SourceType source, media::ImagePicker::MediaKind kind);
     bool hasClosingRow() const;
     std::shared_ptr<ui::View> progressHost();
 
     foundation::ObserverToken showObserver;
     foundation::ObserverToken hideObserver;
-    std::shared_ptr<media::ImagePicker> picker;
     widgets::RequestProgress sending;
     widgets::RequestProgress changingStatus;
     widgets::RequestProgress uploading;

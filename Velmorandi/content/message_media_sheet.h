@@ -9,9 +9,8 @@ namespace vlm::content {
 
 // The photo choice of the question and survey screens: an action sheet with "Fotoğraf Seç"
 // (the library), "Fotoğraf Çek" (the camera, offered only where there is one) and "İptal".
-// pick hears the source chosen, for still pictures.
-void presentMediaSheet(
-    ui::ViewController& screen,
-    std::function<void(media::ImagePicker::SourceType, media::ImagePicker::MediaKind)> pick);
+// The chosen source's picker opens for still pictures; picked hears the picture.
+void presentMediaSheet(ui::ViewController& screen,
+                       std::function<void(const media::PickedMedia&)> picked);
 
 }  // namespace vlm::content

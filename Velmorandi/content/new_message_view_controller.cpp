@@ -196,29 +196,18 @@ void NewMessageViewController::closeView() {
 }
 
 void NewMessageViewController::addImage() {
-    presentMediaSheet(*this, ui::weakAction(this, &NewMessageViewController::presentPicker));
+    presentMediaSheet(*this,
+                      ui::weakAction(this, &NewMessageViewController::imagePickerDidFinishPicking));
 }
 
 void NewMessageViewController::addVideo() {
-    presentPicker(media::ImagePicker::SourceType::PhotoLibrary,
-                  media::ImagePicker::MediaKind::Movies);
-}
-
-void NewMessageViewController::presentPicker(media::ImagePicker::SourceType source,
-                                             media::ImagePicker::MediaKind kind) {
-    picker = media::ImagePicker::make(source, kind);
-    picker->setDidFinishPicking(
+    media::presentImagePicker(
+        shared_from_this(), media::ImagePicker::SourceType::PhotoLibrary,
+        media::ImagePicker::MediaKind::Movies,
         ui::weakAction(this, &NewMessageViewController::imagePickerDidFinishPicking));
-    picker->setDidCancel(ui::weakAction(this, &NewMessageViewController::imagePickerDidCancel));
-    picker->present(shared_from_this());
-}
-
-void NewMessageViewController::imagePickerDidCancel() {
-    picker.reset();
 }
 
 void NewMessageViewController::imagePickerDidFinishPicking(const media::PickedMedia& picked) {
-    picker.reset();
     if (sending.inFlight() || makingThumbnail.inFlight())
         return;
     postedVideoURL = picked.mediaURL;

@@ -44,7 +44,6 @@ class NewMessageViewController : public ui::ViewController, public ui::TextViewD
     void addImage();
     void addVideo();
     void imagePickerDidFinishPicking(const media::PickedMedia& picked);
-    void imagePickerDidCancel();
     void sendMedia();
     void closeView();
     // ui::TextViewDelegate:
@@ -60,10 +59,8 @@ class NewMessageViewController : public ui::ViewController, public ui::TextViewD
     void didUploadVideo(const json::Json& reply);
     void didFailUpload(const std::optional<json::Json>& body);
     void thumbnailDidFinish(const std::string& videoPath, std::optional<ui::Image> thumbnail);
-    void presentPicker(media::ImagePicker::SourceType source, media::ImagePicker::MediaKind kind);
     void showPicked();
 
-    std::shared_ptr<media::ImagePicker> picker;
     widgets::RequestProgress sending;
     widgets::RequestProgress makingThumbnail;
 };

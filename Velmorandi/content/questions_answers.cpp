@@ -115,21 +115,18 @@ void QuestionsViewController::textViewDidEndEditing(ui::TextView& textView) {
     setSubmitEnabled(isWritten(textView.text()));
 }
 
-void QuestionsViewController::addImage() {
-    presentMediaSheet(*this, ui::weakAction(this, &QuestionsViewController::presentPicker));
+// The button follows the answer as it is written: with a mouse there is no keyboard to
+// close, and the button could not be reached while it waited for the end of editing.
+void QuestionsViewController::textViewDidChange(ui::TextView& textView) {
+    textViewDidEndEditing(textView);
 }
 
-void QuestionsViewController::presentPicker(media::ImagePicker::SourceType source,
-                                            media::ImagePicker::MediaKind kind) {
-    picker = media::ImagePicker::make(source, kind);
-    picker->setDidFinishPicking(
-        ui::weakAction(this, &QuestionsViewController::imagePickerDidFinishPicking));
-    picker->setDidCancel(ui::weakAction(this, &QuestionsViewController::imagePickerDidCancel));
-    picker->present(shared_from_this());
+void QuestionsViewController::addImage() {
+    presentMediaSheet(*this,
+                      ui::weakAction(this, &QuestionsViewController::imagePickerDidFinishPicking));
 }
 
 void QuestionsViewController::imagePickerDidFinishPicking(const media::PickedMedia& picked) {
-    picker.reset();
     postedImage = picked.originalImage;
     if (!postedImage)
         return;
@@ -137,10 +134,6 @@ void QuestionsViewController::imagePickerDidFinishPicking(const media::PickedMed
     imagePhoto->setImage(*postedImage);
     buttonRePhoto->setHidden(false);
     setSubmitEnabled(true);
-}
-
-void QuestionsViewController::imagePickerDidCancel() {
-    picker.reset();
 }
 
 }  // namespace vlm::content

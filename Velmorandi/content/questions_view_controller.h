@@ -62,9 +62,9 @@ class QuestionsViewController : public ui::ViewController,
     void viewDidLoad() override;
     void textViewDidBeginEditing(ui::TextView& textView) override;
     void textViewDidEndEditing(ui::TextView& textView) override;
+    void textViewDidChange(ui::TextView& textView) override;
     void addImage();
     void imagePickerDidFinishPicking(const media::PickedMedia& picked);
-    void imagePickerDidCancel();
     void getQuestions();
     void submitQuestion();
     void openResultSegue();
@@ -93,13 +93,11 @@ class QuestionsViewController : public ui::ViewController,
     void buildResultPanel();
     void showQuestions(const json::Json& reply);
     void didSubmit(const json::Json& reply);
-    void presentPicker(media::ImagePicker::SourceType source, media::ImagePicker::MediaKind kind);
     void setSubmitEnabled(bool enabled);
     bool surveyFinished() const;
     const json::Json& currentQuestion() const;
     std::vector<json::Json> answersOf(const json::Json& question) const;
 
-    std::shared_ptr<media::ImagePicker> picker;
     widgets::RequestProgress submitting;
     std::string keptDuration;
 };

@@ -131,12 +131,13 @@ class QuestionDemo {
   public:
     QuestionDemo(Server& server, std::string uploadFolder)
         : server_(server), uploadFolder_(std::move(uploadFolder)) {
-        const std::string root = server.rootAddress();
         picture("/static/demo/questions/bugday.bmp", fieldPicture(320, 200, 190, 170, 40));
         picture("/static/demo/questions/yaprak.bmp", fieldPicture(320, 200, 60, 140, 40));
         picture("/static/demo/questions/uzman.bmp", fieldPicture(320, 200, 120, 90, 50));
         picture("/static/demo/questions/video.bmp", fieldPicture(320, 200, 40, 110, 60));
-        auto image = [&](const char* name) { return root + "/static/demo/questions/" + name; };
+        // Served addresses are completed with the root when a reply is made: the port is
+        // known only once the server has started, after the demo is installed.
+        auto image = [](const char* name) { return std::string("/static/demo/questions/") + name; };
         questions_ = {
             {501,
              "Buğdayda sarı lekeler",
@@ -244,11 +245,12 @@ class QuestionDemo {
             question->isRead = true;
         Json list = Json::array();
         for (const auto& message : question->messages) {
-            list.push_back({{"id", message.id},
-                            {"sender", message.sender},
-                            {"text", message.text},
-                            {"image", message.image.empty() ? Json(nullptr) : Json(message.image)},
-                            {"date", message.date}});
+            list.push_back(
+                {{"id", message.id},
+                 {"sender", message.sender},
+                 {"text", message.text},
+                 {"image", message.image.empty() ? Json(nullptr) : Json(addressOf(message.image))},
+                 {"date", message.date}});
         }
         return Reply::envelope({{"subject",
                                  {{"title", question->title},
@@ -315,7 +317,7 @@ class QuestionDemo {
                 picture = servedPathOf(file);
         }
         if (picture.empty())
-            picture = server_.rootAddress() + "/static/demo/questions/video.bmp";
+            picture = "/static/demo/questions/video.bmp";
         question->messages.push_back({nextMessage_++, userTypeOf(request), "", picture, "Şimdi"});
         return Reply::envelope(nullptr);
     }
@@ -327,7 +329,12 @@ class QuestionDemo {
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string served = "/omr/media/" + std::filesystem::path(path).filename().string();
         server_.onPath(served, Reply::bytes(bytes.empty() ? file.bytes : bytes, "image/jpeg"));
-        return server_.rootAddress() + served;
+        return served;
+    }
+
+    // A served path as the address the app loads it from.
+    std::string addressOf(const std::string& path) const {
+        return path.starts_with('/') ? server_.rootAddress() + path : path;
     }
 
     void picture(const std::string& path, std::string bytes) {

@@ -88,4 +88,14 @@ void ImagePicker::choose(const std::string& path) {
     });
 }
 
+void presentImagePicker(const std::shared_ptr<ui::ViewController>& host,
+                        ImagePicker::SourceType source, ImagePicker::MediaKind kind,
+                        std::function<void(const PickedMedia&)> picked,
+                        std::function<void()> cancelled) {
+    auto picker = ImagePicker::make(source, kind);
+    picker->setDidFinishPicking(std::move(picked));
+    picker->setDidCancel(std::move(cancelled));
+    picker->present(host);
+}
+
 }  // namespace vlm::media

@@ -59,4 +59,12 @@ class ImagePicker : public std::enable_shared_from_this<ImagePicker> {
     std::function<void()> didCancel_;
 };
 
+// Presents a picker of source and kind over host: picked runs with what the person chose,
+// or cancelled (when given) when they chose nothing, on a later turn. The picker keeps
+// itself while it is open, so the screen need not hold it.
+void presentImagePicker(const std::shared_ptr<ui::ViewController>& host,
+                        ImagePicker::SourceType source, ImagePicker::MediaKind kind,
+                        std::function<void(const PickedMedia&)> picked,
+                        std::function<void()> cancelled = nullptr);
+
 }  // namespace vlm::media

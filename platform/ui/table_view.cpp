@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/table_view_p.h"
+#include "platform/ui/table_view_swipe.h"
 #include "platform/ui/view_p.h"
 
 namespace vlm::ui {
@@ -12,6 +13,7 @@ using table_rows::RowMetrics;
 TableView::TableView(Style style) : table_(std::make_shared<TableImpl>(*this)) {
     table_->style = style;
     scrollImpl().list = table_.get();
+    table_->swipe = std::make_shared<TableRowSwipe>(*this, scrollImpl().scroller.content());
     setBackgroundColor(style == Style::Grouped ? Color::rgb255(239, 239, 244)
                                                : Color::whiteColor());
 }
@@ -68,6 +70,7 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
 }
 
 void TableView::reloadData() {
+    table_->swipe->hide();
     table_->reload();
 }
 

@@ -12,6 +12,9 @@
 #include "platform/ui/table_view.h"
 
 namespace vlm::ui {
+
+class TableRowSwipe;
+
 namespace table_rows {
 
 inline constexpr double kDefaultRowHeight = 44;
@@ -64,6 +67,7 @@ struct TableView::TableImpl : ScrollerClient {
     bool allowsSelection = true;
     std::optional<IndexPath> selected;
     std::shared_ptr<RefreshControl> refreshControl;
+    std::shared_ptr<TableRowSwipe> swipe;  // the mouse's sideways drag on a row
 
     void ensureLoaded() {
         if (!loaded) {

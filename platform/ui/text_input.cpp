@@ -434,6 +434,13 @@ TextView::TextView() : View(std::make_unique<TextViewImpl>()) {
     state.watcher = new FocusWatcher(edit, [this] { becomeFirstResponder(); });
     edit->installEventFilter(state.watcher);
     state.resignResponder = [this] { return resignFirstResponder(); };
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] {
+        auto& edited = textViewImpl(*this);
+        if (!edited.firstResponder)
+            return;
+        if (auto delegate = edited.delegate.lock())
+            delegate->textViewDidChange(*this);
+    });
 }
 
 std::string TextView::text() const {

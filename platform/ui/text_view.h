@@ -21,6 +21,8 @@ class TextViewDelegate {
     }
     virtual void textViewDidBeginEditing(TextView& textView) { (void)textView; }
     virtual void textViewDidEndEditing(TextView& textView) { (void)textView; }
+    // After each change of the text while the view is being edited.
+    virtual void textViewDidChange(TextView& textView) { (void)textView; }
 };
 
 class TextView : public View {

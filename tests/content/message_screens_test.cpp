@@ -16,8 +16,10 @@
 #include "platform/media/image_picker.h"
 #include "platform/media/video_thumbnail.h"
 #include "platform/net/http_client.h"
+#include "platform/ui/button.h"
 #include "platform/ui/keyboard.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/mouse.h"
 #include "tests/support/screen_text.h"
 
 namespace vlm::testing {
@@ -199,6 +201,37 @@ TEST_F(MessageScreensTest, DeletionRemovesTheDeletedQuestionEvenWhileTheListRelo
     EXPECT_EQ(ids, (std::vector<int>{2, 4}));
 }
 
+// A person with a mouse drags the second row to the left and clicks the "Sil" it shows.
+TEST_F(MessageScreensTest, MouseDragRevealsSilOnTheRowAndDeletesThatQuestion) {
+    api().on("subjects", Reply::envelope({{"subjects", subjects(1, 3)}}));
+    api().on("subject/delete", Reply::envelope(nullptr));
+    launchAs("farmer");
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ui::TableView& table = *list->tblMessage;
+    const ui::Rect row = table.rectForRow({0, 1});
+    const double y = row.y + row.height / 2 - table.contentOffset().y;
+    Mouse(table).drag({row.width - 40, y}, {row.width - 160, y});
+    std::shared_ptr<ui::Button> sil;
+    for (const auto& panel : table.subviews()) {
+        if (panel->isHidden())
+            continue;
+        for (const auto& view : panel->subviews())
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(view);
+                button && button->currentTitle() == "Sil")
+                sil = button;
+    }
+    ASSERT_TRUE(sil) << "no Sil after the drag";
+    Mouse::click(*sil);
+    settleRequests();
+    const auto deletions = api().requestsFor("subject/delete");
+    ASSERT_EQ(deletions.size(), 1u);
+    std::vector<int> ids;
+    for (const auto& entry : list->arrMessages)
+        ids.push_back(entry["id"].get<int>());
+    EXPECT_EQ(ids, (std::vector<int>{1, 3}));
+}
+
 TEST_F(MessageScreensTest, RefusedDeletionKeepsTheRowAndSaysSo) {
     api().on("subjects", Reply::envelope({{"subjects", subjects(1, 2)}}));
     api().on("subject/delete",
@@ -341,6 +374,7 @@ TEST_F(MessageScreensTest, RefusedSurveyAnswerShowsTheServerWordAndStays) {
     settleRequests();
     ASSERT_EQ(survey->lblQuestionNumber->text(), "3/4");
     survey->textAnswer->type("ok");
+    EXPECT_TRUE(survey->buttonSubmit->isEnabled()) << "the written answer cannot be sent yet";
     survey->view()->endEditing(true);
     survey->buttonSubmit->tap();
     settleRequests();
