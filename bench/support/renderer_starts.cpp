@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vlm::bench {
@@ -17,6 +18,7 @@ namespace {
 
 constexpr auto kLookEvery = std::chrono::milliseconds(5);
 constexpr const char* kRendererSwitch = "--type=renderer";
+constexpr const char* kZygoteSwitch = "--type=zygote";
 
 // The direct children of pid, from each of its threads' list.
 std::vector<long> childrenOf(long pid) {
@@ -32,24 +34,30 @@ std::vector<long> childrenOf(long pid) {
     return children;
 }
 
-bool isRenderer(long pid) {
+std::string commandLine(long pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
-    const std::string command((std::istreambuf_iterator<char>(file)),
-                              std::istreambuf_iterator<char>());
-    return command.find(kRendererSwitch) != std::string::npos;
+    return {(std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()};
 }
 
-// The renderers among the descendants of root.
+bool hasSwitch(const std::string& command, const char* name) {
+    return command.find(name) != std::string::npos;
+}
+
+// The renderers among the descendants of root: those started with the renderer switch, and
+// those a zygote forked (they keep the zygote's command line).
 std::vector<long> renderersUnder(long root) {
     std::vector<long> renderers;
-    std::vector<long> pending = childrenOf(root);
+    std::vector<std::pair<long, bool>> pending;  // a process, and whether a zygote forked it
+    for (long child : childrenOf(root))
+        pending.emplace_back(child, false);
     while (!pending.empty()) {
-        const long pid = pending.back();
+        const auto [pid, forkedByZygote] = pending.back();
         pending.pop_back();
-        if (isRenderer(pid))
+        const std::string command = commandLine(pid);
+        if (forkedByZygote || hasSwitch(command, kRendererSwitch))
             renderers.push_back(pid);
         for (long child : childrenOf(pid))
-            pending.push_back(child);
+            pending.emplace_back(child, hasSwitch(command, kZygoteSwitch));
     }
     return renderers;
 }
