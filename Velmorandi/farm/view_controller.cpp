@@ -14,7 +14,6 @@
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "Velmorandi/widgets/view_factory.h"
 #include "platform/foundation/notification_center.h"
-#include "platform/foundation/run_loop.h"
 #include "platform/foundation/text_case.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
@@ -93,8 +92,8 @@ void ViewController::viewDidLoad() {
     cropEditor =
         widgets::CropEditor::make(*this, *this, widgets::CropEditorConfiguration::homeScreen(),
                                   view(), ui::sharedOwner(this));
-    foundation::dispatchAsync(
-        ui::weakActionDroppingArguments<>(this, &ViewController::loadPickerLists));
+    getPlants();
+    getProducts();
     buildConsentPanels();
     viewKVKK->setHidden(true);
     viewETK->setHidden(true);
@@ -166,8 +165,7 @@ void ViewController::viewDidAppear(bool animated) {
     }
     removeSplash();
     if (isHomeUserType(api::storedUserType())) {
-        foundation::dispatchAsync(
-            ui::weakActionDroppingArguments<>(this, &ViewController::routeSignedInUser));
+        routeSignedInUser();
     } else {
         loading_.finish();
     }
@@ -178,8 +176,6 @@ void ViewController::viewDidDisappear(bool animated) {
     cancelWeatherRetry();
 }
 
-// The requests of a visit go out on the loop's next turn, once the screen has been drawn:
-// nothing they load shows before their replies anyway.
 void ViewController::routeSignedInUser() {
     getFarms();
     if (!api::isSignedIn())
@@ -201,12 +197,6 @@ void ViewController::removeSplash() {
     splashRemoved_ = true;
     if (imgLoading)
         imgLoading->removeFromSuperview();
-}
-
-// The crop editor's choices, needed only once the farmer opens it.
-void ViewController::loadPickerLists() {
-    getPlants();
-    getProducts();
 }
 
 void ViewController::setNotifBadge() {

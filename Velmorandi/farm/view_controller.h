@@ -148,7 +148,6 @@ class ViewController : public ui::ViewController,
     double buildEventPanel(double top);
     void buildConsentPanels();
     void routeSignedInUser();
-    void loadPickerLists();
     void showSignInScreen();
     void refreshProfile();
     void didRefreshProfile(const json::Json& reply);

@@ -435,8 +435,8 @@ void LoginViewController::signInWith(const json::Json& reply) {
     const std::string type = dict::string(dict::find(*data, "type")).value_or("");
     const bool farmerHome = type == "farmer" || type == "loyalty";
     const char* firstScreen = farmerHome ? "firstViewController" : "messageVC";
-    // Storing the sign-in and building the first screen are two turns of the loop, so it
-    // gets back to drawing and input between the two.
+    // Storing the sign-in and building the first screen are two turns of the loop, so the
+    // loop gets back to its input and timers between the two.
     std::weak_ptr<LoginViewController> weakSelf = ui::weakOwner(this);
     foundation::dispatchAsync([weakSelf, firstScreen] {
         if (auto screen = weakSelf.lock())
