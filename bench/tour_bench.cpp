@@ -3,10 +3,12 @@
 // from them, against the embedded demo API. Each step prints its time (from the tap until
 // its replies are in and the window is drawn), the longest main-thread stall during it
 // (MainLoopWatchdog) and the memory after it: this process and its web engine processes,
-// proportional set sizes summed, so a page shared between them counts once.
+// proportional set sizes summed, so a page shared between them counts once; and the web
+// engine's renderer processes started so far in the tour (RendererStarts).
 //
-// Targets: longest stall <= 50 ms; peak memory <= 180 MB. A second tour of the same screens
-// with every picture a 30000 x 30000 drawing: longest stall <= 100 ms, memory <= 250 MB.
+// Targets: longest stall <= 50 ms; peak memory <= 180 MB; at most 2 renderer starts. A
+// second tour of the same screens with every picture a 30000 x 30000 drawing: longest stall
+// <= 100 ms, memory <= 250 MB.
 //
 // A new screen joins by one line in tourSteps(); a menu entry whose scene exists joins on
 // its own.
@@ -29,6 +31,7 @@
 #include "bench/support/bench_main.h"
 #include "bench/support/main_loop_watchdog.h"
 #include "bench/support/process_memory.h"
+#include "bench/support/renderer_starts.h"
 #include "bench/support/screen_stage.h"
 #include "devserver/demo.h"
 #include "devserver/faults.h"
@@ -47,6 +50,7 @@ namespace {
 constexpr double kStallTargetMs = 50;
 constexpr auto kDwell = std::chrono::milliseconds(1000);
 constexpr double kPeakTargetMb = 180;
+constexpr int kRendererStartsTarget = 2;
 constexpr double kBombStallTargetMs = 100;
 constexpr double kBombPeakTargetMb = 250;
 constexpr const char* kDemoFarmerPhone = "05550000001";
@@ -210,6 +214,7 @@ void answerAlert(Tour& tour) {
 struct Targets {
     double stallMs;
     double peakMb;
+    int rendererStarts;
 };
 
 // Runs steps in order, printing each one's figures (a step may add the steps that follow
@@ -217,18 +222,21 @@ struct Targets {
 // showed.
 bool runTour(Tour& tour, std::vector<Step> steps, benchmark::State& state, Targets targets) {
     MainLoopWatchdog watchdog;
+    RendererStarts renderers;
     double total = 0, longestStall = 0, peakKb = 0;
     int engines = 0;
-    std::printf("%-44s %9s %9s %9s %7s\n", "step", "ms", "stall_ms", "pss_mb", "engines");
+    std::printf("%-44s %9s %9s %9s %7s %9s\n", "step", "ms", "stall_ms", "pss_mb", "engines",
+                "renderers");
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const auto figures = run(tour, steps[i], watchdog);
         if (!figures) {
             state.SkipWithError(("the tour stopped at: " + steps[i].name).c_str());
             return false;
         }
-        std::printf("%-44s %9.1f %9.1f %9.1f %7d\n", steps[i].name.c_str(), figures->milliseconds,
-                    figures->stallMs, static_cast<double>(figures->memory.proportionalKb) / 1024,
-                    figures->memory.engineProcesses);
+        std::printf("%-44s %9.1f %9.1f %9.1f %7d %9d\n", steps[i].name.c_str(),
+                    figures->milliseconds, figures->stallMs,
+                    static_cast<double>(figures->memory.proportionalKb) / 1024,
+                    figures->memory.engineProcesses, renderers.count());
         std::fflush(stdout);
         total += figures->milliseconds;
         longestStall = std::max(longestStall, figures->stallMs);
@@ -245,7 +253,9 @@ bool runTour(Tour& tour, std::vector<Step> steps, benchmark::State& state, Targe
     state.counters["longest_stall_ms"] = longestStall;
     state.counters["peak_pss_mb"] = peakKb / 1024;
     state.counters["engine_procs"] = engines;
-    const bool met = longestStall <= targets.stallMs && peakKb / 1024 <= targets.peakMb;
+    state.counters["renderer_starts"] = renderers.count();
+    const bool met = longestStall <= targets.stallMs && peakKb / 1024 <= targets.peakMb &&
+                     renderers.count() <= targets.rendererStarts;
     state.SetLabel(met ? "targets met" : "TARGETS MISSED");
     return true;
 }
@@ -260,7 +270,8 @@ std::vector<Step> signedInStart(Tour& tour) {
 void TourOfTheDemoFarmer(benchmark::State& state) {
     auto& tour = kept<Tour>();
     for (auto _ : state)
-        runTour(tour, signedInStart(tour), state, {kStallTargetMs, kPeakTargetMb});
+        runTour(tour, signedInStart(tour), state,
+                {kStallTargetMs, kPeakTargetMb, kRendererStartsTarget});
 }
 // One tour a process: the web engine starts once in a process's life.
 BENCHMARK(TourOfTheDemoFarmer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -273,7 +284,8 @@ void TourWithDrawingBombs(benchmark::State& state) {
     tour.demoApi.setFault("image/*", devserver::Fault::SvgBomb);
     media::ImageLoader::shared().clearCache();
     for (auto _ : state)
-        runTour(tour, signedInStart(tour), state, {kBombStallTargetMs, kBombPeakTargetMb});
+        runTour(tour, signedInStart(tour), state,
+                {kBombStallTargetMs, kBombPeakTargetMb, kRendererStartsTarget});
     tour.demoApi.setFault("image/*", devserver::Fault::None);
 }
 BENCHMARK(TourWithDrawingBombs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

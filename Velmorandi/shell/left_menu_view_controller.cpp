@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <map>
 
 #include "Velmorandi/api/refused_session.h"
 #include "Velmorandi/api/stored_state.h"
@@ -21,6 +22,15 @@
 
 namespace vlm::shell {
 namespace {
+
+// The menu is drawn again at each sign-in and profile refresh: an icon is decoded once.
+const ui::Image& menuIcon(const std::string& name) {
+    static std::map<std::string, ui::Image> decoded;
+    auto found = decoded.find(name);
+    if (found == decoded.end())
+        found = decoded.emplace(name, ui::Image::named(name)).first;
+    return found->second;
+}
 
 constexpr int kVisibleRows = 12;
 constexpr int kMaxNewMarkDays = 60;
@@ -278,7 +288,7 @@ std::shared_ptr<ui::TableViewCell> LeftMenuViewController::cellForRow(ui::TableV
     } else {
         cell->textLabel()->setAttributedText(text);
     }
-    cell->imageView()->setImage(ui::Image::named(entry.icon));
+    cell->imageView()->setImage(menuIcon(entry.icon));
     cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
     return cell;
 }

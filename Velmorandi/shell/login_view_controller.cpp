@@ -8,6 +8,7 @@
 #include "Velmorandi/shell/show_as_content.h"
 #include "Velmorandi/widgets/ui_helpers.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/json/dictionary.h"
 #include "platform/ui/alert_controller.h"
@@ -433,7 +434,14 @@ void LoginViewController::signInWith(const json::Json& reply) {
     }
     const std::string type = dict::string(dict::find(*data, "type")).value_or("");
     const bool farmerHome = type == "farmer" || type == "loyalty";
-    showAsContent(*this, farmerHome ? "firstViewController" : "messageVC");
+    const char* firstScreen = farmerHome ? "firstViewController" : "messageVC";
+    // Storing the sign-in and building the first screen are two turns of the loop, so the
+    // loop gets back to its input and timers between the two.
+    std::weak_ptr<LoginViewController> weakSelf = ui::weakOwner(this);
+    foundation::dispatchAsync([weakSelf, firstScreen] {
+        if (auto screen = weakSelf.lock())
+            showAsContent(*screen, firstScreen);
+    });
 }
 
 void LoginViewController::showWaitingDealer() {

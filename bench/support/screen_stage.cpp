@@ -1,5 +1,7 @@
 #include "bench/support/screen_stage.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include "Velmorandi/api/module_state.h"
@@ -32,7 +34,12 @@ void draw(ui::View& view) {
     view.impl().widget()->repaint();
 }
 
+// A benchmark drives the screens from outside any event loop, so the views it lets go are
+// queued for deletion at loop level 0, which Qt only delivers when asked for explicitly.
+// Left queued, they pile up and every later post scans them; the application's own loop
+// deletes them on its next turn, and so does this one.
 bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return foundation::RunLoop::main().runUntil(condition, limit);
 }
 
