@@ -300,6 +300,13 @@ void TableView::scrollToRow(IndexPath indexPath, bool animated) {
     setContentOffset({0, std::min(table_->rect(indexPath).y, limit)}, animated);
 }
 
+void TableView::setRowsShownWithin(std::weak_ptr<ScrollView> enclosing) {
+    table_->shownWithin = std::move(enclosing);
+    if (table_->loaded) {
+        table_->layoutRows();
+    }
+}
+
 std::vector<std::shared_ptr<View>> TableView::separatorViews() const {
     std::vector<std::shared_ptr<View>> lines;
     for (const auto& [path, row] : table_->shown) {

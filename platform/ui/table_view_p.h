@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/scroll_view_p.h"
@@ -64,6 +65,7 @@ struct TableView::TableImpl : ScrollerClient {
     bool allowsSelection = true;
     std::optional<IndexPath> selected;
     std::shared_ptr<RefreshControl> refreshControl;
+    std::weak_ptr<ScrollView> shownWithin;  // see TableView::setRowsShownWithin
 
     void ensureLoaded() {
         if (!loaded) {
@@ -86,6 +88,8 @@ struct TableView::TableImpl : ScrollerClient {
     double offsetY() const { return scroller.offset().y; }
 
     void reload();
+    // The part of the content, top to bottom, whose rows keep a cell.
+    std::pair<double, double> shownSpan() const;
     void askHeight(IndexPath path, RowMetrics& row);
     void sumTops();
     std::vector<IndexPath> rowsBetween(double top, double bottom) const;
