@@ -148,8 +148,7 @@ std::shared_ptr<TableViewCell> TableView::cellForRow(IndexPath indexPath) {
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
     table_->ensureLoaded();
-    const double top = table_->offsetY();
-    return table_->rowsBetween(top, top + bounds().height);
+    return table_->shownRows();
 }
 
 Rect TableView::rectForRow(IndexPath indexPath) const {

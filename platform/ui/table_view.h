@@ -213,7 +213,8 @@ class TableView : public ScrollView {
     // table costs the cells of one screen; heights and the content size stay the whole
     // table's. The table takes a new position of that scroll view at its next layout
     // (setNeedsLayout), which the scroll view's delegate asks for as it scrolls. No scroll
-    // view (the default): every row inside the table's own bounds keeps a cell.
+    // view (the default): every row inside the table's own bounds keeps a cell. The visible
+    // rows (indexPathsForVisibleRows) are the ones that keep a cell.
     void setRowsShownWithin(std::weak_ptr<ScrollView> enclosing);
 
     // The separator lines under the shown rows (SingleLine style), in row order.

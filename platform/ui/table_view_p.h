@@ -90,6 +90,8 @@ struct TableView::TableImpl : ScrollerClient {
     void reload();
     // The part of the content, top to bottom, whose rows keep a cell.
     std::pair<double, double> shownSpan() const;
+    // The rows in that part, which keep a cell.
+    std::vector<IndexPath> shownRows() const;
     void askHeight(IndexPath path, RowMetrics& row);
     void sumTops();
     std::vector<IndexPath> rowsBetween(double top, double bottom) const;

@@ -218,14 +218,20 @@ std::pair<double, double> TableView::TableImpl::shownSpan() const {
     return {std::max(top, seenTop), std::min(bottom, seenBottom)};
 }
 
+std::vector<IndexPath> TableView::TableImpl::shownRows() const {
+    const auto [top, bottom] = shownSpan();
+    if (!shownWithin.expired() && bottom <= top) {
+        return {};  // the enclosing scroll view shows none of the table
+    }
+    return rowsBetween(top, bottom);
+}
+
 // Cells leave the rows that scrolled away first, so the rows coming in can reuse them.
 // Rows of automatic height measure their cell when first shown; that moves the rows
 // below, so the shown range is looked up again until it settles.
 void TableView::TableImpl::layoutRows() {
     for (int pass = 0; pass < kMeasurePasses; ++pass) {
-        const auto [top, bottom] = shownSpan();
-        const bool noneSeen = !shownWithin.expired() && bottom <= top;
-        const auto wanted = noneSeen ? std::vector<IndexPath>{} : rowsBetween(top, bottom);
+        const auto wanted = shownRows();
         for (auto it = shown.begin(); it != shown.end();) {
             if (!std::binary_search(wanted.begin(), wanted.end(), it->first, IndexPathOrder())) {
                 recycle(it->second);
