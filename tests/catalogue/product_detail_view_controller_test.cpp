@@ -44,7 +44,7 @@ std::string contentRowsAsText(ui::TableView& table) {
     for (int row = 0; row < table.numberOfRows(0); ++row) {
         auto cell = table.cellForRow({0, row});
         if (auto expanded = std::dynamic_pointer_cast<AfterTableView2Cell>(cell))
-            text += "[" + expanded->titleLbl->text() + "]\n";
+            text += std::string("[") + expanded->titleLbl->text() + "]\n";
         else if (auto collapsed = std::dynamic_pointer_cast<BeforeTableView2Cell>(cell))
             text += collapsed->titleLbl->text() + "\n";
         else
@@ -328,7 +328,8 @@ ContentCells contentCells(ui::TableView& table) {
         if (auto collapsed = std::dynamic_pointer_cast<BeforeTableView2Cell>(cell))
             shown.emplace_back(cell->frame().y, collapsed->titleLbl->text());
         else if (auto expanded = std::dynamic_pointer_cast<AfterTableView2Cell>(cell))
-            shown.emplace_back(cell->frame().y, "[" + expanded->titleLbl->text() + "]");
+            shown.emplace_back(cell->frame().y,
+                               std::string("[") + expanded->titleLbl->text() + "]");
     }
     std::sort(shown.begin(), shown.end());
     for (auto& [y, title] : shown)
@@ -339,7 +340,7 @@ ContentCells contentCells(ui::TableView& table) {
 std::vector<std::string> sectionTitles(int first, int count) {
     std::vector<std::string> titles;
     for (int i = first; i < first + count; ++i)
-        titles.push_back("Bölüm " + std::to_string(i));
+        titles.push_back(std::string("Bölüm ") + std::to_string(i));
     return titles;
 }
 
@@ -353,7 +354,8 @@ TEST_F(ProductDetailViewControllerTest, ContentRowsGetCellsWhereThePageShowsThem
     ASSERT_TRUE(waitForMeasurement());
     settle();
     auto twelve = sectionTitles(0, 12);
-    twelve.front() = "[" + twelve.front() + "]";
+    twelve.front().insert(0, "[");
+    twelve.front().push_back(']');
     EXPECT_EQ(contentCells(*screen->tableView2).shownTitles, twelve);
     EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentSize().height);
     goBack();
@@ -380,7 +382,7 @@ TEST_F(ProductDetailViewControllerTest, ContentRowsGetCellsWhereThePageShowsThem
     EXPECT_GE(scrolled.shownTitles.size(),
               static_cast<std::size_t>(page / BeforeTableView2Cell::kHeight) - 1);
     EXPECT_EQ(scrolled.shownTitles.back(),
-              "Bölüm " + std::to_string(999 + scrolled.shownTitles.size()));
+              std::string("Bölüm ") + std::to_string(999 + scrolled.shownTitles.size()));
     EXPECT_LE(scrolled.made, 2 * screenOfRows);
 }
 

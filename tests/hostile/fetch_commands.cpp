@@ -105,7 +105,7 @@ CommandCase documentCase(std::string name, std::string path, PageScreen screen) 
     const std::string text = "Hububatta yaprak hastalıkları";
     return {std::move(name),
             path,
-            Reply::html(200, "<html><body><h1>" + text + "</h1></body></html>"),
+            Reply::html(200, std::string("<html><body><h1>") + text + "</h1></body></html>"),
             true,
             nullptr,
             [path, screen](HostileAppTest& app) {
