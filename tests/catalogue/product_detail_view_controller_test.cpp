@@ -354,8 +354,7 @@ TEST_F(ProductDetailViewControllerTest, ContentRowsGetCellsWhereThePageShowsThem
     ASSERT_TRUE(waitForMeasurement());
     settle();
     auto twelve = sectionTitles(0, 12);
-    twelve.front().insert(0, "[");
-    twelve.front().push_back(']');
+    twelve.front() = "[Bölüm 0]";
     EXPECT_EQ(contentCells(*screen->tableView2).shownTitles, twelve);
     EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentSize().height);
     goBack();

@@ -11,20 +11,14 @@
 #include "Velmorandi/farm/document_view_controller.h"
 #include "Velmorandi/farm/grant_doc_detail_view_controller.h"
 #include "platform/media/image_loader.h"
-#include "platform/media/player.h"
 #include "platform/ui/image_view.h"
-#include "platform/ui/player_view_controller.h"
 #include "tests/hostile/command_cases.h"
 
-namespace vlm::devserver {
-extern const unsigned char kDemoVideoWebm[];
-extern const std::size_t kDemoVideoWebmSize;
-}  // namespace vlm::devserver
-
 // What the app fetches besides JSON: pictures through the image loader (a bitmap and a
-// drawing), the video the player screen streams, and pages shown in web view screens (the
-// spray programme, a farm document, a grant document, a product document). Each send asks
-// for a fresh address (the loader keeps what it decoded), so every send reaches the stand-in.
+// drawing) and pages shown in web view screens (the spray programme, a farm document, a grant
+// document, a product document); the video the player streams is a row of the content
+// commands. Each send asks for a fresh address (the loader keeps what it decoded), so every
+// send reaches the stand-in.
 namespace vlm::testing::hostile {
 
 using devserver::Reply;
@@ -166,43 +160,6 @@ PageScreen productDocument() {
             }};
 }
 
-std::shared_ptr<ui::PlayerViewController> playerScreen(HostileAppTest& app) {
-    return std::dynamic_pointer_cast<ui::PlayerViewController>(app.presented());
-}
-
-// The player screen streaming a video, presented over the content as a video tile does it;
-// the normal reply is taken in when the video is ready to play.
-CommandCase videoStreamCase() {
-    const std::string path = "/static/fetch/tanitim.webm";
-    const std::string video(reinterpret_cast<const char*>(devserver::kDemoVideoWebm),
-                            devserver::kDemoVideoWebmSize);
-    return {"VideoStream",
-            path,
-            Reply::bytes(video, "video/webm"),
-            true,
-            nullptr,
-            [path](HostileAppTest& app) {
-                if (auto shown = app.presented()) {
-                    shown->dismissViewController(false);
-                    app.runPending();
-                }
-                ASSERT_TRUE(app.content());
-                auto player = media::Player::make(freshAddress(app, path));
-                auto screen = ui::PlayerViewController::make();
-                screen->setPlayer(player);
-                app.content()->topViewController()->presentViewController(screen, false);
-                player->play();
-            },
-            [](HostileAppTest& app) {
-                auto screen = playerScreen(app);
-                auto player = screen ? screen->player() : nullptr;
-                if (!player)
-                    return false;
-                app.runUntil([&] { return player->status() != media::Player::Status::Loading; });
-                return player->status() == media::Player::Status::ReadyToPlay;
-            }};
-}
-
 }  // namespace
 
 std::vector<CommandCase> fetchCommands() {
@@ -212,7 +169,6 @@ std::vector<CommandCase> fetchCommands() {
     cases.push_back(pictureCase("PictureDrawing", "/static/fetch/sun.svg",
                                 Reply::bytes(fixture("sun.svg"), "image/svg+xml")));
     cases.push_back(programmePageCase());
-    cases.push_back(videoStreamCase());
     cases.push_back(documentCase("FarmDocument", "/static/fetch/ciceklenme.html", farmDocument()));
     cases.push_back(documentCase("GrantDocument", "/static/fetch/ek-1.html", grantDocument()));
     cases.push_back(
