@@ -133,6 +133,27 @@ Reply reshaped(const Reply& normal, const std::function<void(Json&)>& change) {
     return reply;
 }
 
+// "data"/"contents" grown to kManySections items by repeating its own, each section's
+// "header" numbered; a reply without contents stays as it is.
+void repeatContents(Json& value) {
+    if (!value.is_object() || !value.contains("data") || !value["data"].is_object())
+        return;
+    Json& contents = value["data"]["contents"];
+    if (!contents.is_array() || contents.empty())
+        return;
+    const Json given = contents;
+    contents = Json::array();
+    for (std::size_t i = 0; i < kManySections; ++i) {
+        Json section = given[i % given.size()];
+        if (section.is_object()) {
+            std::string header = "Bölüm ";
+            header += std::to_string(i + 1);
+            section["header"] = header;
+        }
+        contents.push_back(std::move(section));
+    }
+}
+
 Reply nullified(const Reply& normal) {
     auto parsed = Json::parse(normal.body, nullptr, false);
     Reply reply = normal;
@@ -238,6 +259,8 @@ const char* faultName(Fault fault) {
             return "RedirectToFile";
         case Fault::SvgBomb:
             return "SvgBomb";
+        case Fault::ManySections:
+            return "ManySections";
     }
     return "?";
 }
@@ -344,6 +367,8 @@ Reply faultyReply(Fault fault, const Reply& normal, const Request& request,
             return Reply::redirect("file:///etc/passwd");
         case Fault::SvgBomb:
             return Reply::bytes(svgBomb(), "image/svg+xml");
+        case Fault::ManySections:
+            return reshaped(normal, repeatContents);
     }
     return normal;
 }

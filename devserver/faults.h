@@ -40,7 +40,13 @@ enum class Fault {
     HeadersThenDrip,    // the headers at once, then the normal body one byte a second
     RedirectToFile,     // 302 to a file: address
     SvgBomb,            // a drawing of 30000 x 30000 points in a few bytes, image/svg+xml
+    // Faults of one kind of reply, outside allFaults(): a table case names the ones its
+    // command's reply can carry.
+    ManySections,  // the normal reply with "data"/"contents" repeated to kManySections items
 };
+
+// How many content sections ManySections gives a reply.
+inline constexpr std::size_t kManySections = 2000;
 
 // The drawing SvgBomb answers with.
 std::string svgBomb();
@@ -48,7 +54,8 @@ std::string svgBomb();
 // The texts of the normal reply made long: together at most this many bytes.
 inline constexpr std::size_t kLongTextsBytes = 6 * 1024 * 1024;
 
-// Every fault but None, in declaration order.
+// Every fault any reply can carry (None and the faults of one kind of reply left out), in
+// declaration order.
 std::vector<Fault> allFaults();
 const char* faultName(Fault fault);
 

@@ -20,9 +20,6 @@ constexpr double kMeasuringViewInset = 16;
 constexpr double kPageInset = 16;
 constexpr double kMediaTileHeight = 96;
 constexpr const char* kDocumentImage = "dokuman";
-// Up to this many sections each page is measured in a web view of its own; a product with
-// more is measured in one page holding every section, so its cost stays that of one page.
-constexpr std::size_t kSectionsMeasuredApart = 24;
 // The tag of the one measuring web view of such a product.
 constexpr int kAllSectionsTag = -1;
 // The margins a section's page of its own adds around the section (the body's, top and
@@ -65,6 +62,9 @@ void ProductDetailViewController::buildContentStrings() {
     expandedPage_ = {};
     const auto fragments = contentFragments(catalogueState().productDetailJSON);
     const bool apart = fragments.size() <= kSectionsMeasuredApart;
+    // The content table is as high as its rows inside the page's scroll view; for a product
+    // of many sections only the rows on screen get a cell.
+    tableView2->setRowsShownWithin(apart ? std::weak_ptr<ui::ScrollView>() : scrollView);
     for (const auto& fragment : fragments) {
         contentStrings.push_back(fragment);
         if (apart) {
@@ -86,7 +86,7 @@ void ProductDetailViewController::makeContentWebViews() {
         return;
     const double width = view()->bounds().width;
     const double pageWidth = width - kMeasuringViewInset - kPageInset;
-    if (contentStrings.size() > kSectionsMeasuredApart) {
+    if (hasManySections()) {
         addMeasuringWebView(kAllSectionsTag, allSectionsHTML(contentStrings, pageWidth));
         return;
     }

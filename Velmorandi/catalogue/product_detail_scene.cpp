@@ -166,6 +166,9 @@ void ProductDetailViewController::layoutPage() {
     place(tableView1, 0, y, width, tableView1Height->constant(), 0);
     place(tableView2, 0, y, width, tableView2Height->constant());
     scrollView->setContentSize({width, y});
+    // A table that keeps cells only for the rows on screen follows its own move too.
+    if (hasManySections())
+        tableView2->setNeedsLayout();
 }
 
 double ProductDetailViewController::fittedContentHeight(ui::TableView& table) {

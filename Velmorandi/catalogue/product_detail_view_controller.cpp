@@ -61,6 +61,7 @@ void ProductDetailViewController::viewDidLoad() {
         table->setDataSource(self);
     }
     collectionView->setDelegate(self);
+    scrollView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     collectionView->setDataSource(self);
     tableView1->registerCellClass<ProductDetail1TableViewCell>(kDocumentCellId);
     tableView2->registerCellClass<BeforeTableView2Cell>(kCollapsedCellId);
@@ -132,6 +133,15 @@ void ProductDetailViewController::fillDetail() {
     layoutPage();
 }
 
+// --- page scrolling ---
+
+// A content table that keeps cells only for the rows on screen takes each new position of
+// the page.
+void ProductDetailViewController::didScroll(ui::ScrollView& scrolled) {
+    if (&scrolled == scrollView.get() && hasManySections())
+        tableView2->setNeedsLayout();
+}
+
 // --- table heights ---
 
 void ProductDetailViewController::updateTableView1Height() {
@@ -144,8 +154,11 @@ void ProductDetailViewController::updateTableView1Height() {
     });
 }
 
+// The reload dissolves from the old look; a table of many sections, far higher than the
+// screen, is dissolved where it is seen (the page), so no picture of the whole table is made.
 void ProductDetailViewController::updateTableView2Height() {
-    ui::View::transition(tableView2, 350ms, ui::View::TransitionOption::CrossDissolve,
+    ui::View::transition(hasManySections() ? std::shared_ptr<ui::View>(scrollView) : tableView2,
+                         350ms, ui::View::TransitionOption::CrossDissolve,
                          [this] { tableView2->reloadData(); });
     tableView2Height->setConstant(fittedContentHeight(*tableView2));
     layoutPage();

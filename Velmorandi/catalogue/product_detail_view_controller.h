@@ -46,6 +46,10 @@ class ProductDetailViewController : public ui::ViewController,
     static constexpr const char* kCollapsedCellId = "ProductDetail2BeforeCell";
     static constexpr const char* kExpandedCellId = "ProductDetail2AfterCell";
     static constexpr const char* kMediaCellId = "ProductDetailCollecitonViewCell";
+    // Up to this many sections each page is measured in a web view of its own and every
+    // content row gets a cell; a product with more is measured in one page holding every
+    // section and only its rows on screen get a cell, so its cost stays that of one page.
+    static constexpr std::size_t kSectionsMeasuredApart = 24;
 
     std::shared_ptr<ui::ImageView> productImg;
     std::shared_ptr<ui::Label> productNameLbl;
@@ -110,6 +114,8 @@ class ProductDetailViewController : public ui::ViewController,
     // ui::TableViewDelegate:
     std::optional<double> heightForRow(ui::TableView& table, ui::IndexPath indexPath) override;
     void didSelectRow(ui::TableView& table, ui::IndexPath indexPath) override;
+    // ui::ScrollViewDelegate (the page's scroll view; the tables and the strip are ignored):
+    void didScroll(ui::ScrollView& scrolled) override;
 
     // ui::CollectionViewDataSource and flow-layout delegate (the media strip):
     int numberOfItems(ui::CollectionView& collection, int section) override;
@@ -123,6 +129,7 @@ class ProductDetailViewController : public ui::ViewController,
   private:
     // `data` of productDetailJSON (absent before the first reply).
     static json::Tree::Node productData();
+    bool hasManySections() const { return contentStrings.size() > kSectionsMeasuredApart; }
     void fillDetail();
     void clearProduct();
     void addMeasuringWebView(int tag, const std::string& page);

@@ -151,8 +151,7 @@ std::shared_ptr<TableViewCell> TableView::cellForRow(IndexPath indexPath) {
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
     table_->ensureLoaded();
-    const double top = table_->offsetY();
-    return table_->rowsBetween(top, top + bounds().height);
+    return table_->shownRows();
 }
 
 Rect TableView::rectForRow(IndexPath indexPath) const {
@@ -301,6 +300,13 @@ void TableView::scrollToRow(IndexPath indexPath, bool animated) {
     }
     const double limit = std::max(0.0, table_->contentHeight() - bounds().height);
     setContentOffset({0, std::min(table_->rect(indexPath).y, limit)}, animated);
+}
+
+void TableView::setRowsShownWithin(std::weak_ptr<ScrollView> enclosing) {
+    table_->shownWithin = std::move(enclosing);
+    if (table_->loaded) {
+        table_->layoutRows();
+    }
 }
 
 std::vector<std::shared_ptr<View>> TableView::separatorViews() const {

@@ -208,6 +208,15 @@ class TableView : public ScrollView {
     // Puts the row at the top of the shown area, within the content.
     void scrollToRow(IndexPath indexPath, bool animated = false);
 
+    // For a table laid out at its whole content height inside a scroll view that pages it
+    // (an ancestor): rows keep a cell only where that scroll view shows the table, so a long
+    // table costs the cells of one screen; heights and the content size stay the whole
+    // table's. The table takes a new position of that scroll view at its next layout
+    // (setNeedsLayout), which the scroll view's delegate asks for as it scrolls. No scroll
+    // view (the default): every row inside the table's own bounds keeps a cell. The visible
+    // rows (indexPathsForVisibleRows) are the ones that keep a cell.
+    void setRowsShownWithin(std::weak_ptr<ScrollView> enclosing);
+
     // The separator lines under the shown rows (SingleLine style), in row order.
     std::vector<std::shared_ptr<View>> separatorViews() const;
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/scroll_view_p.h"
@@ -68,6 +69,7 @@ struct TableView::TableImpl : ScrollerClient {
     std::optional<IndexPath> selected;
     std::shared_ptr<RefreshControl> refreshControl;
     std::shared_ptr<TableRowSwipe> swipe;  // the mouse's sideways drag on a row
+    std::weak_ptr<ScrollView> shownWithin;  // see TableView::setRowsShownWithin
 
     void ensureLoaded() {
         if (!loaded) {
@@ -90,6 +92,10 @@ struct TableView::TableImpl : ScrollerClient {
     double offsetY() const { return scroller.offset().y; }
 
     void reload();
+    // The part of the content, top to bottom, whose rows keep a cell.
+    std::pair<double, double> shownSpan() const;
+    // The rows in that part, which keep a cell.
+    std::vector<IndexPath> shownRows() const;
     void askHeight(IndexPath path, RowMetrics& row);
     void sumTops();
     std::vector<IndexPath> rowsBetween(double top, double bottom) const;

@@ -195,14 +195,43 @@ void TableView::TableImpl::recycle(ShownRow& row) {
     row.cell.reset();
 }
 
+// The table's own shown area, cut to what the enclosing scroll view shows of it. The table's
+// place in that scroll view's content is the sum of the frames up to it (views in between
+// are plain views); a table outside it is shown whole.
+std::pair<double, double> TableView::TableImpl::shownSpan() const {
+    const double top = offsetY();
+    const double bottom = top + table->bounds().height;
+    auto enclosing = shownWithin.lock();
+    if (!enclosing) {
+        return {top, bottom};
+    }
+    double origin = table->frame().y;
+    auto view = table->superview();
+    for (; view && view != enclosing; view = view->superview()) {
+        origin += view->frame().y;
+    }
+    if (!view) {
+        return {top, bottom};
+    }
+    const double seenTop = enclosing->contentOffset().y - origin + top;
+    const double seenBottom = seenTop + enclosing->bounds().height;
+    return {std::max(top, seenTop), std::min(bottom, seenBottom)};
+}
+
+std::vector<IndexPath> TableView::TableImpl::shownRows() const {
+    const auto [top, bottom] = shownSpan();
+    if (!shownWithin.expired() && bottom <= top) {
+        return {};  // the enclosing scroll view shows none of the table
+    }
+    return rowsBetween(top, bottom);
+}
+
 // Cells leave the rows that scrolled away first, so the rows coming in can reuse them.
 // Rows of automatic height measure their cell when first shown; that moves the rows
 // below, so the shown range is looked up again until it settles.
 void TableView::TableImpl::layoutRows() {
-    const double height = table->bounds().height;
     for (int pass = 0; pass < kMeasurePasses; ++pass) {
-        const double top = offsetY();
-        const auto wanted = rowsBetween(top, top + height);
+        const auto wanted = shownRows();
         for (auto it = shown.begin(); it != shown.end();) {
             if (!std::binary_search(wanted.begin(), wanted.end(), it->first, IndexPathOrder())) {
                 recycle(it->second);

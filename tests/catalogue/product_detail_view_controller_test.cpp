@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Velmorandi/api/module_state.h"
 #include "Velmorandi/catalogue/catalogue_state.h"
@@ -41,7 +44,7 @@ std::string contentRowsAsText(ui::TableView& table) {
     for (int row = 0; row < table.numberOfRows(0); ++row) {
         auto cell = table.cellForRow({0, row});
         if (auto expanded = std::dynamic_pointer_cast<AfterTableView2Cell>(cell))
-            text += "[" + expanded->titleLbl->text() + "]\n";
+            text += std::string("[") + expanded->titleLbl->text() + "]\n";
         else if (auto collapsed = std::dynamic_pointer_cast<BeforeTableView2Cell>(cell))
             text += collapsed->titleLbl->text() + "\n";
         else
@@ -303,6 +306,83 @@ TEST_F(ProductDetailViewControllerTest, ManySectionsAreMeasuredInOnePageAsApart)
     auto expanded = expandedCell(*screen);
     ASSERT_TRUE(expanded);
     EXPECT_EQ(expanded->webViewHeight->constant(), screen->contentHeights.at(0) + 16);
+}
+
+// The titles of the content rows that have a cell on show, top to bottom, and how many
+// cells the table has made (a cell stays in its table while it waits for reuse).
+struct ContentCells {
+    std::vector<std::string> shownTitles;
+    int made = 0;
+};
+
+ContentCells contentCells(ui::TableView& table) {
+    std::vector<std::pair<double, std::string>> shown;
+    ContentCells cells;
+    for (const auto& view : table.subviews()) {
+        auto cell = std::dynamic_pointer_cast<ui::TableViewCell>(view);
+        if (!cell)
+            continue;
+        ++cells.made;
+        if (cell->isHidden())
+            continue;
+        if (auto collapsed = std::dynamic_pointer_cast<BeforeTableView2Cell>(cell))
+            shown.emplace_back(cell->frame().y, collapsed->titleLbl->text());
+        else if (auto expanded = std::dynamic_pointer_cast<AfterTableView2Cell>(cell))
+            shown.emplace_back(cell->frame().y,
+                               std::string("[") + expanded->titleLbl->text() + "]");
+    }
+    std::sort(shown.begin(), shown.end());
+    for (auto& [y, title] : shown)
+        cells.shownTitles.push_back(title);
+    return cells;
+}
+
+std::vector<std::string> sectionTitles(int first, int count) {
+    std::vector<std::string> titles;
+    for (int i = first; i < first + count; ++i)
+        titles.push_back(std::string("Bölüm ") + std::to_string(i));
+    return titles;
+}
+
+// A usual product has a cell for every content row, laid out at once. A product of 2,000
+// sections opens with cells only for the rows on screen, however high its table is; the
+// rows further down get theirs as the page scrolls to them.
+TEST_F(ProductDetailViewControllerTest, ContentRowsGetCellsWhereThePageShowsThem) {
+    api().on("productCatalog/product-detail", Reply::json(200, manySectionsReply(12)));
+    openList();
+    openProduct(0);
+    ASSERT_TRUE(waitForMeasurement());
+    settle();
+    auto twelve = sectionTitles(0, 12);
+    twelve.front() = "[Bölüm 0]";
+    EXPECT_EQ(contentCells(*screen->tableView2).shownTitles, twelve);
+    EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentSize().height);
+    goBack();
+
+    api().on("productCatalog/product-detail", Reply::json(200, manySectionsReply(2000)));
+    openProduct(0);
+    ASSERT_TRUE(waitForMeasurement());
+    settle();
+    ASSERT_EQ(screen->tableView2->numberOfRows(0), 2000);
+    EXPECT_EQ(screen->measuringWebViews().size(), 1u);
+    EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentSize().height);
+    EXPECT_EQ(screen->tableView2->frame().height, screen->tableView2->contentSize().height);
+    // At most two screens of rows ever get a cell (the shown ones and those waiting).
+    const double page = screen->scrollView->bounds().height;
+    const int screenOfRows = static_cast<int>(page / BeforeTableView2Cell::kHeight) + 2;
+    EXPECT_LE(contentCells(*screen->tableView2).made, 2 * screenOfRows);
+
+    const double rowTop = screen->tableView2->rectForRow({0, 1000}).y;
+    screen->scrollView->setContentOffset({0, screen->tableView2->frame().y + rowTop});
+    settle();
+    const auto scrolled = contentCells(*screen->tableView2);
+    ASSERT_FALSE(scrolled.shownTitles.empty());
+    EXPECT_EQ(scrolled.shownTitles.front(), "Bölüm 1000");
+    EXPECT_GE(scrolled.shownTitles.size(),
+              static_cast<std::size_t>(page / BeforeTableView2Cell::kHeight) - 1);
+    EXPECT_EQ(scrolled.shownTitles.back(),
+              std::string("Bölüm ") + std::to_string(999 + scrolled.shownTitles.size()));
+    EXPECT_LE(scrolled.made, 2 * screenOfRows);
 }
 
 // How product B's request ends, after product A was shown.

@@ -145,7 +145,8 @@ CommandCase productDetailScreenCase() {
                 auto screen = productDetailScreen(app);
                 return screen && !screen->productNameLbl->text().empty() &&
                        screen->tableView1->numberOfRows(0) > 0;
-            }};
+            },
+            {devserver::Fault::ManySections}};
 }
 
 CommandCase productDetailRepresentativeCase() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver/faults.h"
 #include "devserver/server.h"
 #include "platform/ui/web_view.h"
 #include "tests/support/app_harness.h"
@@ -34,6 +35,8 @@ struct CommandCase {
     std::function<void(HostileAppTest&)> send;
     // After a normal reply: tells whether the app took it in (none: arrival is enough).
     std::function<bool(HostileAppTest&)> tookNormalReply;
+    // Faults only this command's reply can carry, served after every common one.
+    std::vector<devserver::Fault> ownFaults = {};
 };
 
 inline void PrintTo(const CommandCase& tested, std::ostream* out) {

@@ -45,8 +45,8 @@ class ServedTally : public ::testing::Environment {
     void TearDown() override {
         if (commands_ > 0)
             std::cout << "fault table: " << commands_ << " commands x "
-                      << devserver::allFaults().size() << " faults, " << served_
-                      << " faulted replies served\n";
+                      << devserver::allFaults().size() << " faults (and the faults of their own), "
+                      << served_ << " faulted replies served\n";
     }
 
   private:
@@ -228,7 +228,9 @@ class HostileServerTest : public HostileAppTest, public ::testing::WithParamInte
 
 TEST_P(HostileServerTest, EveryFaultIsSurvivedAndTheNextNormalReplyWorks) {
     std::size_t served = 0;
-    for (const Fault fault : devserver::allFaults()) {
+    auto faults = devserver::allFaults();
+    faults.insert(faults.end(), GetParam().ownFaults.begin(), GetParam().ownFaults.end());
+    for (const Fault fault : faults) {
         SCOPED_TRACE(devserver::faultName(fault));
         serveFault(fault);
         if (HasFatalFailure())

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -433,6 +434,45 @@ TEST_F(TableViewTest, ScrollingBigTableKeepsCellsAndSeparatorsToTheShownRows) {
     EXPECT_GT(CountingCell::reused, 4000);
     table->setContentOffset({0, table->contentSize().height - 100});
     EXPECT_EQ(rowsAsText(), "219868: row 4997\n219912: row 4998\n219956: row 4999\n");
+}
+
+// A table laid out at its whole height inside a scroll view (below a 60-point header): every
+// row gets a cell, unless the table keeps cells only where that scroll view shows it; then
+// the rows on screen get theirs, and those further down once the page is scrolled there.
+TEST_F(TableViewTest, TableInsideAScrollViewCanKeepCellsToTheRowsOnScreen) {
+    table->registerCellClass<CountingCell>("Cell");
+    auto page = ScrollView::make({0, 0, 320, 200});
+    auto holder = View::make({0, 60, 320, 0});
+    page->addSubview(holder);
+    holder->addSubview(table);
+    setRows({numberedRows(40)});
+    table->setFrame({0, 0, 320, table->contentSize().height});
+    EXPECT_EQ(CountingCell::made, 40);
+
+    setRows({});
+    table->setRowsShownWithin(page);
+    setRows({numberedRows(40)});
+    EXPECT_EQ(table->contentSize().height, 40 * 44);
+    EXPECT_EQ(rowsAsText(), "0: row 0\n44: row 1\n88: row 2\n132: row 3\n");
+    page->setContentSize({320, 60 + 40 * 44 + 200});
+    page->setContentOffset({0, 60 + 20 * 44 + 10});
+    table->setNeedsLayout();
+    std::vector<std::string> shown;
+    for (const auto& view : table->subviews()) {
+        auto cell = std::dynamic_pointer_cast<TableViewCell>(view);
+        if (cell && !cell->isHidden())
+            shown.push_back(cell->textLabel()->text());
+    }
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"row 20", "row 21", "row 22", "row 23", "row 24"}));
+    EXPECT_EQ(CountingCell::made, 40) << "the cells of the first table were reused";
+
+    page->setContentOffset({0, 60 + 40 * 44});
+    table->setNeedsLayout();
+    for (const auto& view : table->subviews()) {
+        auto cell = std::dynamic_pointer_cast<TableViewCell>(view);
+        EXPECT_TRUE(!cell || cell->isHidden()) << "a row below the table's end is shown";
+    }
 }
 
 TEST_F(TableViewTest, DragWithVelocityDeceleratesOnTheRunLoopClock) {
