@@ -267,7 +267,9 @@ int DocumentView::pdfPageCount() const {
 }
 
 void DocumentView::layoutSubviews() {
-    state_->layoutPages(bounds().width);
+    if (state_->pagesContent) {  // not yet while make() sets the first frame
+        state_->layoutPages(bounds().width);
+    }
 }
 
 }  // namespace vlm::ui
