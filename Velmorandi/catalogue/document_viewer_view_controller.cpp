@@ -11,11 +11,13 @@ void DocumentViewerViewController::loadView() {
     const ui::Rect screen = ui::Screen::main().bounds();
     setView(ui::View::make(screen));
     view()->setBackgroundColor(ui::Color::whiteColor());
-    webView = ui::WebView::make(screen);
+    documentView = ui::DocumentView::make(screen);
+    documentView->setName("documentView");
+    documentView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                      ui::Autoresizing::FlexibleHeight);
+    webView = documentView->webView();
     webView->setName("webView");
-    webView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
-                                 ui::Autoresizing::FlexibleHeight);
-    view()->addSubview(webView);
+    view()->addSubview(documentView);
 }
 
 void DocumentViewerViewController::viewDidLoad() {
@@ -28,16 +30,16 @@ void DocumentViewerViewController::viewDidLoad() {
         return;
     }
     loading_ = widgets::RequestProgress::show(view());
-    webView->setNavigationDelegate(ui::sharedOwner(this));
-    webView->loadRequest(address);
+    documentView->setDelegate(ui::sharedOwner(this));
+    documentView->loadDocument(address);
 }
 
-void DocumentViewerViewController::webViewDidFinishNavigation(ui::WebView&) {
+void DocumentViewerViewController::documentViewDidFinishLoading(ui::DocumentView&) {
     loading_.finish();
 }
 
-void DocumentViewerViewController::webViewDidFailNavigation(ui::WebView&,
-                                                            const std::string& error) {
+void DocumentViewerViewController::documentViewDidFail(ui::DocumentView&,
+                                                       const std::string& error) {
     foundation::log("The document did not load: " + error);
     loading_.finish();
 }

@@ -10,18 +10,20 @@ void MaizeDocumentViewController::loadView() {
     const ui::Rect screen = ui::Screen::main().bounds();
     setView(ui::View::make(screen));
     view()->setBackgroundColor(ui::Color::whiteColor());
-    webView = ui::WebView::make(screen);
+    documentView = ui::DocumentView::make(screen);
+    documentView->setName("documentView");
+    documentView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                      ui::Autoresizing::FlexibleHeight);
+    webView = documentView->webView();
     webView->setName("webView");
-    webView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
-                                 ui::Autoresizing::FlexibleHeight);
-    view()->addSubview(webView);
+    view()->addSubview(documentView);
 }
 
 void MaizeDocumentViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     // An address that cannot load leaves the page empty.
     if (net::formsAddress(url, true) && net::isLoadableAddress(url))
-        webView->loadRequest(url);
+        documentView->loadDocument(url);
     else
         foundation::log("The seed document's address was refused");
 }

@@ -57,8 +57,6 @@ class Page {
     virtual void runJavaScript(const QString& script, ScriptWorld world,
                                std::function<void(const QVariant& result)> done) = 0;
     virtual void setJavaScriptEnabled(bool enabled) = 0;
-    // The engine's PDF viewer for this page (its only plug-in).
-    virtual void setShowsDocuments(bool on) = 0;
     virtual QUrl url() const = 0;
     virtual QSizeF contentsSize() const = 0;
     // What the page has drawn, at the size of its widget, where a grab of the widgets would

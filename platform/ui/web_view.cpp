@@ -282,14 +282,12 @@ void WebViewImpl::load(const KeptWebContent& content) {
             htmlLoadPending = false;
             showsServerText = false;
             applyJavaScriptEnabled();
-            page->setShowsDocuments(true);
             loadIssued = true;
             page->load(content.url);
             return;
         case KeptWebContent::Kind::Html:
             showsServerText = true;
             applyJavaScriptEnabled();
-            page->setShowsDocuments(false);
             loadHTML(content.html, content.url);
             return;
     }
@@ -427,8 +425,6 @@ bool WebViewImpl::decideNavigation(const QUrl& url, NavigationKind kind, bool ma
         return false;
     } else if (!web && (isInlineScheme(scheme) || isLocalScheme(scheme))) {
         return false;  // pages may not navigate to inline content or local files themselves
-    } else if (!mainFrame && isDocumentViewerScheme(scheme)) {
-        return true;  // the engine's viewer of the PDF this page shows
     }
 
     NavigationAction action{

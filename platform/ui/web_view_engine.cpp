@@ -9,20 +9,15 @@ bool isInlineScheme(const QString& scheme) {
     return scheme == u"data" || scheme == u"blob" || scheme == u"about";
 }
 
-bool isDocumentViewerScheme(const QString& scheme) {
-    return scheme == u"chrome-extension";
-}
-
 bool isLocalScheme(const QString& scheme) {
-    static const QStringList local{"file",        "qrc",    "filesystem", "javascript",
-                                   "view-source", "chrome", "devtools",   "chrome-error",
-                                   "qt",          "content"};
+    static const QStringList local{"file",        "qrc",     "filesystem",      "javascript",
+                                   "view-source", "chrome",  "devtools",        "chrome-error",
+                                   "qt",          "content", "chrome-extension"};
     return local.contains(scheme);
 }
 
 bool mayPageFetch(const QUrl& url) {
-    return isInlineScheme(url.scheme()) || isDocumentViewerScheme(url.scheme()) ||
-           net::isLoadableAddress(fromQString(url.toString()));
+    return isInlineScheme(url.scheme()) || net::isLoadableAddress(fromQString(url.toString()));
 }
 
 NavigationAction::Type navigationActionType(engine::NavigationKind kind) {

@@ -18,13 +18,8 @@ bool isInlineScheme(const QString& scheme);
 // Schemes that reach into the device or the engine itself: refused without asking anyone.
 bool isLocalScheme(const QString& scheme);
 
-// The scheme of the engine's own document viewer, whose frames and bundled files a page
-// showing a PDF loads.
-bool isDocumentViewerScheme(const QString& scheme);
-
 NavigationAction::Type navigationActionType(engine::NavigationKind kind);
-// Whether a page may fetch an address: inline content and the document viewer's own files,
-// else what passes the address gate.
+// Whether a page may fetch an address: inline content, else what passes the address gate.
 bool mayPageFetch(const QUrl& url);
 // A script's result as JSON (null for what JSON cannot hold).
 json::Json jsonFromScriptValue(const QVariant& value);

@@ -38,18 +38,15 @@ class RequestGate : public QWebEngineUrlRequestInterceptor {
     std::function<bool(const QUrl&)> mayFetch_;
 };
 
-void showDocuments(QWebEngineSettings* settings, bool on) {
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, on);
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, on);
-}
-
 void harden(QWebEngineSettings* settings) {
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    showDocuments(settings, false);
+    // PDFs are drawn by the document view itself: no plug-in of the engine runs.
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
 }
 
 // The pages of the application's one profile share one renderer process where the engine
@@ -146,7 +143,6 @@ class ViewPage : public Page {
     void setJavaScriptEnabled(bool enabled) override {
         page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
     }
-    void setShowsDocuments(bool on) override { showDocuments(page_->settings(), on); }
     QUrl url() const override { return page_->url(); }
     QSizeF contentsSize() const override { return page_->contentsSize(); }
     // On the graphics card the page is drawn into a scene of its own, which a grab of the

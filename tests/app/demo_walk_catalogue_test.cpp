@@ -28,7 +28,7 @@
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/web_view.h"
 #include "platform/ui/window.h"
-#include "tests/support/platform_test.h"
+#include "tests/support/demo_walk.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/web_paint.h"
 
@@ -40,68 +40,17 @@ using namespace std::chrono_literals;
 // The catalogues as `make run` serves them: the executable's own start with its embedded
 // demo API, a farmer signed in through the sign-in screen, and every catalogue row of the
 // menu walked as a person walks it.
-class DemoWalkCatalogueTest : public PlatformTest {
+class DemoWalkCatalogueTest : public DemoWalk {
   protected:
     void SetUp() override {
-        PlatformTest::SetUp();
-        api::resetModuleStateForTesting();
-        catalogue::resetCatalogueStateForTesting();
-        ui::Application::shared().setOpensExternally(false);
-        started_ = app::startApplication(std::nullopt);
-        runPending();
-        settle();
-        signIn("05550000001");
-    }
-    void TearDown() override {
-        settle();
-        if (started_.launched.window)
-            started_.launched.window->setHidden(true);
-        started_.launched = {};
-        ui::Application::shared().reset();
-        PlatformTest::TearDown();
-        started_.demoApi.reset();
-    }
-
-    std::shared_ptr<shell::RootViewController> root() const {
-        return std::dynamic_pointer_cast<shell::RootViewController>(
-            started_.launched.window->rootViewController());
-    }
-    std::shared_ptr<ui::NavigationController> content() const {
-        return std::dynamic_pointer_cast<ui::NavigationController>(root()->contentViewController());
-    }
-    template <class Screen>
-    std::shared_ptr<Screen> top() const {
-        return std::dynamic_pointer_cast<Screen>(content()->topViewController());
-    }
-    std::shared_ptr<ui::AlertController> alert() const {
-        return std::dynamic_pointer_cast<ui::AlertController>(
-            started_.launched.window->topPresentedViewController());
-    }
-    void wait(std::chrono::milliseconds time = 1500ms) { advanceAndSettle(time); }
-
-    void closePresented() {
-        for (int guard = 0; guard < 5; ++guard) {
-            auto shown = started_.launched.window->topPresentedViewController();
-            if (!shown || shown == root())
-                return;
-            shown->presentingViewController()->dismissViewController(false);
-            wait(500ms);
-        }
-    }
-
-    void signIn(const std::string& number) {
-        auto login = top<shell::LoginViewController>();
-        ASSERT_TRUE(login) << "not on the sign-in screen";
-        login->txtLoginPhone->type(number);
-        login->btnLoginGetCode->tap();
-        settle();
-        ASSERT_FALSE(login->viewLoginCode->isHidden());
-        login->txtLoginCode->type("123456");
-        login->btnLoginValidate->tap();
-        settle();
-        wait(3s);
+        DemoWalk::SetUp();
+        signIn(kDemoFarmer);
         closePresented();
         ASSERT_EQ(content()->topViewController()->storyboardIdentifier(), "firstViewController");
+    }
+
+    std::shared_ptr<ui::AlertController> alert() const {
+        return presentedOnTop<ui::AlertController>();
     }
 
     // Opens the menu's row whose name starts with name.
@@ -121,15 +70,6 @@ class DemoWalkCatalogueTest : public PlatformTest {
         for (const auto& entry : menu->menuListArr)
             names += "[" + entry.name + "]";
         FAIL() << "no menu row " << name << " among " << names;
-    }
-
-    std::string shot(const std::string& name) const {
-        const auto folder = std::filesystem::path(VLM_BUILD_DIR) / "screenshots";
-        std::filesystem::create_directories(folder);
-        return (folder / (name + ".png")).string();
-    }
-    bool grab(const std::string& name) const {
-        return grabWhenPainted(*started_.launched.window, shot(name));
     }
 
     // Opens every block of the seed detail in turn, then its first document, then calls the
@@ -153,18 +93,9 @@ class DemoWalkCatalogueTest : public PlatformTest {
         wait();
         auto document = top<catalogue::MaizeDocumentViewController>();
         ASSERT_TRUE(document);
-        EXPECT_TRUE(runUntil(
-            [&] { return !document->webView->isLoading() && !document->webView->url().empty(); },
-            60s));
-        // The page is the engine's document viewer showing the PDF, not a refused download.
-        std::optional<json::Json> viewerShown;
-        document->webView->evaluateJavaScript(
-            "document.querySelector('embed[type=\"application/pdf\"]') !== null",
-            [&](const std::optional<json::Json>& result, const std::optional<std::string>&) {
-                viewerShown = result.value_or(json::Json(false));
-            });
-        ASSERT_TRUE(runUntil([&] { return viewerShown.has_value(); }));
-        EXPECT_EQ(*viewerShown, json::Json(true));
+        // The PDF's pages are drawn, not a refused download or an empty page.
+        EXPECT_TRUE(documentShows(*document->documentView));
+        EXPECT_GT(document->documentView->pdfPageCount(), 0);
         EXPECT_TRUE(grab(prefix + "_seed_document"));
         content()->popViewController(false);
         wait();
@@ -178,8 +109,6 @@ class DemoWalkCatalogueTest : public PlatformTest {
         wait(500ms);
         EXPECT_EQ(ui::Application::shared().openedURLs().back(), "tel://05321234567");
     }
-
-    app::StartedApplication started_;
 };
 
 TEST_F(DemoWalkCatalogueTest, PlantProtectionFilterResultsAndDetail) {

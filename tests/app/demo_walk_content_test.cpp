@@ -30,7 +30,7 @@
 #include "platform/ui/player_view_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/web_view.h"
-#include "tests/support/platform_test.h"
+#include "tests/support/demo_walk.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/web_paint.h"
 
@@ -42,67 +42,14 @@ using namespace std::chrono_literals;
 // The content screens as `make run` shows them: the executable's own start against the
 // embedded demo API, a farmer signed in, each screen opened from the menu's identifiers and
 // worked as a person would.
-class DemoWalkContentTest : public PlatformTest {
+class DemoWalkContentTest : public DemoWalk {
   protected:
     void SetUp() override {
-        PlatformTest::SetUp();
-        api::resetModuleStateForTesting();
-        catalogue::resetCatalogueStateForTesting();
-        ui::Application::shared().setOpensExternally(false);
-        started_ = app::startApplication(std::nullopt);
-        runPending();
-        settle();
-        signIn();
-    }
-    void TearDown() override {
-        settle();
-        if (started_.launched.window)
-            started_.launched.window->setHidden(true);
-        started_.launched = {};
-        ui::Application::shared().reset();
-        PlatformTest::TearDown();
-        started_.demoApi.reset();
-    }
-
-    void signIn() {
-        auto login = top<shell::LoginViewController>();
-        ASSERT_TRUE(login);
-        login->txtLoginPhone->type("05550000001");
-        login->btnLoginGetCode->tap();
-        settle();
-        login->txtLoginCode->type("123456");
-        login->btnLoginValidate->tap();
-        settle();
-        wait(3s);
+        DemoWalk::SetUp();
+        signIn(kDemoFarmer);
         closePresented();
     }
 
-    std::shared_ptr<shell::RootViewController> root() const {
-        return std::dynamic_pointer_cast<shell::RootViewController>(
-            started_.launched.window->rootViewController());
-    }
-    std::shared_ptr<ui::NavigationController> content() const {
-        return std::dynamic_pointer_cast<ui::NavigationController>(root()->contentViewController());
-    }
-    template <class Screen>
-    std::shared_ptr<Screen> top() const {
-        return std::dynamic_pointer_cast<Screen>(content()->topViewController());
-    }
-    template <class Screen>
-    std::shared_ptr<Screen> presentedOnTop() const {
-        return std::dynamic_pointer_cast<Screen>(
-            started_.launched.window->topPresentedViewController());
-    }
-    void wait(std::chrono::milliseconds time = 1500ms) { advanceAndSettle(time); }
-    void closePresented() {
-        for (int guard = 0; guard < 5; ++guard) {
-            auto shown = started_.launched.window->topPresentedViewController();
-            if (!shown || shown == root())
-                return;
-            shown->presentingViewController()->dismissViewController(false);
-            wait(500ms);
-        }
-    }
     template <class Screen>
     std::shared_ptr<Screen> open(const char* identifier) {
         closePresented();
@@ -126,8 +73,6 @@ class DemoWalkContentTest : public PlatformTest {
         EXPECT_TRUE(grabWhenPainted(*started_.launched.window, (folder / (name + ".png")).string()))
             << name;
     }
-
-    app::StartedApplication started_;
 };
 
 TEST_F(DemoWalkContentTest, NewsPagesOnAndOpensAnArticle) {

@@ -22,7 +22,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/mail_composer.h"
 #include "platform/ui/navigation_controller.h"
-#include "tests/support/platform_test.h"
+#include "tests/support/demo_walk.h"
 
 // The demo farmer, as `make run` serves the app, reaches the forecast and a day's hours from
 // the home screen, and the grants and the market prices from the menu's screens.
@@ -31,73 +31,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class DemoWalkFarmTest : public PlatformTest {
+class DemoWalkFarmTest : public DemoWalk {
   protected:
     void SetUp() override {
-        PlatformTest::SetUp();
-        api::resetModuleStateForTesting();
-        catalogue::resetCatalogueStateForTesting();
-        ui::Application::shared().setOpensExternally(false);
         ui::MailComposeViewController::setCanSendMailForTesting(true);
-        started_ = app::startApplication(std::nullopt);
-        runPending();
-        settle();
+        DemoWalk::SetUp();
     }
     void TearDown() override {
-        settle();
+        DemoWalk::TearDown();
         ui::MailComposeViewController::setCanSendMailForTesting(std::nullopt);
-        if (started_.launched.window)
-            started_.launched.window->setHidden(true);
-        started_.launched = {};
-        ui::Application::shared().reset();
-        PlatformTest::TearDown();
-        started_.demoApi.reset();
-    }
-
-    std::shared_ptr<shell::RootViewController> root() const {
-        return std::dynamic_pointer_cast<shell::RootViewController>(
-            started_.launched.window->rootViewController());
-    }
-    std::shared_ptr<ui::NavigationController> content() const {
-        return std::dynamic_pointer_cast<ui::NavigationController>(root()->contentViewController());
-    }
-    template <class Screen>
-    std::shared_ptr<Screen> top() const {
-        return std::dynamic_pointer_cast<Screen>(content()->topViewController());
-    }
-    void wait(std::chrono::milliseconds time = 1500ms) { advanceAndSettle(time); }
-
-    void closePresented() {
-        for (int guard = 0; guard < 5; ++guard) {
-            auto shown = started_.launched.window->topPresentedViewController();
-            if (!shown || shown == root())
-                return;
-            shown->presentingViewController()->dismissViewController(false);
-            wait(500ms);
-        }
     }
 
     void signInAsTheDemoFarmer() {
-        auto login = top<shell::LoginViewController>();
-        ASSERT_TRUE(login) << "not on the sign-in screen";
-        login->txtLoginPhone->type("05550000001");
-        login->btnLoginGetCode->tap();
-        settle();
-        login->txtLoginCode->type("123456");
-        login->btnLoginValidate->tap();
-        settle();
-        wait(3s);
+        signIn(kDemoFarmer);
         closePresented();
         ASSERT_TRUE(top<farm::ViewController>());
     }
-
-    void open(const char* identifier) {
-        closePresented();
-        ASSERT_TRUE(shell::showAsContent(*root()->leftMenuViewController(), identifier));
-        wait();
-    }
-
-    app::StartedApplication started_;
 };
 
 TEST_F(DemoWalkFarmTest, ForecastHoursGrantsAndPricesOfTheDemoFarmer) {
@@ -145,9 +94,11 @@ TEST_F(DemoWalkFarmTest, ForecastHoursGrantsAndPricesOfTheDemoFarmer) {
     docs->tblDocs->selectRow({0, 0});
     wait();
     auto document = std::dynamic_pointer_cast<farm::GrantDocDetailViewController>(
-        started_.launched.window->topPresentedViewController());
+        window()->topPresentedViewController());
     ASSERT_TRUE(document);
-    EXPECT_TRUE(runUntil([&] { return !document->isLoading(); }, 60s)) << "the PDF did not load";
+    EXPECT_TRUE(documentShows(*document->documentView)) << "the PDF did not show";
+    EXPECT_GT(document->documentView->pdfPageCount(), 0);
+    EXPECT_TRUE(runUntil([&] { return !document->isLoading(); }, 60s));
     EXPECT_TRUE(document->lblUnavailable->isHidden());
     document->sendMail();
     settle();

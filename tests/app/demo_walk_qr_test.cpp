@@ -23,7 +23,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "tests/qr/qr_driver.h"
-#include "tests/support/platform_test.h"
+#include "tests/support/demo_walk.h"
 #include "tests/support/screen_text.h"
 
 namespace vlm::testing {
@@ -38,50 +38,24 @@ std::string codePicture(const std::string& file) {
 
 // A QR sale and a farmer's scan in the demo as `make run` serves it, with the pictures of the
 // demo's codes chosen as the camera's frames.
-class DemoWalkQrTest : public PlatformTest {
+class DemoWalkQrTest : public DemoWalk {
   protected:
     void SetUp() override {
-        PlatformTest::SetUp();
-        api::resetModuleStateForTesting();
-        catalogue::resetCatalogueStateForTesting();
         media::setCameraAccessForTesting(media::CameraAccess::NoCamera);
-        ui::Application::shared().setOpensExternally(false);
-        started_ = app::startApplication(std::nullopt);
-        runPending();
-        settle();
+        DemoWalk::SetUp();
     }
     void TearDown() override {
-        settle();
-        if (started_.launched.window)
-            started_.launched.window->setHidden(true);
-        started_.launched = {};
-        ui::Application::shared().reset();
+        DemoWalk::TearDown();
         media::setCameraAccessForTesting(std::nullopt);
-        PlatformTest::TearDown();
-        started_.demoApi.reset();
     }
 
-    std::shared_ptr<shell::RootViewController> root() const {
-        return std::dynamic_pointer_cast<shell::RootViewController>(
-            started_.launched.window->rootViewController());
-    }
     std::shared_ptr<ui::ViewController> contentTop() const {
-        auto navigation =
-            std::dynamic_pointer_cast<ui::NavigationController>(root()->contentViewController());
+        auto navigation = content();
         return navigation ? navigation->topViewController() : nullptr;
     }
-    void wait(std::chrono::milliseconds time = 1500ms) { advanceAndSettle(time); }
 
     void signIn(const std::string& number) {
-        auto login = std::dynamic_pointer_cast<shell::LoginViewController>(contentTop());
-        ASSERT_TRUE(login) << "not on the sign-in screen";
-        login->txtLoginPhone->type(number);
-        login->btnLoginGetCode->tap();
-        settle();
-        login->txtLoginCode->type("123456");
-        login->btnLoginValidate->tap();
-        settle();
-        wait(3s);
+        DemoWalk::signIn(number);
         closeEverythingPresented();
     }
 
@@ -113,8 +87,6 @@ class DemoWalkQrTest : public PlatformTest {
         settle();
         wait();
     }
-
-    app::StartedApplication started_;
 };
 
 TEST_F(DemoWalkQrTest, ADealerSellsAndAFarmerScansWithTheDemoPictures) {

@@ -27,7 +27,7 @@
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
-#include "tests/support/platform_test.h"
+#include "tests/support/demo_walk.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/web_paint.h"
 
@@ -39,16 +39,10 @@ using namespace std::chrono_literals;
 // The questions and surveys of the demo as `make run` serves them, walked as a person would:
 // a farmer asks with a picture, follows and answers the conversation, takes a survey to its
 // end and reads the draw results; a dealer then closes the question.
-class DemoWalkQuestionsTest : public PlatformTest {
+class DemoWalkQuestionsTest : public DemoWalk {
   protected:
     void SetUp() override {
-        PlatformTest::SetUp();
-        api::resetModuleStateForTesting();
-        catalogue::resetCatalogueStateForTesting();
-        ui::Application::shared().setOpensExternally(false);
-        started_ = app::startApplication(std::nullopt);
-        runPending();
-        settle();
+        DemoWalk::SetUp();
         picture_ = std::filesystem::temp_directory_path() / "vlm-walk-tarla.jpg";
         std::ofstream(picture_, std::ios::binary)
             << ui::Image::filled({320, 240}, ui::Color::rgb255(120, 185, 48)).jpegData(0.9);
@@ -57,66 +51,11 @@ class DemoWalkQuestionsTest : public PlatformTest {
     void TearDown() override {
         media::ImagePicker::setChoiceForTesting(std::nullopt);
         std::filesystem::remove(picture_);
-        settle();
-        if (started_.launched.window)
-            started_.launched.window->setHidden(true);
-        started_.launched = {};
-        ui::Application::shared().reset();
-        PlatformTest::TearDown();
-        started_.demoApi.reset();
-    }
-
-    devserver::Server& demo() { return *started_.demoApi; }
-    std::shared_ptr<shell::RootViewController> root() const {
-        return std::dynamic_pointer_cast<shell::RootViewController>(
-            started_.launched.window->rootViewController());
-    }
-    std::shared_ptr<ui::NavigationController> content() const {
-        return std::dynamic_pointer_cast<ui::NavigationController>(root()->contentViewController());
-    }
-    template <class Screen>
-    std::shared_ptr<Screen> top() const {
-        return std::dynamic_pointer_cast<Screen>(content()->topViewController());
-    }
-    template <class Screen>
-    std::shared_ptr<Screen> presentedOnTop() const {
-        return std::dynamic_pointer_cast<Screen>(
-            started_.launched.window->topPresentedViewController());
-    }
-    void wait(std::chrono::milliseconds time = 1500ms) { advanceAndSettle(time); }
-
-    void closePresented() {
-        for (int guard = 0; guard < 5; ++guard) {
-            auto shown = started_.launched.window->topPresentedViewController();
-            if (!shown || shown == root())
-                return;
-            shown->presentingViewController()->dismissViewController(false);
-            wait(500ms);
-        }
+        DemoWalk::TearDown();
     }
 
     void signIn(const std::string& number) {
-        auto login = top<shell::LoginViewController>();
-        ASSERT_TRUE(login) << "not on the sign-in screen";
-        login->txtLoginPhone->type(number);
-        login->btnLoginGetCode->tap();
-        settle();
-        login->txtLoginCode->type("123456");
-        login->btnLoginValidate->tap();
-        settle();
-        wait(3s);
-        closePresented();
-        ASSERT_FALSE(top<shell::LoginViewController>()) << "still on the sign-in screen";
-    }
-
-    void signOut() {
-        closePresented();
-        auto menu = std::dynamic_pointer_cast<shell::LeftMenuViewController>(
-            root()->leftMenuViewController());
-        ASSERT_TRUE(menu);
-        menu->logout();
-        settle();
-        wait();
+        DemoWalk::signIn(number);
         closePresented();
     }
 
@@ -151,7 +90,6 @@ class DemoWalkQuestionsTest : public PlatformTest {
         return -1;
     }
 
-    app::StartedApplication started_;
     std::filesystem::path picture_;
 };
 

@@ -29,7 +29,7 @@
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/web_view.h"
-#include "tests/support/platform_test.h"
+#include "tests/support/demo_walk.h"
 
 namespace vlm::testing {
 namespace {
@@ -62,84 +62,8 @@ void collectAddresses(const json::Json& value, std::set<std::string>& found) {
 // The demo as `make run` serves it: the executable's own start (embedded demo API, the build
 // settings pointed at it, the launch), signed in through the sign-in screen, every screen of
 // the user's menu opened and the ways into pictures and documents followed.
-class DemoWalkTest : public PlatformTest {
+class DemoWalkTest : public DemoWalk {
   protected:
-    void SetUp() override {
-        PlatformTest::SetUp();
-        api::resetModuleStateForTesting();
-        catalogue::resetCatalogueStateForTesting();
-        ui::Application::shared().setOpensExternally(false);
-        started_ = app::startApplication(std::nullopt);
-        runPending();
-        settle();
-    }
-    void TearDown() override {
-        settle();
-        if (started_.launched.window)
-            started_.launched.window->setHidden(true);
-        started_.launched = {};
-        ui::Application::shared().reset();
-        PlatformTest::TearDown();
-        started_.demoApi.reset();
-    }
-
-    devserver::Server& demo() { return *started_.demoApi; }
-
-    std::shared_ptr<shell::RootViewController> root() const {
-        return std::dynamic_pointer_cast<shell::RootViewController>(
-            started_.launched.window->rootViewController());
-    }
-    std::shared_ptr<ui::NavigationController> content() const {
-        return std::dynamic_pointer_cast<ui::NavigationController>(root()->contentViewController());
-    }
-    template <class Screen>
-    std::shared_ptr<Screen> top() const {
-        return std::dynamic_pointer_cast<Screen>(content()->topViewController());
-    }
-    template <class Screen>
-    std::shared_ptr<Screen> presentedOnTop() const {
-        return std::dynamic_pointer_cast<Screen>(
-            started_.launched.window->topPresentedViewController());
-    }
-
-    void wait(std::chrono::milliseconds time = 1500ms) { advanceAndSettle(time); }
-
-    // Alerts and panels over the root are closed, as a person closes them.
-    void closePresented() {
-        for (int guard = 0; guard < 5; ++guard) {
-            auto shown = started_.launched.window->topPresentedViewController();
-            if (!shown || shown == root())
-                return;
-            shown->presentingViewController()->dismissViewController(false);
-            wait(500ms);
-        }
-    }
-
-    void signIn(const std::string& number) {
-        auto login = top<shell::LoginViewController>();
-        ASSERT_TRUE(login) << "not on the sign-in screen";
-        login->txtLoginPhone->type(number);
-        login->btnLoginGetCode->tap();
-        settle();
-        ASSERT_FALSE(login->viewLoginCode->isHidden());
-        login->txtLoginCode->type("123456");
-        login->btnLoginValidate->tap();
-        settle();
-        wait(3s);
-        ASSERT_FALSE(top<shell::LoginViewController>()) << "still on the sign-in screen";
-    }
-
-    void signOut() {
-        closePresented();
-        auto menu = std::dynamic_pointer_cast<shell::LeftMenuViewController>(
-            root()->leftMenuViewController());
-        ASSERT_TRUE(menu);
-        menu->logout();
-        settle();
-        wait();
-        closePresented();
-    }
-
     // Every row of the menu, one after the other.
     std::vector<std::string> openEveryMenuRow() {
         std::vector<std::string> shown;
@@ -157,10 +81,14 @@ class DemoWalkTest : public PlatformTest {
         return shown;
     }
 
-    // A document's load finishes in its web view.
+    // A page's load finishes in its web view.
     void expectLoaded(ui::WebView& page, const std::string& what) {
         EXPECT_TRUE(runUntil([&] { return !page.isLoading() && !page.url().empty(); }, 60s))
             << what << " did not load";
+    }
+    // A document shows, its pages drawn when it is a PDF.
+    void expectShown(ui::DocumentView& document, const std::string& what) {
+        EXPECT_TRUE(documentShows(document)) << what << " did not show";
     }
 
     // Every address that a demo reply carries is served, and every picture among them,
@@ -213,8 +141,6 @@ class DemoWalkTest : public PlatformTest {
         EXPECT_TRUE(runUntil([&] { return response.has_value(); })) << url;
         return response.value_or(net::HttpResponse{});
     }
-
-    app::StartedApplication started_;
 };
 
 TEST_F(DemoWalkTest, FarmerAndDealerSeeEveryScreenWithItsPicturesAndDocuments) {
@@ -232,7 +158,8 @@ TEST_F(DemoWalkTest, FarmerAndDealerSeeEveryScreenWithItsPicturesAndDocuments) {
         home->didSelectItem(*home->collFarms, {0, card});
         wait();
         if (auto document = presentedOnTop<farm::DocumentViewController>()) {
-            expectLoaded(*document->webViewDocument, "the period document");
+            expectShown(*document->documentView, "the period document");
+            EXPECT_GT(document->documentView->pdfPageCount(), 0) << "the period document is a PDF";
             EXPECT_TRUE(document->lblUnavailable->isHidden());
         } else {
             auto detail = presentedOnTop<farm::ProductDetailViewController>();
@@ -244,7 +171,7 @@ TEST_F(DemoWalkTest, FarmerAndDealerSeeEveryScreenWithItsPicturesAndDocuments) {
             wait();
             auto disease = presentedOnTop<farm::DocumentViewController>();
             ASSERT_TRUE(disease) << "the disease card opened nothing";
-            expectLoaded(*disease->webViewDocument, "the disease document");
+            expectShown(*disease->documentView, "the disease document");
         }
         closePresented();
     }
@@ -277,7 +204,7 @@ TEST_F(DemoWalkTest, FarmerAndDealerSeeEveryScreenWithItsPicturesAndDocuments) {
         wait();
         auto viewer = top<catalogue::DocumentViewerViewController>();
         ASSERT_TRUE(viewer) << "document " << row << " opened nothing";
-        expectLoaded(*viewer->webView, "product document " + std::to_string(row));
+        expectShown(*viewer->documentView, "product document " + std::to_string(row));
         content()->popViewController(false);
         wait();
     }

@@ -76,7 +76,8 @@ TEST_F(DocumentViewerViewControllerTest, ShowsDocumentTitleAndLoadsDocumentAddre
     EXPECT_TRUE(overlayShown());
     ASSERT_TRUE(runUntil([&] { return !overlayShown(); }));
     EXPECT_EQ(viewer->webView->url(), address);
-    EXPECT_EQ(stub().requests().size(), 1u);
+    // The viewer's fetch, which tells a PDF from a page, then the page's own load.
+    EXPECT_EQ(stub().requests().size(), 2u);
 }
 
 TEST_F(DocumentViewerViewControllerTest, FailedLoadHidesOverlay) {

@@ -1,5 +1,6 @@
-// A document that is a PDF shows its text in the document viewer: the generated PDF's text is
-// drawn where the PDF places it, and a PDF without that text draws nothing there.
+// A document that is a PDF shows its pages in the document viewer: the generated PDF's text
+// is drawn where the PDF places it, a PDF without that text draws nothing there, and a PDF is
+// known by its first bytes as well as by its content type.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +38,7 @@ struct PdfCase {
     const char* name;
     std::string title;
     std::vector<std::string> lines;
+    std::string contentType;
     bool drawsText;
     friend void PrintTo(const PdfCase& pdf, std::ostream* os) { *os << pdf.name; }
 };
@@ -78,23 +80,23 @@ class DocumentPdfTextTest : public testing::PlatformTest,
     std::shared_ptr<DocumentViewController> viewer;
 };
 
-// Off while the fault stands: headless, the engine's viewer draws its grey backdrop for the
-// PDF but never the page itself, so the text is not drawn (the page-drawn wait below fails).
-TEST_P(DocumentPdfTextTest, DISABLED_TextOfThePdfIsDrawnWhereThePdfPlacesIt) {
+TEST_P(DocumentPdfTextTest, TextOfThePdfIsDrawnWhereThePdfPlacesIt) {
     const PdfCase& pdf = GetParam();
-    stub->server().onPath("/docs/period.pdf", Reply::bytes(devserver::demoPdf(pdf.title, pdf.lines),
-                                                           "application/pdf"));
+    stub->server().onPath("/docs/period.pdf",
+                          Reply::bytes(devserver::demoPdf(pdf.title, pdf.lines), pdf.contentType));
     present(stub->rootAddress() + "/docs/period.pdf");
     ASSERT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }));
     ASSERT_TRUE(viewer->lblUnavailable->isHidden()) << "the PDF loads";
+    EXPECT_EQ(viewer->documentView->pdfPageCount(), 1);
+    EXPECT_FALSE(viewer->webViewDocument->isRealized()) << "the web engine shows no PDF";
 
     const auto folder = std::filesystem::path(VLM_BUILD_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
     const std::string shot = (folder / (std::string("document_pdf_") + pdf.name + ".png")).string();
-    const ui::Rect view = viewer->webViewDocument->bounds();
+    const ui::Rect view = viewer->documentView->bounds();
     // The viewer draws its grey backdrop, then the white page on it.
     auto pageShows = [&] {
-        return testing::grabWhenPainted(*viewer->webViewDocument, shot) &&
+        return testing::grabWhenPainted(*viewer->documentView, shot) &&
                testing::greyShareOfPicture(shot, kBackdropLow, kBackdropHigh) > 0.02 &&
                testing::greyShareOfPicture(shot, kPaperLow, 255) > 0.3;
     };
@@ -107,15 +109,27 @@ TEST_P(DocumentPdfTextTest, DISABLED_TextOfThePdfIsDrawnWhereThePdfPlacesIt) {
     EXPECT_EQ(testing::greyShareOfPicture(shot, 0, kInkHigh, lower), 0) << shot;
 }
 
+const std::vector<std::string> kPeriodLines{"Bu dönemde sulamaya dikkat edilmelidir.",
+                                            "Yaprak biti görülürse ilaçlama yapılmalıdır.",
+                                            "Gübreleme: dekara 20 kg."};
+
 INSTANTIATE_TEST_SUITE_P(Pdfs, DocumentPdfTextTest,
-                         ::testing::Values(PdfCase{"WithText",
-                                                   "Çiçeklenme Dönemi",
-                                                   {"Bu dönemde sulamaya dikkat edilmelidir.",
-                                                    "Yaprak biti görülürse ilaçlama yapılmalıdır.",
-                                                    "Gübreleme: dekara 20 kg."},
-                                                   true},
-                                           PdfCase{"WithoutText", "", {}, false}),
+                         ::testing::Values(PdfCase{"WithText", "Çiçeklenme Dönemi", kPeriodLines,
+                                                   "application/pdf", true},
+                                           PdfCase{"WithoutText", "", {}, "application/pdf", false},
+                                           PdfCase{"KnownByItsBytes", "Çiçeklenme Dönemi",
+                                                   kPeriodLines, "application/octet-stream", true}),
                          vlm::testing::CaseName{});
+
+// A reply that says it is a PDF but does not open as one says so instead of a blank page.
+TEST_F(DocumentPdfTextTest, BrokenPdfSaysUnavailable) {
+    stub->server().onPath("/docs/period.pdf",
+                          Reply::bytes("%PDF-1.4\nno objects follow", "application/pdf"));
+    present(stub->rootAddress() + "/docs/period.pdf");
+    ASSERT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }, 30s));
+    EXPECT_FALSE(viewer->lblUnavailable->isHidden());
+    EXPECT_EQ(viewer->documentView->pdfPageCount(), 0);
+}
 
 }  // namespace
 }  // namespace vlm::farm

@@ -87,7 +87,8 @@ TEST_F(DocumentViewControllerTest, TitleAndAddressSetBeforePresentationShowAsBar
     EXPECT_TRUE(overlayShown()) << "the overlay shows while the document loads";
     ASSERT_TRUE(waitForOverlayToGo());
     EXPECT_EQ(viewer->webViewDocument->url(), documentAddress());
-    EXPECT_EQ(stub->requests().size(), 1u);
+    // The viewer's fetch, which tells a PDF from a page, then the page's own load.
+    EXPECT_EQ(stub->requests().size(), 2u);
     EXPECT_TRUE(viewer->lblUnavailable->isHidden());
     EXPECT_FALSE(viewer->webViewDocument->scrollBounces());
     EXPECT_TRUE(runUntil([&] { return viewer->webViewDocument->contentSize().height > 3000; }))
