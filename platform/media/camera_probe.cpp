@@ -1,5 +1,6 @@
 #include "platform/media/camera_probe.h"
 
+#include "platform/media/multimedia_backend_p.h"
 #include "platform/media/multimedia_loader_p.h"
 
 namespace vlm::media {

@@ -14,6 +14,7 @@
 #include "platform/foundation/log.h"
 #include "platform/media/camera_probe.h"
 #include "platform/media/code_reader_p.h"
+#include "platform/media/multimedia_backend_p.h"
 #include "platform/media/multimedia_loader_p.h"
 #include "platform/ui/image_p.h"
 #include "platform/ui/view_p.h"

@@ -1,5 +1,7 @@
 #include "platform/media/multimedia_loader_p.h"
 
+#include "platform/media/multimedia_backend_p.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/media/multimedia_backend_p.h"
+namespace vlm::media::backend {
+class Backend;  // platform/media/multimedia_backend_p.h
+}
 
 namespace vlm::media {
 

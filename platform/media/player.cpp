@@ -9,6 +9,7 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/media/multimedia_backend_p.h"
 #include "platform/media/multimedia_loader_p.h"
 #include "platform/media/player_p.h"
 #include "platform/media/player_stream_p.h"
