@@ -12,8 +12,7 @@ target_compile_options(vlm_bench_support PRIVATE ${VLM_WARNINGS})
 # The yardsticks are plain Qt (a bare window, a QTableView, a bare network manager), so the
 # benchmarks may use Qt directly; the application code they drive still cannot.
 target_link_libraries(vlm_bench_support PUBLIC vlm_app vlm_devserver benchmark::benchmark
-  Qt6::Core Qt6::Network Qt6::Gui Qt6::Widgets Qt6::WebEngineCore Qt6::WebEngineWidgets
-  Qt6::Multimedia)
+  Qt6::Core Qt6::Network Qt6::Gui Qt6::Widgets Qt6::WebEngineCore Qt6::WebEngineWidgets)
 target_compile_definitions(vlm_bench_support PUBLIC VLM_BUILD_DIR="${CMAKE_BINARY_DIR}")
 
 file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
@@ -24,6 +23,9 @@ foreach(source ${BENCH_SOURCES})
   target_compile_options(bench_${name} PRIVATE ${VLM_WARNINGS})
   target_link_libraries(bench_${name} PRIVATE vlm_bench_support)
 endforeach()
+
+# The video benchmark's yardstick plays the file with Qt's player directly.
+target_link_libraries(bench_video_bench PRIVATE Qt6::Multimedia)
 
 # The scanner's yardsticks: ZXing's reader called directly, and libzbar.
 pkg_check_modules(ZBAR REQUIRED IMPORTED_TARGET zbar)

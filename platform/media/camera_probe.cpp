@@ -1,9 +1,7 @@
 #include "platform/media/camera_probe.h"
 
-#include <QCameraDevice>
-#include <QMediaDevices>
-
-#include "platform/media/player_p.h"
+#include "platform/media/multimedia_backend_p.h"
+#include "platform/media/multimedia_loader_p.h"
 
 namespace vlm::media {
 
@@ -18,10 +16,11 @@ std::optional<CameraAccess>& accessForTesting() {
 CameraAccess cameraAccess() {
     if (accessForTesting())
         return *accessForTesting();
-    // Asking for devices loads the media backend: the same one the players use.
-    selectMediaBackend();
-    return QMediaDevices::videoInputs().isEmpty() ? CameraAccess::NoCamera
-                                                  : CameraAccess::Available;
+    // Asking for devices loads the media backend: the same one the players use. Without it
+    // no camera can be used.
+    backend::Backend* media = multimediaBackend();
+    return media != nullptr && media->hasCamera() ? CameraAccess::Available
+                                                  : CameraAccess::NoCamera;
 }
 
 void setCameraAccessForTesting(std::optional<CameraAccess> access) {

@@ -1,16 +1,11 @@
 #include "platform/media/capture_session.h"
 
-#include <QCamera>
 #include <QFileDialog>
 #include <QImage>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QObject>
 #include <QPainter>
 #include <QPointer>
 #include <QThreadPool>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +14,8 @@
 #include "platform/foundation/log.h"
 #include "platform/media/camera_probe.h"
 #include "platform/media/code_reader_p.h"
+#include "platform/media/multimedia_backend_p.h"
+#include "platform/media/multimedia_loader_p.h"
 #include "platform/ui/image_p.h"
 #include "platform/ui/view_p.h"
 
@@ -69,9 +66,7 @@ struct CaptureSession::Impl : std::enable_shared_from_this<CaptureSession::Impl>
     std::unique_ptr<QObject> mainContext = std::make_unique<QObject>();
     QThreadPool decoder;
 
-    std::unique_ptr<QCamera> camera;
-    std::unique_ptr<QMediaCaptureSession> cameraSession;
-    std::unique_ptr<QVideoSink> sink;
+    std::unique_ptr<backend::Camera> camera;
 
     Impl() { decoder.setMaxThreadCount(1); }
     ~Impl() {
@@ -79,28 +74,25 @@ struct CaptureSession::Impl : std::enable_shared_from_this<CaptureSession::Impl>
         mainContext.reset();  // drops results still queued for a session that is gone
     }
 
-    void makeCamera();
+    bool makeCamera();
     // Takes a frame for decoding; false (the frame dropped) while stopped or busy.
     bool accept();
     void decode(QImage picture, bool showDecoded);
-    void decode(QVideoFrame frame);
+    void decode(backend::FrameConversion frame);
     void deliver(const QImage& shown, std::vector<MachineReadableCode> codes);
     void finishDecoding(QImage shown, std::vector<MachineReadableCode> codes);
     void show(const QImage& frame);
 };
 
-void CaptureSession::Impl::makeCamera() {
-    camera = std::make_unique<QCamera>(QMediaDevices::defaultVideoInput());
-    cameraSession = std::make_unique<QMediaCaptureSession>();
-    sink = std::make_unique<QVideoSink>();
-    cameraSession->setCamera(camera.get());
-    cameraSession->setVideoSink(sink.get());
-    QObject::connect(sink.get(), &QVideoSink::videoFrameChanged, mainContext.get(),
-                     [this](const QVideoFrame& frame) { decode(frame); });
-    QObject::connect(camera.get(), &QCamera::errorOccurred, mainContext.get(),
-                     [](QCamera::Error, const QString& text) {
-                         foundation::log("camera: " + text.toStdString());
-                     });
+bool CaptureSession::Impl::makeCamera() {
+    backend::Backend* media = multimediaBackend();
+    if (media == nullptr)
+        return false;
+    // The camera goes before this state (the session's destructor stops and drops it).
+    camera = media->makeCamera(
+        [this](backend::FrameConversion frame) { decode(std::move(frame)); },
+        [](const QString& text) { foundation::log("camera: " + text.toStdString()); });
+    return true;
 }
 
 bool CaptureSession::Impl::accept() {
@@ -126,11 +118,11 @@ void CaptureSession::Impl::decode(QImage picture, bool showDecoded) {
 
 // A camera frame: converted to pixels on the decoder's thread, which keeps the main thread
 // free; the converted frame comes back as the preview's picture.
-void CaptureSession::Impl::decode(QVideoFrame frame) {
+void CaptureSession::Impl::decode(backend::FrameConversion frame) {
     if (!accept())
         return;
-    decoder.start([this, frame]() mutable {
-        QImage picture = frame.toImage();
+    decoder.start([this, frame = std::move(frame)] {
+        QImage picture = frame();
         auto codes = readCodes(picture);
         finishDecoding(std::move(picture), std::move(codes));
     });
@@ -171,8 +163,7 @@ void CaptureSession::Impl::show(const QImage& frame) {
 CaptureSession::CaptureSession() : impl_(std::make_shared<Impl>()) {}
 
 CaptureSession::~CaptureSession() {
-    if (impl_->camera)
-        impl_->camera->stop();
+    impl_->camera.reset();
 }
 
 std::shared_ptr<CaptureSession> CaptureSession::make() {
@@ -184,8 +175,9 @@ CaptureInputResult CaptureSession::addVideoInput() {
         case CameraAccess::Denied:
             return CaptureInputResult::NotAllowed;
         case CameraAccess::Available:
+            if (!impl_->makeCamera())
+                return CaptureInputResult::NoDevice;
             impl_->source = CaptureSource::Camera;
-            impl_->makeCamera();
             break;
         case CameraAccess::NoCamera:
             if (!pictureSourceEnabled())

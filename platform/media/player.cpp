@@ -1,11 +1,6 @@
 #include "platform/media/player.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
 #include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <algorithm>
 #include <optional>
@@ -14,6 +9,8 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/media/multimedia_backend_p.h"
+#include "platform/media/multimedia_loader_p.h"
 #include "platform/media/player_p.h"
 #include "platform/media/player_stream_p.h"
 #include "platform/net/http_client.h"
@@ -27,46 +24,18 @@ constexpr std::size_t kPictureHeaderBytes = 64 * 1024;
 
 }  // namespace
 
-void selectMediaBackend() {
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) {
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    }
-}
-
-Player::Impl::Impl() {
-    selectMediaBackend();
-    mediaPlayer = new QMediaPlayer();
-    // Without a sound device (a headless machine) the video plays silently.
-    if (!QMediaDevices::audioOutputs().isEmpty()) {
-        mediaPlayer->setAudioOutput(new QAudioOutput(mediaPlayer));
-    }
-    QObject::connect(mediaPlayer, &QMediaPlayer::mediaStatusChanged,
-                     [this](QMediaPlayer::MediaStatus changed) { mediaStatusChanged(changed); });
-    QObject::connect(mediaPlayer, &QMediaPlayer::errorOccurred,
-                     [this](QMediaPlayer::Error, const QString& text) {
-                         fail("cannot decode: " + text.toStdString());
-                     });
-    QObject::connect(mediaPlayer, &QMediaPlayer::playbackStateChanged,
-                     [this](QMediaPlayer::PlaybackState) { notify(PlayerEvent::Changed); });
-    QObject::connect(mediaPlayer, &QMediaPlayer::positionChanged,
-                     [this](qint64) { notify(PlayerEvent::Changed); });
-    QObject::connect(mediaPlayer, &QMediaPlayer::durationChanged,
-                     [this](qint64) { notify(PlayerEvent::Changed); });
-}
-
 Player::Impl::~Impl() {
-    // Stopping in the media player's destructor must not reach a half-destroyed player,
-    // and a decoder thread waiting for bytes must be woken before it is joined.
-    QObject::disconnect(mediaPlayer, nullptr, nullptr, nullptr);
+    // A decoder thread waiting for bytes must be woken before the decoder joins it; the
+    // decoder goes before the bytes it reads.
     if (video)
         video->abort();
-    delete mediaPlayer.data();
+    decoder.reset();
 }
 
 void Player::Impl::startStreaming(const std::weak_ptr<Player>& self) {
     auto ready = [self] {
         if (const auto player = self.lock())
-            player->impl().openVideo();
+            player->impl().streamReady();
     };
     auto failed = [self](const std::string& why) {
         if (const auto player = self.lock())
@@ -74,6 +43,26 @@ void Player::Impl::startStreaming(const std::weak_ptr<Player>& self) {
     };
     video = std::make_unique<StreamDevice>(address, std::move(ready), std::move(failed));
     video->start();
+    whenMultimediaBackendLoaded([self](backend::Backend* loaded) {
+        if (const auto player = self.lock())
+            player->impl().backendLoaded(loaded);
+    });
+}
+
+void Player::Impl::backendLoaded(backend::Backend* loaded) {
+    if (status == Status::Failed)
+        return;
+    if (loaded == nullptr)
+        return fail("the media backend is missing");
+    decoder = loaded->makePlayer(this);
+    if (bytesReady)
+        openVideo();
+}
+
+void Player::Impl::streamReady() {
+    bytesReady = true;
+    if (decoder)
+        openVideo();
 }
 
 void Player::Impl::openVideo() {
@@ -84,32 +73,46 @@ void Player::Impl::openVideo() {
         return fail("a picture over the pixel limit");
     // The address is only a name for the decoder's format guess (without its query, which
     // may be signed); the bytes come from the stream.
-    mediaPlayer->setSourceDevice(video.get(),
-                                 QUrl(QString::fromStdString(net::loggableAddress(address))));
+    decoder->setSourceDevice(video.get(),
+                             QUrl(QString::fromStdString(net::loggableAddress(address))));
 }
 
-void Player::Impl::mediaStatusChanged(QMediaPlayer::MediaStatus mediaStatus) {
+void Player::Impl::mediaStatusChanged(backend::MediaStatus mediaStatus) {
     if (status == Status::Failed) {
         return;
     }
     switch (mediaStatus) {
-        case QMediaPlayer::LoadedMedia:
+        case backend::MediaStatus::Loaded:
             if (status == Status::Loading) {
                 status = Status::ReadyToPlay;
                 notify(PlayerEvent::Changed);
                 startWhenWanted();
             }
             break;
-        case QMediaPlayer::EndOfMedia:
+        case backend::MediaStatus::EndOfMedia:
             wantsToPlay = false;
             notify(PlayerEvent::PlayedToEnd);
             break;
-        case QMediaPlayer::InvalidMedia:
+        case backend::MediaStatus::Invalid:
             fail("cannot decode");
             break;
         default:
             break;
     }
+}
+
+void Player::Impl::errorOccurred(const QString& text) {
+    fail("cannot decode: " + text.toStdString());
+}
+
+void Player::Impl::playbackChanged() {
+    notify(PlayerEvent::Changed);
+}
+
+void Player::Impl::frameArrived(const QImage& frame, qint64) {
+    ++framesShown;
+    if (frameReceiver)
+        frameReceiver(frame);
 }
 
 void Player::Impl::fail(const std::string& why) {
@@ -119,14 +122,18 @@ void Player::Impl::fail(const std::string& why) {
     status = Status::Failed;
     error = why;
     wantsToPlay = false;
-    mediaPlayer->stop();
+    if (decoder)
+        decoder->stop();
+    // Nothing more is fetched for a player that cannot play.
+    if (video)
+        video->abort();
     foundation::log("Player: " + net::loggableAddress(address) + " failed: " + why);
     notify(PlayerEvent::Failed);
 }
 
 void Player::Impl::startWhenWanted() {
     if (wantsToPlay && status == Status::ReadyToPlay) {
-        mediaPlayer->play();
+        decoder->play();
     }
 }
 
@@ -147,16 +154,8 @@ void Player::Impl::notify(PlayerEvent event) {
     }
 }
 
-void Player::Impl::setVideoSink(QVideoSink* sink) {
-    QObject::disconnect(frameCounting);
-    mediaPlayer->setVideoSink(sink);
-    if (sink != nullptr) {
-        frameCounting = QObject::connect(sink, &QVideoSink::videoFrameChanged, mediaPlayer,
-                                         [this](const QVideoFrame& frame) {
-                                             if (frame.isValid())
-                                                 ++framesShown;
-                                         });
-    }
+void Player::Impl::setFrameReceiver(std::function<void(const QImage&)> receiver) {
+    frameReceiver = std::move(receiver);
 }
 
 void Player::Impl::setListener(const void* owner, std::function<void(PlayerEvent)> listener) {
@@ -216,7 +215,7 @@ void Player::play() {
 void Player::pause() {
     impl_->wantsToPlay = false;
     if (impl_->status == Status::ReadyToPlay) {
-        impl_->mediaPlayer->pause();
+        impl_->decoder->pause();
     }
     impl_->notify(PlayerEvent::Changed);
 }
@@ -230,23 +229,23 @@ bool Player::isWaitingForData() const {
         return false;
     if (impl_->status == Status::Loading)
         return true;
-    const auto media = impl_->mediaPlayer->mediaStatus();
-    return media == QMediaPlayer::LoadingMedia || media == QMediaPlayer::StalledMedia;
+    const auto media = impl_->decoder->mediaStatus();
+    return media == backend::MediaStatus::Loading || media == backend::MediaStatus::Stalled;
 }
 
 long long Player::position() const {
-    return impl_->mediaPlayer->position();
+    return impl_->decoder ? impl_->decoder->position() : 0;
 }
 
 long long Player::duration() const {
-    return impl_->mediaPlayer->duration();
+    return impl_->decoder ? impl_->decoder->duration() : 0;
 }
 
 void Player::seek(long long position) {
     if (impl_->status != Status::ReadyToPlay)
         return;
     const long long length = duration();
-    impl_->mediaPlayer->setPosition(std::clamp(position, 0LL, length > 0 ? length : 0LL));
+    impl_->decoder->setPosition(std::clamp(position, 0LL, length > 0 ? length : 0LL));
 }
 
 int Player::framesShown() const {

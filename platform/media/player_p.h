@@ -3,8 +3,7 @@
 // Private to platform/: the Qt side of media::Player, reached by the player screen to show
 // the video and follow the player's state.
 
-#include <QMediaPlayer>
-#include <QPointer>
+#include <QImage>
 
 #include <functional>
 #include <memory>
@@ -12,35 +11,39 @@
 #include <utility>
 #include <vector>
 
+#include "platform/media/multimedia_backend_p.h"
 #include "platform/media/player.h"
 #include "platform/media/player_stream_p.h"
 
-class QVideoSink;
-
 namespace vlm::media {
-
-// Picks the decoding backend that works without a display server or sound device (the
-// FFmpeg one) unless QT_MEDIA_BACKEND already names one. Must run before the first media
-// object is made; every maker of one calls it.
-void selectMediaBackend();
 
 enum class PlayerEvent { Changed, PlayedToEnd, Failed };
 
-struct Player::Impl {
-    Impl();
-    ~Impl();
+// The player's state. The decoder comes from the media backend, whose library is loaded off
+// the main thread while the first bytes stream in; the video opens once both are there.
+struct Player::Impl : backend::PlayerClient {
+    Impl() = default;
+    ~Impl() override;
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
     void startStreaming(const std::weak_ptr<Player>& self);
+    void backendLoaded(backend::Backend* loaded);
+    void streamReady();
     void openVideo();
-    void mediaStatusChanged(QMediaPlayer::MediaStatus mediaStatus);
     void fail(const std::string& why);
     void startWhenWanted();
     void notify(PlayerEvent event);
 
-    // Sends the video's frames to sink (one at a time; a later one replaces it, none stops).
-    void setVideoSink(QVideoSink* sink);
+    // backend::PlayerClient:
+    void mediaStatusChanged(backend::MediaStatus mediaStatus) override;
+    void errorOccurred(const QString& text) override;
+    void playbackChanged() override;
+    void frameArrived(const QImage& frame, qint64 startTime) override;
+
+    // Sends the video's frames to receiver (one at a time; a later one replaces it, an
+    // empty one stops).
+    void setFrameReceiver(std::function<void(const QImage&)> receiver);
     // Called after every change, in order of registration; one listener per owner (a later
     // one of the same owner replaces the earlier).
     void setListener(const void* owner, std::function<void(PlayerEvent)> listener);
@@ -49,13 +52,14 @@ struct Player::Impl {
     Status status = Status::Loading;
     std::string error;
     bool wantsToPlay = false;
+    bool bytesReady = false;
     std::function<void()> didPlayToEnd;
     std::function<void(const std::string&)> failure;
     std::vector<std::pair<const void*, std::function<void(PlayerEvent)>>> listeners;
-    QPointer<QMediaPlayer> mediaPlayer;   // owned; made with the player
-    std::unique_ptr<StreamDevice> video;  // the bytes the media player reads
+    std::function<void(const QImage&)> frameReceiver;
+    std::unique_ptr<StreamDevice> video;            // the bytes the decoder reads; outlives it
+    std::unique_ptr<backend::MediaPlayer> decoder;  // none until the backend has loaded
     int framesShown = 0;
-    QMetaObject::Connection frameCounting;
 };
 
 }  // namespace vlm::media

@@ -287,8 +287,15 @@ void StreamDevice::maybeAnnounceReady() {
             return;
     }
     announcedReady_ = true;
-    if (ready_)
-        ready_();
+    // On a turn of its own, never inside the transfer's delivery: the decoder opens the video
+    // on this thread, and its reads wait for the same transfer to deliver more.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (ready_)
+                ready_();
+        },
+        Qt::QueuedConnection);
 }
 
 std::size_t StreamDevice::copyHeld(std::uint64_t pos, char* out, std::size_t maxSize) const {

@@ -1,15 +1,13 @@
 #include "platform/media/video_thumbnail.h"
 
-#include <QMediaPlayer>
-#include <QPointer>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include <QImage>
+
 #include <chrono>
 #include <memory>
 
 #include "platform/foundation/run_loop.h"
-#include "platform/media/player_p.h"
+#include "platform/media/multimedia_backend_p.h"
+#include "platform/media/multimedia_loader_p.h"
 #include "platform/ui/image_p.h"
 
 namespace vlm::media {
@@ -20,81 +18,66 @@ std::size_t inFlight = 0;
 constexpr foundation::Duration kGiveUpAfter = std::chrono::seconds(20);
 
 // One thumbnail: plays the video silently up to the wanted time and keeps the first frame
-// from there on.
-class ThumbnailJob : public std::enable_shared_from_this<ThumbnailJob> {
+// from there on. The decoder comes once the media backend has loaded.
+class ThumbnailJob : public std::enable_shared_from_this<ThumbnailJob>,
+                     public backend::PlayerClient {
   public:
     explicit ThumbnailJob(std::function<void(std::optional<ui::Image>)> completion)
         : completion_(std::move(completion)) {
         ++inFlight;
     }
-    ~ThumbnailJob() {
-        if (player_) {
-            QObject::disconnect(player_, nullptr, nullptr, nullptr);
-            QObject::disconnect(sink_, nullptr, nullptr, nullptr);
-            player_->deleteLater();
-            sink_->deleteLater();
-        }
-        --inFlight;
-    }
+    ~ThumbnailJob() override { --inFlight; }
     ThumbnailJob(const ThumbnailJob&) = delete;
     ThumbnailJob& operator=(const ThumbnailJob&) = delete;
 
     void start(const std::string& path) {
-        selectMediaBackend();
-        player_ = new QMediaPlayer();
-        sink_ = new QVideoSink();
-        player_->setVideoSink(sink_);
         std::weak_ptr<ThumbnailJob> weak = weak_from_this();
         self_ = shared_from_this();
-        QObject::connect(player_, &QMediaPlayer::mediaStatusChanged, player_,
-                         [weak](QMediaPlayer::MediaStatus status) {
-                             if (auto job = weak.lock())
-                                 job->statusChanged(status);
-                         });
-        QObject::connect(player_, &QMediaPlayer::errorOccurred, player_,
-                         [weak](QMediaPlayer::Error, const QString&) {
-                             if (auto job = weak.lock())
-                                 job->finish(std::nullopt);
-                         });
-        QObject::connect(sink_, &QVideoSink::videoFrameChanged, sink_,
-                         [weak](const QVideoFrame& frame) {
-                             if (auto job = weak.lock())
-                                 job->frameArrived(frame);
-                         });
         giveUp_ = foundation::RunLoop::main().schedule(kGiveUpAfter, [weak] {
             if (auto job = weak.lock())
                 job->finish(std::nullopt);
         });
-        player_->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+        whenMultimediaBackendLoaded([weak, path](backend::Backend* loaded) {
+            if (auto job = weak.lock())
+                job->open(loaded, path);
+        });
     }
 
   private:
-    void statusChanged(QMediaPlayer::MediaStatus status) {
+    void open(backend::Backend* loaded, const std::string& path) {
+        if (done_)
+            return;
+        if (loaded == nullptr)
+            return finish(std::nullopt);
+        player_ = loaded->makePlayer(this);
+        player_->setSourceFile(QString::fromStdString(path));
+    }
+
+    // backend::PlayerClient:
+    void mediaStatusChanged(backend::MediaStatus status) override {
         switch (status) {
-            case QMediaPlayer::LoadedMedia: {
+            case backend::MediaStatus::Loaded: {
                 const auto wholeSeconds = player_->duration() / 1000;
                 wantedMs_ = wholeSeconds * 500;
                 player_->setPosition(wantedMs_);
                 player_->play();
                 break;
             }
-            case QMediaPlayer::InvalidMedia:
-            case QMediaPlayer::EndOfMedia:
+            case backend::MediaStatus::Invalid:
+            case backend::MediaStatus::EndOfMedia:
                 finish(std::nullopt);
                 break;
             default:
                 break;
         }
     }
-
-    void frameArrived(const QVideoFrame& frame) {
-        if (!frame.isValid() || frame.startTime() / 1000 + 40 < wantedMs_)
-            return;
-        QImage image = frame.toImage();
-        if (image.isNull())
+    void errorOccurred(const QString&) override { finish(std::nullopt); }
+    void playbackChanged() override {}
+    void frameArrived(const QImage& frame, qint64 startTime) override {
+        if (frame.isNull() || startTime / 1000 + 40 < wantedMs_)
             return;
         auto impl = std::make_shared<ui::Image::Impl>();
-        impl->image = std::move(image);
+        impl->image = frame;
         finish(ui::Image(impl));
     }
 
@@ -105,6 +88,7 @@ class ThumbnailJob : public std::enable_shared_from_this<ThumbnailJob> {
         foundation::RunLoop::main().cancel(giveUp_);
         if (player_)
             player_->stop();
+        // The job (and its decoder) goes on a later turn, never inside the decoder's call.
         auto self = std::move(self_);
         foundation::RunLoop::main().post([self, image = std::move(image)] {
             auto completion = std::move(self->completion_);
@@ -114,8 +98,7 @@ class ThumbnailJob : public std::enable_shared_from_this<ThumbnailJob> {
     }
 
     std::function<void(std::optional<ui::Image>)> completion_;
-    QPointer<QMediaPlayer> player_;
-    QPointer<QVideoSink> sink_;
+    std::unique_ptr<backend::MediaPlayer> player_;
     std::shared_ptr<ThumbnailJob> self_;  // alive until finished
     std::uint64_t giveUp_ = 0;
     qint64 wantedMs_ = 0;

@@ -5,8 +5,6 @@
 #include <QPointer>
 #include <QSlider>
 #include <QVBoxLayout>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QWidget>
 
 #include <algorithm>
@@ -74,41 +72,56 @@ std::shared_ptr<Button> makeControl(const std::string& name, const std::string& 
     return button;
 }
 
+// The frame a video view shows: the latest the player sent, already converted to pixels.
+class VideoSurface : public QObject {
+  public:
+    explicit VideoSurface(QWidget* view) : QObject(view), view_(view) {
+        setObjectName(QStringLiteral("videoSurface"));
+    }
+    void show(const QImage& frame) {
+        current = frame;
+        view_->update();
+    }
+    QImage current;
+
+  private:
+    QWidget* view_;  // the parent
+};
+
 // A view showing the video: the current frame, scaled to fit and centred on black. Frames
 // are painted by the view itself, so the picture shows in any window system, off screen and
-// in a grabbed image alike.
+// in a grabbed image alike. It needs nothing of the media backend, so the screen shows at
+// once while the backend loads.
 std::shared_ptr<View> makeVideoView(Rect frame) {
-    media::selectMediaBackend();
     auto view = View::make(frame);
     view->setName("videoView");
     view->setBackgroundColor(Color::black());
     view->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     View::Impl& impl = view->impl();
-    auto* sink = new QVideoSink(impl.widget());
-    auto current = std::make_shared<QImage>();
-    // A frame may still be on its way when the view goes: the widget is asked, not the view.
-    QPointer<QWidget> widget = impl.widget();
-    QObject::connect(sink, &QVideoSink::videoFrameChanged, impl.widget(),
-                     [current, widget](const QVideoFrame& videoFrame) {
-                         *current = videoFrame.toImage();
-                         if (widget)
-                             widget->update();
-                     });
-    impl.paintContent = [current](QPainter& painter, const QRectF& bounds) {
-        if (current->isNull()) {
+    QPointer<VideoSurface> surface = new VideoSurface(impl.widget());
+    impl.paintContent = [surface](QPainter& painter, const QRectF& bounds) {
+        if (!surface || surface->current.isNull()) {
             return;
         }
-        QSizeF size = current->size();
+        QSizeF size = surface->current.size();
         size.scale(bounds.size(), Qt::KeepAspectRatio);
         const QRectF target(bounds.center() - QPointF(size.width(), size.height()) / 2, size);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, *current);
+        painter.drawImage(target, surface->current);
     };
     return view;
 }
 
-QVideoSink* sinkOf(const View& view) {
-    return view.impl().widget()->findChild<QVideoSink*>(QString(), Qt::FindDirectChildrenOnly);
+// Where the player's frames go for this view; the surface is asked, not the view, since a
+// frame may still be on its way when the view goes.
+std::function<void(const QImage&)> frameReceiverOf(const View& view) {
+    QPointer<VideoSurface> surface =
+        static_cast<VideoSurface*>(view.impl().widget()->findChild<QObject*>(
+            QStringLiteral("videoSurface"), Qt::FindDirectChildrenOnly));
+    return [surface](const QImage& frame) {
+        if (surface)
+            surface->show(frame);
+    };
 }
 
 }  // namespace
@@ -120,7 +133,7 @@ std::shared_ptr<PlayerViewController> PlayerViewController::make() {
 PlayerViewController::~PlayerViewController() {
     // The player may outlive this screen: it stops sending frames to the screen's view.
     if (player_ && videoView) {
-        player_->impl().setVideoSink(nullptr);
+        player_->impl().setFrameReceiver({});
     }
 }
 
@@ -130,7 +143,7 @@ std::shared_ptr<media::Player> PlayerViewController::player() const {
 
 void PlayerViewController::setPlayer(std::shared_ptr<media::Player> player) {
     if (player_ && player_ != player && videoView) {
-        player_->impl().setVideoSink(nullptr);
+        player_->impl().setFrameReceiver({});
     }
     player_ = std::move(player);
     if (isViewLoaded()) {
@@ -250,7 +263,7 @@ void PlayerViewController::closeTapped() {
 
 void PlayerViewController::attachPlayer() {
     if (player_) {
-        player_->impl().setVideoSink(sinkOf(*videoView));
+        player_->impl().setFrameReceiver(frameReceiverOf(*videoView));
         const media::Player* source = player_.get();
         player_->impl().setListener(
             this, [weak = weakOwner(this), source](media::PlayerEvent event) {

@@ -12,6 +12,9 @@
 #include "devserver/demo.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
+#include "platform/media/camera_probe.h"
+#include "platform/media/multimedia_loader_p.h"
+#include "platform/media/video_thumbnail.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
 #include "platform/ui/player_view_controller.h"
@@ -255,6 +258,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedAddressCase{"PlainHttpElsewhere", false,
                                          "http://video.velmorandi.invalid/v.webm"}),
     testing::CaseName{});
+
+// The media library loads with the first player; where it cannot be loaded, every user of it
+// reports a plain failure instead of crashing.
+TEST_F(PlayerTest, WithoutTheMediaLibraryPlayerFailsAndNoCameraOrThumbnailIsOffered) {
+    struct BuildLibraryAgain {
+        ~BuildLibraryAgain() { setMultimediaLibraryForTesting(std::nullopt); }
+    } restore;
+    setMultimediaLibraryForTesting(std::string(VLM_BUILD_DIR) + "/libvlm_no_such_media.so");
+    auto player = makePlayer(address(kVideoPath));
+    presentAndPlay(player);
+    ASSERT_TRUE(runUntil([&] { return failures == 1; }, kPlaybackLimit));
+    EXPECT_EQ(player->status(), Player::Status::Failed);
+    EXPECT_FALSE(controller->errorLabel->isHidden());
+    EXPECT_TRUE(controller->playPauseButton->isHidden());
+    EXPECT_EQ(cameraAccess(), CameraAccess::NoCamera);
+
+    // A video that gives a thumbnail where the library loads.
+    const std::string video = std::string(VLM_BUILD_DIR) + "/player-demo.webm";
+    std::ofstream(video, std::ios::binary)
+        .write(reinterpret_cast<const char*>(devserver::kDemoVideoWebm),
+               static_cast<std::streamsize>(devserver::kDemoVideoWebmSize));
+    std::optional<std::optional<ui::Image>> thumbnail;
+    makeVideoThumbnail(video, [&](std::optional<ui::Image> made) { thumbnail = std::move(made); });
+    ASSERT_TRUE(runUntil([&] { return thumbnail.has_value(); }));
+    EXPECT_FALSE(thumbnail->has_value());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(net::HttpClient::openRequestCount(), 0u) << "still fetching for a failed player";
+}
 
 TEST_F(PlayerTest, CloseButtonPausesAndDismissesThenTellsDelegate) {
     auto player = makePlayer(address(kVideoPath));

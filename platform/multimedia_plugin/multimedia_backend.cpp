@@ -1,0 +1,193 @@
+// The media side of the platform's players, thumbnails and camera, built as a shared library
+// of its own and loaded on first use (platform/media/multimedia_loader.cpp). It links Qt and
+// its multimedia module only.
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QCamera>
+#include <QCameraDevice>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "platform/media/multimedia_backend_p.h"
+
+namespace vlm::media::backend {
+namespace {
+
+MediaStatus statusOf(QMediaPlayer::MediaStatus status) {
+    switch (status) {
+        case QMediaPlayer::NoMedia:
+            return MediaStatus::NoMedia;
+        case QMediaPlayer::LoadingMedia:
+            return MediaStatus::Loading;
+        case QMediaPlayer::LoadedMedia:
+            return MediaStatus::Loaded;
+        case QMediaPlayer::StalledMedia:
+            return MediaStatus::Stalled;
+        case QMediaPlayer::BufferingMedia:
+            return MediaStatus::Buffering;
+        case QMediaPlayer::BufferedMedia:
+            return MediaStatus::Buffered;
+        case QMediaPlayer::EndOfMedia:
+            return MediaStatus::EndOfMedia;
+        case QMediaPlayer::InvalidMedia:
+            return MediaStatus::Invalid;
+    }
+    return MediaStatus::Invalid;
+}
+
+// Hands the sink's frames to the main thread, converted to pixels on the thread that
+// rendered them. The decoder's threads may still render while the player goes: the relay is
+// cut under its lock first, so no frame reaches a player that is gone.
+class FrameRelay {
+  public:
+    explicit FrameRelay(QObject* mainContext, PlayerClient* client)
+        : context_(mainContext), client_(client) {}
+
+    void relay(const QVideoFrame& frame) {
+        if (!frame.isValid())
+            return;
+        std::lock_guard lock(mutex_);
+        if (context_ == nullptr)
+            return;
+        QImage pixels = frame.toImage();
+        const qint64 startTime = frame.startTime();
+        PlayerClient* client = client_;
+        QMetaObject::invokeMethod(
+            context_,
+            [client, pixels = std::move(pixels), startTime] {
+                client->frameArrived(pixels, startTime);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void cut() {
+        std::lock_guard lock(mutex_);
+        context_ = nullptr;
+    }
+
+  private:
+    std::mutex mutex_;
+    QObject* context_;
+    PlayerClient* client_;
+};
+
+class QtMediaPlayer : public MediaPlayer {
+  public:
+    explicit QtMediaPlayer(PlayerClient* client)
+        : player_(new QMediaPlayer()),
+          sink_(new QVideoSink(player_)),
+          relay_(std::make_shared<FrameRelay>(player_, client)) {
+        if (!QMediaDevices::audioOutputs().isEmpty())
+            player_->setAudioOutput(new QAudioOutput(player_));
+        player_->setVideoSink(sink_);
+        QObject::connect(
+            sink_, &QVideoSink::videoFrameChanged, sink_,
+            [relay = relay_](const QVideoFrame& frame) { relay->relay(frame); },
+            Qt::DirectConnection);
+        QObject::connect(player_, &QMediaPlayer::mediaStatusChanged, player_,
+                         [client](QMediaPlayer::MediaStatus status) {
+                             client->mediaStatusChanged(statusOf(status));
+                         });
+        QObject::connect(
+            player_, &QMediaPlayer::errorOccurred, player_,
+            [client](QMediaPlayer::Error, const QString& text) { client->errorOccurred(text); });
+        QObject::connect(player_, &QMediaPlayer::playbackStateChanged, player_,
+                         [client](QMediaPlayer::PlaybackState) { client->playbackChanged(); });
+        QObject::connect(player_, &QMediaPlayer::positionChanged, player_,
+                         [client](qint64) { client->playbackChanged(); });
+        QObject::connect(player_, &QMediaPlayer::durationChanged, player_,
+                         [client](qint64) { client->playbackChanged(); });
+    }
+
+    ~QtMediaPlayer() override {
+        relay_->cut();
+        QObject::disconnect(player_, nullptr, nullptr, nullptr);
+        QObject::disconnect(sink_, nullptr, nullptr, nullptr);
+        delete player_;
+    }
+
+    QtMediaPlayer(const QtMediaPlayer&) = delete;
+    QtMediaPlayer& operator=(const QtMediaPlayer&) = delete;
+
+    void setSourceDevice(QIODevice* device, const QUrl& name) override {
+        player_->setSourceDevice(device, name);
+    }
+    void setSourceFile(const QString& path) override {
+        player_->setSource(QUrl::fromLocalFile(path));
+    }
+    void play() override { player_->play(); }
+    void pause() override { player_->pause(); }
+    void stop() override { player_->stop(); }
+    void setPosition(qint64 position) override { player_->setPosition(position); }
+    qint64 position() const override { return player_->position(); }
+    qint64 duration() const override { return player_->duration(); }
+    MediaStatus mediaStatus() const override { return statusOf(player_->mediaStatus()); }
+
+  private:
+    QMediaPlayer* player_;
+    QVideoSink* sink_;  // the player's child
+    std::shared_ptr<FrameRelay> relay_;
+};
+
+class QtCamera : public Camera {
+  public:
+    QtCamera(std::function<void(FrameConversion)> frameArrived,
+             std::function<void(const QString&)> error)
+        : camera_(QMediaDevices::defaultVideoInput()) {
+        session_.setCamera(&camera_);
+        session_.setVideoSink(&sink_);
+        // Queued to the main thread where the sink renders elsewhere; the frame is only
+        // wrapped there, converted by whoever calls the conversion.
+        QObject::connect(&sink_, &QVideoSink::videoFrameChanged, &context_,
+                         [frameArrived = std::move(frameArrived)](const QVideoFrame& frame) {
+                             frameArrived([frame]() mutable { return frame.toImage(); });
+                         });
+        QObject::connect(
+            &camera_, &QCamera::errorOccurred, &context_,
+            [error = std::move(error)](QCamera::Error, const QString& text) { error(text); });
+    }
+    ~QtCamera() override {
+        QObject::disconnect(&sink_, nullptr, nullptr, nullptr);
+        camera_.stop();
+    }
+    QtCamera(const QtCamera&) = delete;
+    QtCamera& operator=(const QtCamera&) = delete;
+
+    void start() override { camera_.start(); }
+    void stop() override { camera_.stop(); }
+
+  private:
+    // Destroyed in reverse: the session lets go of the camera and the sink first.
+    QObject context_;
+    QVideoSink sink_;
+    QCamera camera_;
+    QMediaCaptureSession session_;
+};
+
+class QtBackend : public Backend {
+  public:
+    std::unique_ptr<MediaPlayer> makePlayer(PlayerClient* client) override {
+        return std::make_unique<QtMediaPlayer>(client);
+    }
+    bool hasCamera() override { return !QMediaDevices::videoInputs().isEmpty(); }
+    std::unique_ptr<Camera> makeCamera(std::function<void(FrameConversion)> frameArrived,
+                                       std::function<void(const QString&)> error) override {
+        return std::make_unique<QtCamera>(std::move(frameArrived), std::move(error));
+    }
+};
+
+}  // namespace
+}  // namespace vlm::media::backend
+
+extern "C" __attribute__((visibility("default"))) vlm::media::backend::Backend*
+vlmMultimediaBackend() {
+    static vlm::media::backend::QtBackend backend;
+    return &backend;
+}
