@@ -121,6 +121,7 @@ void BM_FrameThroughScannerBesideDirectReader(benchmark::State& state) {
     auto scan = scanner();
     double ours = 0;
     double direct = 0;
+    double reader = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         const int before = scan->delivered;
@@ -141,11 +142,16 @@ void BM_FrameThroughScannerBesideDirectReader(benchmark::State& state) {
         direct += clock.nsecsElapsed() / 1e9;
         if (results.empty())
             throw std::runtime_error("the direct reader did not read the frame");
+        // The reader alone, on this thread: what of the whole path is not the decoder's.
+        clock.restart();
+        benchmark::DoNotOptimize(vlm::media::readCodes(image));
+        reader += clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(once);
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = ours / runs * 1e3;
     state.counters["zxing_ms"] = direct / runs * 1e3;
+    state.counters["reader_ms"] = reader / runs * 1e3;
     state.counters["ratio"] = ours / direct;
 }
 

@@ -105,6 +105,23 @@ std::vector<std::uint8_t> cutAtMean(const std::uint8_t* grey, int width, int hei
     return cut;
 }
 
+// The second pass on grey pixels: see readCodes().
+std::vector<MachineReadableCode> readSoftEdges(const std::uint8_t* grey, int width, int height,
+                                               int rowStride) {
+    const auto cut = cutAtMean(grey, width, height, rowStride);
+    if (cut.empty())
+        return {};
+    const ZXing::ImageView cutView(cut.data(), width, height, ZXing::ImageFormat::Lum);
+    return decode(cutView, scannerHints(ZXing::Binarizer::FixedThreshold));
+}
+
+// 32-bit pixels the decoder reads as they lie in memory (blue first on a little-endian
+// machine), which spares the first pass a grey copy of every camera frame.
+bool isBlueFirst(QImage::Format format) {
+    return Q_BYTE_ORDER == Q_LITTLE_ENDIAN &&
+           (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32);
+}
+
 }  // namespace
 
 std::vector<MachineReadableCode> readCodes(const std::uint8_t* grey, int width, int height,
@@ -118,20 +135,25 @@ std::vector<MachineReadableCode> readCodes(const std::uint8_t* grey, int width, 
     // The local threshold loses soft edges (blur, low contrast, dense noise). One more pass,
     // on a copy cut into black and white at the picture's mean grey, finds most of those; a
     // frame costs at most these two passes.
-    const auto cut = cutAtMean(grey, width, height, rowStride);
-    if (cut.empty())
-        return codes;
-    const ZXing::ImageView cutView(cut.data(), width, height, ZXing::ImageFormat::Lum);
-    return decode(cutView, scannerHints(ZXing::Binarizer::FixedThreshold));
+    return readSoftEdges(grey, width, height, rowStride);
 }
 
 std::vector<MachineReadableCode> readCodes(const QImage& picture) {
     if (picture.isNull())
         return {};
-    const QImage grey = picture.format() == QImage::Format_Grayscale8
-                            ? picture
-                            : picture.convertToFormat(QImage::Format_Grayscale8);
-    return readCodes(grey.constBits(), grey.width(), grey.height(), int(grey.bytesPerLine()));
+    if (!isBlueFirst(picture.format())) {
+        const QImage grey = picture.format() == QImage::Format_Grayscale8
+                                ? picture
+                                : picture.convertToFormat(QImage::Format_Grayscale8);
+        return readCodes(grey.constBits(), grey.width(), grey.height(), int(grey.bytesPerLine()));
+    }
+    const ZXing::ImageView view(picture.constBits(), picture.width(), picture.height(),
+                                ZXing::ImageFormat::BGRX, int(picture.bytesPerLine()));
+    auto codes = decode(view, scannerHints(ZXing::Binarizer::LocalAverage));
+    if (!codes.empty())
+        return codes;
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    return readSoftEdges(grey.constBits(), grey.width(), grey.height(), int(grey.bytesPerLine()));
 }
 
 std::vector<MachineReadableCode> readCodes(const ui::Image& picture) {
