@@ -1,11 +1,12 @@
-// The code scanner. Three figures:
+// The code scanner. Four figures:
 //  - one 1280 x 720 camera frame with a QR code through the scanner's whole path (the frame
 //    handed to the capture session, decoded off the main thread, the code and its bounds back
 //    on the main thread) beside ZXing's reader called directly on the same pixels
 //    (ratio = ours / direct; target: at most 1.2);
 //  - the read rate over a generated set of QR and EAN-13 pictures (rotated, tilted in
 //    perspective, blurred, noisy, low contrast, small modules), ours beside libzbar's on the
-//    same pictures (target: ours at least zbar's);
+//    same pictures (target: ours at least zbar's), with the decode time of each picture;
+//  - the reader on a frame without a code, its dearest case (both of its passes);
 //  - frames arriving at 30 per second for three seconds: the longest stretch the main thread
 //    stayed away from its loop (target: at most 8 ms), and how many frames were dropped.
 #include <benchmark/benchmark.h>
@@ -120,6 +121,7 @@ void BM_FrameThroughScannerBesideDirectReader(benchmark::State& state) {
     auto scan = scanner();
     double ours = 0;
     double direct = 0;
+    double reader = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         const int before = scan->delivered;
@@ -140,11 +142,16 @@ void BM_FrameThroughScannerBesideDirectReader(benchmark::State& state) {
         direct += clock.nsecsElapsed() / 1e9;
         if (results.empty())
             throw std::runtime_error("the direct reader did not read the frame");
+        // The reader alone, on this thread: what of the whole path is not the decoder's.
+        clock.restart();
+        benchmark::DoNotOptimize(vlm::media::readCodes(image));
+        reader += clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(once);
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = ours / runs * 1e3;
     state.counters["zxing_ms"] = direct / runs * 1e3;
+    state.counters["reader_ms"] = reader / runs * 1e3;
     state.counters["ratio"] = ours / direct;
 }
 
@@ -261,21 +268,55 @@ void BM_ReadRateBesideZbar(benchmark::State& state) {
     zbar::zbar_image_scanner_set_config(zbarScanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 1);
     int ours = 0;
     int zbarRead = 0;
+    double oursSeconds = 0;
+    double zbarSeconds = 0;
+    double oursLongest = 0;
     for (auto _ : state) {
         ours = 0;
         zbarRead = 0;
         for (const auto& picture : pictures) {
+            QElapsedTimer clock;
+            clock.start();
             const auto codes =
                 vlm::media::readCodes(picture.grey.constBits(), picture.grey.width(),
                                       picture.grey.height(), int(picture.grey.bytesPerLine()));
+            const double once = clock.nsecsElapsed() / 1e9;
+            oursSeconds += once;
+            oursLongest = std::max(oursLongest, once);
             ours += !codes.empty() && codes[0].stringValue == picture.text;
+            clock.restart();
             zbarRead += zbarReads(zbarScanner, picture);
+            zbarSeconds += clock.nsecsElapsed() / 1e9;
         }
     }
     zbar::zbar_image_scanner_destroy(zbarScanner);
     state.counters["pictures"] = double(pictures.size());
     state.counters["ours_read_pct"] = 100.0 * ours / double(pictures.size());
     state.counters["zbar_read_pct"] = 100.0 * zbarRead / double(pictures.size());
+    const double decodes = double(pictures.size()) * double(state.iterations());
+    state.counters["ours_ms_per_picture"] = oursSeconds / decodes * 1e3;
+    state.counters["ours_longest_ms"] = oursLongest * 1e3;
+    state.counters["zbar_ms_per_picture"] = zbarSeconds / decodes * 1e3;
+}
+
+// A camera frame with no code in it (a plain scene with sensor noise): what every frame costs
+// the reader while the camera looks at nothing, its dearest case.
+void BM_FrameWithoutCode(benchmark::State& state) {
+    QImage frame(kFrameWidth, kFrameHeight, QImage::Format_Grayscale8);
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0, 12);
+    for (int y = 0; y < frame.height(); ++y) {
+        uchar* row = frame.scanLine(y);
+        for (int x = 0; x < frame.width(); ++x)
+            row[x] =
+                uchar(std::clamp(110 + 40 * ((x / 160 + y / 120) % 2) + noise(random), 0.0, 255.0));
+    }
+    for (auto _ : state) {
+        const auto codes = vlm::media::readCodes(frame.constBits(), frame.width(), frame.height(),
+                                                 int(frame.bytesPerLine()));
+        if (!codes.empty())
+            throw std::runtime_error("the reader found a code in a frame without one");
+    }
 }
 
 void BM_MainThreadAt30FramesPerSecond(benchmark::State& state) {
@@ -319,6 +360,9 @@ BENCHMARK(BM_FrameThroughScannerBesideDirectReader)
     ->Iterations(vlm::bench::iterations(30))
     ->UseManualTime();
 BENCHMARK(BM_ReadRateBesideZbar)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FrameWithoutCode)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(vlm::bench::iterations(20));
 BENCHMARK(BM_MainThreadAt30FramesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
