@@ -68,7 +68,7 @@ struct TableView::TableImpl : ScrollerClient {
     bool allowsSelection = true;
     std::optional<IndexPath> selected;
     std::shared_ptr<RefreshControl> refreshControl;
-    std::shared_ptr<TableRowSwipe> swipe;  // the mouse's sideways drag on a row
+    std::shared_ptr<TableRowSwipe> swipe;   // the mouse's sideways drag on a row
     std::weak_ptr<ScrollView> shownWithin;  // see TableView::setRowsShownWithin
 
     void ensureLoaded() {
