@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -81,9 +83,16 @@ TEST_F(DocumentViewerViewControllerTest, ShowsDocumentTitleAndLoadsDocumentAddre
 }
 
 TEST_F(DocumentViewerViewControllerTest, FailedLoadHidesOverlay) {
-    stub().server().onPath("/docs/label.html", Reply::dropped());
+    // The connection drops only once the overlay has been seen, however fast the host is.
+    std::promise<void> seen;
+    stub().server().onPath("/docs/label.html",
+                           [waited = seen.get_future().share()](const devserver::Request&) {
+                               waited.wait_for(std::chrono::seconds(20));
+                               return Reply::dropped();
+                           });
     open("Ürün Etiketi", stub().rootAddress() + "/docs/label.html");
     EXPECT_TRUE(overlayShown());
+    seen.set_value();
     EXPECT_TRUE(runUntil([&] { return !overlayShown(); }));
 }
 

@@ -193,10 +193,8 @@ TEST_F(ProductDetailViewControllerTest, DocumentRowOpensDocumentViewerShowingThe
     advance(1s);
     ASSERT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }));
 
-    // The page is the engine's document viewer showing the file, not a refused download.
-    EXPECT_EQ(evaluated(*viewer->webView,
-                        "document.querySelector('embed[type=\"application/pdf\"]') !== null"),
-              json::Json(true));
+    // The file's pages are drawn, not a refused download or an empty page.
+    EXPECT_GT(viewer->documentView->pdfPageCount(), 0);
     EXPECT_FALSE(screenshot("product-detail-document").empty());
 }
 
