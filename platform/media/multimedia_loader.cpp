@@ -3,7 +3,6 @@
 #include "platform/media/multimedia_backend_p.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QLibraryInfo>
 
@@ -13,19 +12,15 @@
 #include <vector>
 
 #include "platform/foundation/log.h"
+#include "platform/foundation/module_library_p.h"
 
 namespace vlm::media {
 namespace {
 
 constexpr const char* kLibraryName = "libvlm_multimedia.so";
 
-// Beside the executable, else in the build folder it was built in.
 QString defaultLibraryPath() {
-    const QString besideExecutable =
-        QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kLibraryName);
-    if (QFileInfo::exists(besideExecutable))
-        return besideExecutable;
-    return QStringLiteral(VLM_MULTIMEDIA_LIBRARY_DIR "/") + QLatin1String(kLibraryName);
+    return foundation::moduleLibraryPath(kLibraryName, VLM_MULTIMEDIA_LIBRARY_DIR);
 }
 
 // The decoding backend that works without a display server or sound device, unless

@@ -1,11 +1,11 @@
 #include "platform/ui/web_engine_loader_p.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QTimer>
 
 #include "platform/foundation/log.h"
+#include "platform/foundation/module_library_p.h"
 #include "platform/ui/startup_probe.h"
 #include "platform/ui/view_p.h"
 #include "platform/ui/web_view.h"
@@ -16,13 +16,8 @@ namespace {
 
 constexpr const char* kLibraryName = "libvlm_webengine.so";
 
-// Beside the executable, else in the build folder it was built in.
 QString libraryPath() {
-    const QString besideExecutable =
-        QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kLibraryName);
-    if (QFileInfo::exists(besideExecutable))
-        return besideExecutable;
-    return QStringLiteral(VLM_WEB_ENGINE_LIBRARY_DIR "/") + QLatin1String(kLibraryName);
+    return foundation::moduleLibraryPath(kLibraryName, VLM_WEB_ENGINE_LIBRARY_DIR);
 }
 
 engine::Host platformHost() {
