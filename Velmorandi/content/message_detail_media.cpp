@@ -60,20 +60,12 @@ void MessageDetailViewController::sendMedia() {
     request.subjectID = messageID;
     if (!arrMessages.empty())
         request.objectID = json::dict::description(json::dict::find(arrMessages.back(), "id"));
-    if (postedImage)
-        request.mediaData = postedImage->jpegData(0.5);
-    if (postedVideoURL) {
-        request.mediaURL = postedVideoURL;
-        request.fileType = "video";
-        request.sendMedia(
-            uploading.then(ui::strongAction(this, &MessageDetailViewController::didUploadVideo)),
-            uploading.then(ui::strongAction(this, &MessageDetailViewController::didFailUpload)));
-    } else {
-        request.fileType = "image";
-        request.sendMedia(
-            uploading.then(ui::strongAction(this, &MessageDetailViewController::didUploadPhoto)),
-            uploading.then(ui::strongAction(this, &MessageDetailViewController::didFailUpload)));
-    }
+    request.attachMedia(postedImage, postedVideoURL);
+    const auto uploaded = postedVideoURL ? &MessageDetailViewController::didUploadVideo
+                                         : &MessageDetailViewController::didUploadPhoto;
+    request.sendMedia(
+        uploading.then(ui::strongAction(this, uploaded)),
+        uploading.then(ui::strongAction(this, &MessageDetailViewController::didFailUpload)));
 }
 
 void MessageDetailViewController::didUploadPhoto(const json::Json&) {

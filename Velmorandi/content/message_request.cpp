@@ -125,6 +125,14 @@ net::MultipartForm MessageRequest::mediaForm() const {
     return mediaUploadForm(fields, std::move(files));
 }
 
+void MessageRequest::attachMedia(const std::optional<ui::Image>& photo,
+                                 const std::optional<std::string>& videoFile) {
+    if (photo)
+        mediaData = photo->jpegData(0.5);
+    mediaURL = videoFile;
+    fileType = videoFile ? "video" : "image";
+}
+
 void MessageRequest::sendMedia(Success success, Failure failure, UploadProgress progress) const {
     if (fileType != "image" && (!mediaURL || mediaURL->empty())) {
         failLater(std::move(failure));

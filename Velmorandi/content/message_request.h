@@ -8,6 +8,7 @@
 
 #include "Velmorandi/api/request_sender.h"
 #include "platform/net/multipart.h"
+#include "platform/ui/image.h"
 
 namespace vlm::content {
 
@@ -46,6 +47,10 @@ class MessageRequest {
     // "upload[1]" (its thumbnail, left out when there is none) then "upload[0]" streamed
     // from mediaURL. A video without a readable file fails.
     void sendMedia(Success success, Failure failure, UploadProgress progress = nullptr) const;
+    // What a screen picked: the photo (or the video's thumbnail) as JPEG at 0.5, and the
+    // video file when there is one; the file type follows.
+    void attachMedia(const std::optional<ui::Image>& photo,
+                     const std::optional<std::string>& videoFile);
 
     // The form of the upload, as sendMedia sends it (fields in ascending key order, then the
     // file parts).

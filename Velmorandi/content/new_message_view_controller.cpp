@@ -158,20 +158,12 @@ void NewMessageViewController::sendMedia() {
     MessageRequest request;
     request.subjectID = messageID;
     request.objectID.emplace("0");
-    if (postedImage)
-        request.mediaData = postedImage->jpegData(0.5);
-    if (postedVideoURL) {
-        request.mediaURL = postedVideoURL;
-        request.fileType = "video";
-        request.sendMedia(
-            sending.then(ui::strongAction(this, &NewMessageViewController::didUploadVideo)),
-            sending.then(ui::strongAction(this, &NewMessageViewController::didFailUpload)));
-    } else {
-        request.fileType = "image";
-        request.sendMedia(
-            sending.then(ui::strongAction(this, &NewMessageViewController::didUploadPhoto)),
-            sending.then(ui::strongAction(this, &NewMessageViewController::didFailUpload)));
-    }
+    request.attachMedia(postedImage, postedVideoURL);
+    const auto uploaded = postedVideoURL ? &NewMessageViewController::didUploadVideo
+                                         : &NewMessageViewController::didUploadPhoto;
+    request.sendMedia(
+        sending.then(ui::strongAction(this, uploaded)),
+        sending.then(ui::strongAction(this, &NewMessageViewController::didFailUpload)));
 }
 
 void NewMessageViewController::didUploadPhoto(const json::Json&) {
