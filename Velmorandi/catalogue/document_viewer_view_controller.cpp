@@ -1,6 +1,7 @@
 #include "Velmorandi/catalogue/document_viewer_view_controller.h"
 
 #include "Velmorandi/api/module_state.h"
+#include "Velmorandi/widgets/document_screen.h"
 #include "platform/foundation/log.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
@@ -11,10 +12,7 @@ void DocumentViewerViewController::loadView() {
     const ui::Rect screen = ui::Screen::main().bounds();
     setView(ui::View::make(screen));
     view()->setBackgroundColor(ui::Color::whiteColor());
-    documentView = ui::DocumentView::make(screen);
-    documentView->setName("documentView");
-    documentView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
-                                      ui::Autoresizing::FlexibleHeight);
+    documentView = widgets::makeStretchingDocumentView(screen);
     webView = documentView->webView();
     webView->setName("webView");
     view()->addSubview(documentView);

@@ -13,6 +13,14 @@ namespace vlm::widgets {
 DocumentScreen::DocumentScreen(std::string unavailableText)
     : unavailableText_(std::move(unavailableText)) {}
 
+std::shared_ptr<ui::DocumentView> makeStretchingDocumentView(ui::Rect frame) {
+    auto documentView = ui::DocumentView::make(frame);
+    documentView->setName("documentView");
+    documentView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                      ui::Autoresizing::FlexibleHeight);
+    return documentView;
+}
+
 void DocumentScreen::loadView() {
     const ui::Rect screen = ui::Screen::main().bounds();
     setView(ui::View::make(screen));
@@ -21,10 +29,7 @@ void DocumentScreen::loadView() {
     const double pageTop = barTop + ui::NavigationController::kBarHeight;
     const ui::Rect page{0, pageTop, screen.width, screen.height - pageTop};
 
-    documentView = ui::DocumentView::make(page);
-    documentView->setName("documentView");
-    documentView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
-                                      ui::Autoresizing::FlexibleHeight);
+    documentView = makeStretchingDocumentView(page);
     webViewDocument = documentView->webView();
     webViewDocument->setName("webViewDocument");
     webViewDocument->setScrollBounces(false);

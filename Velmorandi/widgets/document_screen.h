@@ -12,6 +12,10 @@
 
 namespace vlm::widgets {
 
+// A document view that fills frame and follows its container's size, as every document
+// screen shows it.
+std::shared_ptr<ui::DocumentView> makeStretchingDocumentView(ui::Rect frame);
+
 // What the modal document screens share: the document (a PDF's pages, or a web page) under
 // the screen's own bar, which reaches under the status bar and stays above the wait overlay,
 // so "Kapat" works while the document loads; the overlay until the document shows, and the
