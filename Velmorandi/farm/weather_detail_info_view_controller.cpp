@@ -19,7 +19,8 @@ namespace {
 
 namespace dict = json::dict;
 
-constexpr double kHeaderHeight = 64;
+// The day comes as the forecast shows it, on two lines ("16 Aralık" / "Çarşamba").
+constexpr double kHeaderHeight = 84;
 constexpr double kStripHeight = 44;
 constexpr double kCardMargin = 16;
 
@@ -50,7 +51,7 @@ void WeatherDetailInfoViewController::buildViews() {
     header->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     lblWeatherLocation = widgets::makeLabel("lblWeatherLocation", {16, 6, area.width - 32, 28}, "",
                                             {widgets::mediumFont(20), ui::Color::whiteColor()});
-    lblWeatherDate = widgets::makeLabel("lblWeatherDate", {16, 34, area.width - 32, 24}, "",
+    lblWeatherDate = widgets::makeLabel("lblWeatherDate", {16, 34, area.width - 32, 44}, "",
                                         {widgets::bodyFont(15), ui::Color::whiteColor()});
     header->addSubview(lblWeatherLocation);
     header->addSubview(lblWeatherDate);

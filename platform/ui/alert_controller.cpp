@@ -5,6 +5,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/text_measure.h"
 #include "platform/ui/view_controller.h"
 
 namespace vlm::ui {
@@ -35,9 +36,8 @@ std::shared_ptr<Label> makeText(const std::string& text, Font font, double y) {
     label->setFont(std::move(font));
     label->setNumberOfLines(0);
     label->setTextAlignment(TextAlignment::Center);
-    const Size needed = label->intrinsicContentSize();
-    const double lines = std::max(1.0, std::ceil(needed.width / (kCardWidth - 2 * kTextMargin)));
-    label->setFrame({kTextMargin, y, kCardWidth - 2 * kTextMargin, needed.height * lines});
+    const double width = kCardWidth - 2 * kTextMargin;
+    label->setFrame({kTextMargin, y, width, boundingSize(text, label->font(), width).height});
     return label;
 }
 

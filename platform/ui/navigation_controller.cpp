@@ -8,6 +8,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/navigation_bar.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/text_measure.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/view_controller_p.h"
 #include "platform/ui/view_p.h"
@@ -19,6 +20,9 @@ namespace {
 constexpr double kStatusBarHeight = 20;
 // How far the screen underneath moves while another slides over it (a share of the width).
 constexpr double kParallax = 0.3;
+constexpr double kBackButtonFontSize = 15;
+constexpr double kMinBackButtonWidth = 44;
+constexpr double kMaxBackButtonWidth = 120;
 
 QRect toQRect(const Rect& rect) {
     return QRect(static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
@@ -313,9 +317,15 @@ std::shared_ptr<View> NavigationController::makeBackButton() {
     if (!backItem && (title.empty() || title.size() > 14))
         title = "Geri";
     const bool blank = title.find_first_not_of(' ') == std::string::npos;
-    auto button = Button::make({0, 0, 80, 30}, Button::Type::System);
+    const std::string shown = blank ? "‹" : "‹ " + title;
+    // As wide as its title needs (within bounds), so the title is never cut.
+    const Font font = Font::system(kBackButtonFontSize);
+    const double width = std::clamp(boundingSize(shown, font, 0).width + 8, kMinBackButtonWidth,
+                                    kMaxBackButtonWidth);
+    auto button = Button::make({0, 0, width, 30}, Button::Type::System);
     button->setName("backButton");
-    button->setTitle(blank ? "‹" : "‹ " + title);
+    button->setTitleFont(font);
+    button->setTitle(shown);
     button->setTitleColor(NavigationBarAppearance::shared().tintColor);
     std::weak_ptr<ViewController> weak = weak_from_this();
     button->addAction([weak] {

@@ -3,6 +3,7 @@
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
 #include "platform/ui/label.h"
+#include "platform/ui/text_measure.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
 #include "tests/support/platform_test.h"
@@ -74,6 +75,24 @@ TEST_F(AlertControllerTest, CardShowsTitleMessageAndButtonsThatWork) {
     button->tap();
     EXPECT_TRUE(tapped);
     EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+// The representative's call prompt wraps to four lines on the card (the words decide where
+// it breaks, not its length alone); every line stays inside the label, above the buttons.
+TEST_F(AlertControllerTest, MessageLabelHoldsEveryWrappedLine) {
+    auto alert = AlertController::make(
+        "Uyarı",
+        "Size en yakın Talvenco yetkilisi Murat Demir aranacaktır. 05321234567 no'lu numara "
+        "aransın mı?");
+    alert->addAction({"Ara", AlertController::Action::Style::Default, nullptr});
+    root->presentViewController(alert, false);
+    runPending();
+    auto label = std::dynamic_pointer_cast<Label>(alert->view()->findByName("alertMessage"));
+    auto button = alert->view()->findByName("Ara");
+    ASSERT_TRUE(label && button);
+    EXPECT_GE(label->frame().height, 4 * lineHeight(label->font()) - 1);
+    EXPECT_GE(button->frame().y, label->frame().maxY());
+    EXPECT_TRUE(window->grabToFile(std::string(VLM_BUILD_DIR) + "/alert_wrapped_message.png"));
 }
 
 }  // namespace

@@ -167,6 +167,25 @@ TEST_F(NavigationControllerTest, BarShowsTitleBackButtonAndItems) {
     EXPECT_EQ(navigation->topViewController(), root);
 }
 
+// The back button is as wide as its title needs, and the bar's title stays clear of it.
+TEST_F(NavigationControllerTest, BackButtonShowsTheWholePreviousTitle) {
+    root->navigationItem().title = "Hava Durumu";
+    auto second = LifecycleRecorder::make("second", journal);
+    second->navigationItem().title = "Hava Durumu";
+    navigation->pushViewController(second, false);
+    runPending();
+    auto bar = navigation->navigationBar();
+    auto back = std::dynamic_pointer_cast<Button>(bar->findByName("backButton"));
+    auto title = bar->findByName("navigationTitle");
+    ASSERT_TRUE(back && title);
+    EXPECT_EQ(back->currentTitle(), "‹ Hava Durumu");
+    auto probe = Label::make();
+    probe->setFont(Font::system(15));
+    probe->setText(back->currentTitle());
+    EXPECT_GE(back->frame().width, probe->intrinsicContentSize().width);
+    EXPECT_GE(title->frame().x, back->frame().maxX());
+}
+
 TEST_F(NavigationControllerTest, HiddenBarGivesTheContentTheWholeView) {
     EXPECT_EQ(root->view()->frame(), (Rect{0, 64, 375, 603}));
     navigation->setNavigationBarHidden(true);
