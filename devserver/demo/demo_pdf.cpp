@@ -2,12 +2,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace vlm::devserver {
 namespace {
 
 // The font encoding: WinAnsi, with the six letters Latin-5 has in place of Latin-1's
 // Icelandic ones, at the same codes.
+constexpr std::size_t kEncodingObject = 5;
 constexpr const char* kEncoding =
     "<< /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [208 /Gbreve 221 "
     "/Idotaccent /Scedilla 240 /gbreve 253 /dotlessi /scedilla] >>";
@@ -68,27 +72,110 @@ std::string pageContent(const std::string& title, const std::vector<std::string>
     return content;
 }
 
+// A Type 1 font as a PDF embeds it: the clear-text part, the encrypted part and the
+// trailer, each with its length.
+struct Type1Font {
+    std::string name;
+    std::string clearText, encrypted, trailer;
+};
+
+// Reads a font file in the segmented binary form (segments of type 1, text, and 2, binary,
+// each after a 0x80 marker and a little-endian length; type 3 ends it).
+std::optional<Type1Font> readType1Font(const std::string& name, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    std::vector<std::pair<int, std::string>> segments;
+    for (std::size_t at = 0; at + 6 <= bytes.size() && bytes[at] == '\x80';) {
+        const int type = static_cast<unsigned char>(bytes[at + 1]);
+        if (type == 3)
+            break;
+        std::size_t length = 0;
+        for (int byte = 3; byte >= 0; --byte)
+            length = (length << 8) | static_cast<unsigned char>(bytes[at + 2 + byte]);
+        if (at + 6 + length > bytes.size())
+            return std::nullopt;
+        segments.emplace_back(type, bytes.substr(at + 6, length));
+        at += 6 + length;
+    }
+    Type1Font font{name, {}, {}, {}};
+    for (const auto& [type, data] : segments) {
+        std::string& part = type == 2                ? font.encrypted
+                            : font.encrypted.empty() ? font.clearText
+                                                     : font.trailer;
+        part += data;
+    }
+    if (font.clearText.empty() || font.encrypted.empty())
+        return std::nullopt;
+    return font;
+}
+
+// The sans-serif faces the PDFs embed, where the system has them: the viewer's own stand-in
+// for the standard Helvetica has no Turkish letters.
+std::optional<Type1Font> systemFont(const std::string& name) {
+    for (const char* folder : {"/usr/share/fonts/X11/Type1/", "/usr/share/fonts/type1/urw-base35/"})
+        if (auto font = readType1Font(name, folder + name + ".pfb"))
+            return font;
+    return std::nullopt;
+}
+
+const std::optional<Type1Font>& regularFont() {
+    static const auto font = systemFont("NimbusSans-Regular");
+    return font;
+}
+
+const std::optional<Type1Font>& boldFont() {
+    static const auto font = systemFont("NimbusSans-Bold");
+    return font;
+}
+
 std::string offsetEntry(std::size_t offset) {
     char entry[32];
     std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
     return entry;
 }
 
+// Adds a font's objects (dictionary, descriptor, file) to objects; the dictionary's number.
+std::size_t addFont(std::vector<std::string>& objects, const std::optional<Type1Font>& embedded,
+                    const char* standardName) {
+    const std::string encoding = " /Encoding " + std::to_string(kEncodingObject) + " 0 R";
+    if (!embedded) {
+        objects.push_back(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + standardName +
+                          encoding + " >>");
+        return objects.size();
+    }
+    const std::size_t dictionary = objects.size() + 1;
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /" + embedded->name + encoding +
+                      " /FontDescriptor " + std::to_string(dictionary + 1) + " 0 R >>");
+    objects.push_back("<< /Type /FontDescriptor /FontName /" + embedded->name +
+                      " /Flags 32 /FontBBox [-210 -300 1000 1000] /ItalicAngle 0 /Ascent 718 "
+                      "/Descent -207 /CapHeight 718 /StemV 88 /FontFile " +
+                      std::to_string(dictionary + 2) + " 0 R >>");
+    const std::string data = embedded->clearText + embedded->encrypted + embedded->trailer;
+    objects.push_back("<< /Length " + std::to_string(data.size()) + " /Length1 " +
+                      std::to_string(embedded->clearText.size()) + " /Length2 " +
+                      std::to_string(embedded->encrypted.size()) + " /Length3 " +
+                      std::to_string(embedded->trailer.size()) + " >>\nstream\n" + data +
+                      "\nendstream");
+    return dictionary;
+}
+
 }  // namespace
 
 std::string demoPdf(const std::string& title, const std::vector<std::string>& lines) {
     const std::string content = pageContent(title, lines);
-    const std::string font = " /Encoding 6 0 R >>";
-    const std::vector<std::string> objects = {
+    std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R /F2 7 0 R >> >> >>",
+        "",  // the page, once its fonts have numbers
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica" + font,
         kEncoding,
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold" + font,
     };
+    const std::size_t regular = addFont(objects, regularFont(), "Helvetica");
+    const std::size_t bold = addFont(objects, boldFont(), "Helvetica-Bold");
+    objects[2] =
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+        "/Resources << /Font << /F1 " +
+        std::to_string(regular) + " 0 R /F2 " + std::to_string(bold) + " 0 R >> >> >>";
     std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     std::vector<std::size_t> offsets;
     for (std::size_t index = 0; index < objects.size(); ++index) {

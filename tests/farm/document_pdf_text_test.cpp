@@ -113,13 +113,16 @@ const std::vector<std::string> kPeriodLines{"Bu dönemde sulamaya dikkat edilmel
                                             "Yaprak biti görülürse ilaçlama yapılmalıdır.",
                                             "Gübreleme: dekara 20 kg."};
 
-INSTANTIATE_TEST_SUITE_P(Pdfs, DocumentPdfTextTest,
-                         ::testing::Values(PdfCase{"WithText", "Çiçeklenme Dönemi", kPeriodLines,
-                                                   "application/pdf", true},
-                                           PdfCase{"WithoutText", "", {}, "application/pdf", false},
-                                           PdfCase{"KnownByItsBytes", "Çiçeklenme Dönemi",
-                                                   kPeriodLines, "application/octet-stream", true}),
-                         vlm::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Pdfs, DocumentPdfTextTest,
+    ::testing::Values(PdfCase{"WithText", "Çiçeklenme Dönemi", kPeriodLines, "application/pdf",
+                              true},
+                      PdfCase{"WithoutText", "", {}, "application/pdf", false},
+                      PdfCase{"KnownByItsBytes", "Çiçeklenme Dönemi", kPeriodLines,
+                              "application/octet-stream", true},
+                      // letters the standard Latin-1 faces lack
+                      PdfCase{"OnlyTurkishLetters", "ŞşĞğİıŞşĞğİı", {}, "application/pdf", true}),
+    vlm::testing::CaseName{});
 
 // A reply that says it is a PDF but does not open as one says so instead of a blank page.
 TEST_F(DocumentPdfTextTest, BrokenPdfSaysUnavailable) {
