@@ -1,9 +1,12 @@
 // Label, image view, button and switch.
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -122,6 +125,26 @@ struct LabelImpl : View::Impl {
         return doc;
     }
 
+    // The height of the whole lines that fit in limit (and within the line count): a text
+    // longer than its label ends at a line, never halfway through one.
+    double shownHeight(const QTextDocument& doc, double limit) const {
+        double shown = 0;
+        int count = 0;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            const double blockTop = doc.documentLayout()->blockBoundingRect(block).top();
+            const QTextLayout* layout = block.layout();
+            for (int index = 0; layout && index < layout->lineCount(); ++index) {
+                const QTextLine line = layout->lineAt(index);
+                const double bottom = blockTop + line.y() + line.height();
+                if (bottom > limit + 0.5 || (numberOfLines > 0 && count == numberOfLines))
+                    return shown > 0 ? shown : limit;
+                shown = bottom;
+                ++count;
+            }
+        }
+        return limit;
+    }
+
     // Text that reads upwards is drawn turned a quarter to the left: its lines run along
     // the label's height.
     void paint(QPainter& painter, const QRectF& bounds) const {
@@ -140,7 +163,8 @@ struct LabelImpl : View::Impl {
             auto doc = document(fitted, bounds.width());
             const double top = std::max(0.0, (bounds.height() - doc->size().height()) / 2);
             painter.translate(0, top);
-            doc->drawContents(&painter, QRectF(0, 0, bounds.width(), bounds.height()));
+            doc->drawContents(&painter,
+                              QRectF(0, 0, bounds.width(), shownHeight(*doc, bounds.height())));
             return;
         }
         painter.setFont(fitted);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -11,8 +12,10 @@
 #include "platform/ui/switch.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/text_limit.h"
+#include "platform/ui/text_measure.h"
 #include "platform/ui/view.h"
 #include "tests/support/platform_test.h"
+#include "tests/support/web_paint.h"
 
 namespace vlm::ui {
 namespace {
@@ -207,6 +210,24 @@ TEST_F(ControlsTest, LabelSizeGrowsWithTextAndSetTextDropsAttributes) {
     EXPECT_EQ(label->text(), "Menü 3");
     label->setText("düz");
     EXPECT_EQ(label->attributedText(), nullptr);
+}
+
+// Server text longer than its label (a card's description) ends at the last whole line that
+// fits: nothing of a half-cut line below it.
+TEST_F(ControlsTest, LongAttributedTextEndsAtItsLastWholeLine) {
+    auto label = Label::make({0, 0, 200, 50});
+    label->setBackgroundColor(Color::whiteColor());
+    label->setNumberOfLines(0);
+    label->setFont(Font::system(14));
+    label->setAttributedText(AttributedString(
+        "Kırsal kalkınma yatırımlarının desteklenmesi kapsamında tarımsal ürünlerin işlenmesi "
+        "ve depolanmasına yönelik yatırımlara hibe verilmektedir."));
+    const std::string path = std::string(VLM_BUILD_DIR) + "/label_whole_lines.png";
+    ASSERT_TRUE(label->grabToFile(path));
+    const double whole = std::floor(50 / lineHeight(label->font())) * lineHeight(label->font());
+    EXPECT_GT(vlm::testing::darkShareOfPicture(path, Rect{0, 0, 200, whole}), 0);
+    EXPECT_EQ(vlm::testing::darkShareOfPicture(path, Rect{0, whole + 2, 200, 48 - whole}), 0)
+        << path;
 }
 
 TEST_F(ControlsTest, AttributedStringRangesCountUtf16Units) {
