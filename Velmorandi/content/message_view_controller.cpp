@@ -1,6 +1,7 @@
 #include "Velmorandi/content/message_view_controller.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/content/message_detail_view_controller.h"
@@ -220,16 +221,16 @@ void MessageViewController::deleteQuestion(ui::IndexPath indexPath) {
     MessageRequest request;
     request.doParam = "subject/delete";
     request.objectID = id;
-    auto weak = ui::weakOwner(this);
+    // No overlay: the list stays usable, and each row's deletion is a request of its own.
+    auto deleting = widgets::RequestProgress();
+    deleting.beginWithoutOverlay();
     request.requestData(
-        [weak, id](const json::Json& reply) {
-            if (auto screen = weak.lock())
-                screen->didDelete(id, reply);
-        },
-        [weak](const std::optional<json::Json>&) {
-            if (auto screen = weak.lock())
-                widgets::showWarningAlert(*screen, "Soru silinemedi.");
-        });
+        deleting.then(std::bind_front(ui::weakAction(this, &MessageViewController::didDelete), id)),
+        deleting.then(ui::weakAction(this, &MessageViewController::didFailToDelete)));
+}
+
+void MessageViewController::didFailToDelete(const std::optional<json::Json>&) {
+    widgets::showWarningAlert(*this, "Soru silinemedi.");
 }
 
 // The row of the deleted question goes, wherever it stands now; a refusal keeps it.

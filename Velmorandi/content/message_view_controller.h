@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ class MessageViewController : public ui::ViewController,
     void showSignIn();
     void deleteQuestion(ui::IndexPath indexPath);
     void didDelete(const std::string& id, const json::Json& reply);
+    void didFailToDelete(const std::optional<json::Json>& reply);
     void appendPage(unsigned load, const json::Json& reply);
     bool asksQuestions() const;
 

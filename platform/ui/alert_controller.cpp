@@ -107,7 +107,8 @@ void AlertController::buildCard() {
         card->addSubview(label);
         y = label->frame().maxY() + 4;
     }
-    y += 16;
+    // A sheet with neither title nor message starts with its buttons.
+    y = title_.empty() && message_.empty() ? 0 : y + 16;
     std::weak_ptr<ViewController> weak = weak_from_this();
     for (const auto& action : actions_) {
         auto separator = View::make({0, y, kCardWidth, 0.5});

@@ -95,5 +95,19 @@ TEST_F(AlertControllerTest, MessageLabelHoldsEveryWrappedLine) {
     EXPECT_TRUE(window->grabToFile(std::string(VLM_BUILD_DIR) + "/alert_wrapped_message.png"));
 }
 
+// A sheet without title and message starts with its first button: no empty band above it.
+TEST_F(AlertControllerTest, SheetWithoutTextsStartsWithItsButtons) {
+    auto sheet = AlertController::make("", "", AlertController::Style::ActionSheet);
+    sheet->addAction({"Kamera", AlertController::Action::Style::Default, nullptr});
+    sheet->addAction({"Vazgeç", AlertController::Action::Style::Cancel, nullptr});
+    root->presentViewController(sheet, false);
+    runPending();
+    auto card = sheet->view()->findByName("alertCard");
+    auto first = sheet->view()->findByName("Kamera");
+    ASSERT_TRUE(card && first);
+    EXPECT_LE(first->frame().y, 1);
+    EXPECT_LE(card->frame().height, 2 * 45.0);
+}
+
 }  // namespace
 }  // namespace vlm::ui
