@@ -1,7 +1,9 @@
 #include "platform/media/image_picker.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
+#include <QStandardPaths>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/media/camera_probe.h"
@@ -18,6 +20,15 @@ QString filterOf(ImagePicker::MediaKind kind) {
     return kind == ImagePicker::MediaKind::Images
                ? QStringLiteral("Resimler (*.jpg *.jpeg *.png *.gif)")
                : QStringLiteral("Videolar (*.mp4 *.m4v *.mov *.avi *.mpg *.mpeg *.webm)");
+}
+
+// Where a person keeps pictures (or videos), else the home folder: never the folder the
+// program happened to start in.
+QString startFolder(ImagePicker::MediaKind kind) {
+    const auto place = kind == ImagePicker::MediaKind::Movies ? QStandardPaths::MoviesLocation
+                                                              : QStandardPaths::PicturesLocation;
+    const QString folder = QStandardPaths::writableLocation(place);
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
 }
 
 }  // namespace
@@ -57,7 +68,8 @@ void ImagePicker::present(const std::shared_ptr<ui::ViewController>& host) {
         return;
     }
     QWidget* parent = host ? host->view()->impl().widget()->window() : nullptr;
-    auto* dialog = new QFileDialog(parent, QStringLiteral("Seç"), QString(), filterOf(kind_));
+    auto* dialog =
+        new QFileDialog(parent, QStringLiteral("Seç"), startFolder(kind_), filterOf(kind_));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
