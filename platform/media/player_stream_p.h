@@ -1,7 +1,7 @@
 #pragma once
 
 // Private to platform/: the bytes of a video as the HTTP client streams them in, read by the
-// decoder (on its own threads, or on the main thread while it opens the video).
+// decoder on its own threads.
 
 #include <QIODevice>
 
@@ -28,8 +28,9 @@ namespace vlm::media {
 // Without range support the video streams once from the start; a seek back past the window
 // then fails, and the whole video must fit the non-range bound.
 //
-// A read of bytes that have not arrived waits for them: on a decoder thread by blocking,
-// on the main thread by processing events until they come (the transfer lives there).
+// A read of bytes that have not arrived waits for them: on a decoder thread by blocking (the
+// transfer runs on the main thread, which must never wait for the decoder in turn), on the
+// main thread by processing events until they come.
 class StreamDevice : public QIODevice {
   public:
     // Handlers run on the main loop: ready once enough of the start has arrived to open the

@@ -159,6 +159,38 @@ TEST_F(PlayerTest, PlayPauseButtonPausesAndResumesUntilTheEnd) {
     ASSERT_TRUE(runUntil([&] { return playedToEnd == 1; }, kPlaybackLimit));
 }
 
+// A long video on a slow connection: every request after the first (the index at the end of
+// the file, each later stretch, the stretch a seek needs) is answered late, so the decoder's
+// threads wait for bytes while the user seeks, pauses and plays again. The bytes arrive on
+// the main thread: those taps must not wait for the decoder, or neither would go on.
+TEST_F(PlayerTest, SlowlyArrivingVideoReachesFirstFrameAndSeeksWhileDecoderWaitsForBytes) {
+    const std::string path = devserver::largeDemoVideo(24 * 1024 * 1024);
+    stub->onPath("/video/yavas.avi", devserver::Handler([path](const devserver::Request& request) {
+                     const auto reply = devserver::Reply::file(path, "video/x-msvideo");
+                     const auto range = request.header("Range");
+                     return range && *range != "bytes=0-" ? reply.withDelay(300ms) : reply;
+                 }));
+    auto player = makePlayer(address("/video/yavas.avi"));
+    presentAndPlay(player);
+    ASSERT_TRUE(
+        runUntil([&] { return player->framesShown() > 0 || failures > 0; }, kPlaybackLimit));
+    ASSERT_EQ(failures, 0) << player->error();
+
+    const long long middle = player->duration() / 2;
+    ASSERT_GT(middle, 0);
+    const int framesBeforeSeek = player->framesShown();
+    player->seek(middle);
+    controller->playPauseButton->tap();
+    controller->playPauseButton->tap();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_GE(player->position(), middle) << "the timeline went back before the seek";
+    ASSERT_TRUE(
+        runUntil([&] { return player->framesShown() > framesBeforeSeek + 1; }, kPlaybackLimit));
+    ASSERT_TRUE(runUntil([&] { return playedToEnd == 1 || failures > 0; }, kPlaybackLimit));
+    EXPECT_EQ(failures, 0) << player->error();
+    EXPECT_GE(stub->requests().size(), 3u) << "the seek was served without a new range";
+}
+
 struct BrokenVideoCase {
     const char* name;
     devserver::Reply reply;
