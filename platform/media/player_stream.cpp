@@ -16,17 +16,19 @@ namespace vlm::media {
 namespace {
 
 constexpr std::uint64_t kBlockBytes = 256 * 1024;
-// The first blocks stay: the decoder reads the start again on a seek.
-constexpr std::uint64_t kKeptHeadBlocks = 4;
+// The first blocks stay: the decoder reads the start again on a seek, and after reading an
+// index at the end of the file it begins playing there.
+constexpr std::uint64_t kKeptHeadBlocks = 16;
 // What the reader may look back on without a new transfer.
 constexpr std::uint64_t kBehindBytes = 4 * 1024 * 1024;
 // A ranged transfer stops this far ahead of the reader and resumes when it is this near.
-constexpr std::uint64_t kAheadBytes = 16 * 1024 * 1024;
-constexpr std::uint64_t kResumeBytes = 8 * 1024 * 1024;
+constexpr std::uint64_t kAheadBytes = 8 * 1024 * 1024;
+constexpr std::uint64_t kResumeBytes = 4 * 1024 * 1024;
 // A read this close past the transfer's position waits for it rather than starting anew.
 constexpr std::uint64_t kNearBytes = 1024 * 1024;
-// Enough of the start to open the video.
-constexpr std::uint64_t kOpenBytes = 512 * 1024;
+// Enough of the start to tell a picture from a video; the decoder opens the video on a
+// thread of its own, where reads wait for what has not arrived.
+constexpr std::uint64_t kOpenBytes = 64 * 1024;
 // A transfer that ends early is taken up again where it stopped, this many times in a row
 // without a byte in between.
 constexpr int kRetries = 2;
