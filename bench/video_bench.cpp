@@ -1,8 +1,9 @@
 // A long video (200 MB, uncompressed frames, generated at run time) played through the
 // player screen from the stand-in host on loopback, against the same file played from its
 // local path by a bare media player:
-//  - tap to first frame: from the player being asked to play (the tap) to its first frame
-//    drawn; target at most 1.5 x the local figure and at most 1 s;
+//  - tap to first frame: from the player being asked to play (the tap, in an app that has
+//    loaded the video list over the same HTTP client) to its first frame drawn; target at
+//    most 1.5 x the local figure and at most 1 s;
 //  - memory: this process's resident memory while the video plays to its end, above what it
 //    was before the tap; target at most 64 MB (the bare player's figure beside it);
 //  - seek: from a seek to the middle to the next frame drawn; target at most 1 s.
@@ -29,6 +30,7 @@
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/player.h"
+#include "platform/net/http_client.h"
 #include "platform/ui/application.h"
 #include "platform/ui/player_view_controller.h"
 #include "platform/ui/view_controller.h"
@@ -75,14 +77,26 @@ struct Stage {
         server.onPath(
             "/video/uzun.avi",
             devserver::Reply::file(devserver::largeDemoVideo(videoBytes()), "video/x-msvideo"));
+        server.onPath("/api/videolar", devserver::Reply::envelope(devserver::Json::array()));
         server.start();
         foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey, server.baseAddress());
+        loadVideoList();
         root = std::make_shared<ui::ViewController>();
         window = ui::Window::make(ui::Screen::main().bounds());
         window->setRootViewController(root);
         window->makeKeyAndVisible();
     }
     ~Stage() { server.stop(); }
+
+    // The tap comes in an app that has just loaded the video list over the same client.
+    void loadVideoList() {
+        bool loaded = false;
+        net::HttpRequest request;
+        request.url = server.baseAddress() + "/videolar";
+        net::HttpClient::send(std::move(request), [&](const net::HttpResponse&) { loaded = true; });
+        runUntil([&] { return loaded; });
+    }
+
     devserver::Server server;
     std::shared_ptr<ui::ViewController> root;
     std::shared_ptr<ui::Window> window;
