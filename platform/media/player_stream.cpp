@@ -107,6 +107,11 @@ int StreamDevice::transfersStarted() const {
     return transfersStarted_;
 }
 
+bool StreamDevice::readerWaiting() const {
+    std::lock_guard lock(mutex_);
+    return waitingReaders_ > 0;
+}
+
 void StreamDevice::requestStreamFrom(std::uint64_t offset) {
     if (transferRequested_ || hasFailed_)
         return;
@@ -345,7 +350,9 @@ qint64 StreamDevice::readData(char* data, qint64 maxSize) {
 
 bool StreamDevice::waitForBytes(std::unique_lock<std::mutex>& lock) {
     if (!onMainThread()) {
+        ++waitingReaders_;
         arrived_.wait_for(lock, std::chrono::milliseconds(200));
+        --waitingReaders_;
         return true;
     }
     // The transfer delivers on this thread: let it.

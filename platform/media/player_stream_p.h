@@ -55,6 +55,8 @@ class StreamDevice : public QIODevice {
     std::size_t heldBytes() const;
     // Transfers started so far (the first one and each resume or seek).
     int transfersStarted() const;
+    // Whether a decoder thread waits in a read for bytes that have not arrived.
+    bool readerWaiting() const;
 
   protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -96,6 +98,7 @@ class StreamDevice : public QIODevice {
     bool hasFailed_ = false;
     std::size_t held_ = 0;
     int transfersStarted_ = 0;
+    int waitingReaders_ = 0;
 };
 
 }  // namespace vlm::media
