@@ -1,10 +1,11 @@
 // A long video (200 MB, uncompressed frames, generated at run time) played through the
 // player screen from the stand-in host on loopback, against the same file played from its
 // local path by a bare media player:
-//  - tap to first frame: from the player being asked to play (the tap) to its first frame
-//    drawn; target at most 1.5 x the local figure and at most 1 s;
+//  - tap to first frame: from the player being asked to play (the tap, in an app that has
+//    loaded the video list over the same HTTP client) to its first frame drawn; target at
+//    most 1.5 x the local figure and at most 1 s;
 //  - memory: this process's resident memory while the video plays to its end, above what it
-//    was before the tap; target at most 64 MB;
+//    was before the tap; target at most 64 MB (the bare player's figure beside it);
 //  - seek: from a seek to the middle to the next frame drawn; target at most 1 s.
 // VLM_BENCH_SMOKE=1 plays an 8 MB file instead.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,8 @@
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +30,7 @@
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/player.h"
+#include "platform/net/http_client.h"
 #include "platform/ui/application.h"
 #include "platform/ui/player_view_controller.h"
 #include "platform/ui/view_controller.h"
@@ -73,14 +77,26 @@ struct Stage {
         server.onPath(
             "/video/uzun.avi",
             devserver::Reply::file(devserver::largeDemoVideo(videoBytes()), "video/x-msvideo"));
+        server.onPath("/api/videolar", devserver::Reply::envelope(devserver::Json::array()));
         server.start();
         foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey, server.baseAddress());
+        loadVideoList();
         root = std::make_shared<ui::ViewController>();
         window = ui::Window::make(ui::Screen::main().bounds());
         window->setRootViewController(root);
         window->makeKeyAndVisible();
     }
     ~Stage() { server.stop(); }
+
+    // The tap comes in an app that has just loaded the video list over the same client.
+    void loadVideoList() {
+        bool loaded = false;
+        net::HttpRequest request;
+        request.url = server.baseAddress() + "/videolar";
+        net::HttpClient::send(std::move(request), [&](const net::HttpResponse&) { loaded = true; });
+        runUntil([&] { return loaded; });
+    }
+
     devserver::Server server;
     std::shared_ptr<ui::ViewController> root;
     std::shared_ptr<ui::Window> window;
@@ -90,39 +106,64 @@ Stage& stage() {
     return kept<Stage>();
 }
 
-// The same file from its local path, decoded by a bare media player: the first frame.
-double localFirstFrameMs() {
+// Resident memory above before, in megabytes.
+double megabytesAbove(long beforeKb, long peakKb) {
+    return static_cast<double>(peakKb - beforeKb) / 1024;
+}
+
+// Memory freed by an earlier run is handed back first, so that it does not hide what the
+// next run takes.
+long residentKbAtStart() {
+    ::malloc_trim(0);
+    return residentKb();
+}
+
+struct LocalFigures {
+    double firstFrameMs = 0;
+    double memoryAboveStartMb = 0;
+};
+
+// The same file from its local path, decoded by a bare media player: the first frame, and
+// the memory while it plays to its end.
+LocalFigures localFigures() {
     // The decoder the application's player uses.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    QMediaPlayer player;
-    QVideoSink sink;
-    int frames = 0;
-    QObject::connect(&sink, &QVideoSink::videoFrameChanged, [&](const QVideoFrame& frame) {
-        if (frame.isValid())
-            ++frames;
-    });
-    player.setVideoSink(&sink);
-    const auto start = Clock::now();
-    player.setSource(
-        QUrl::fromLocalFile(QString::fromStdString(devserver::largeDemoVideo(videoBytes()))));
-    player.play();
-    runUntil([&] { return frames > 0; });
-    const double elapsed = millisecondsSince(start);
-    player.stop();
-    return elapsed;
+    const QString path = QString::fromStdString(devserver::largeDemoVideo(videoBytes()));
+    const long before = residentKbAtStart();
+    long peak = before;
+    LocalFigures figures;
+    {
+        QMediaPlayer player;
+        QVideoSink sink;
+        int frames = 0;
+        QObject::connect(&sink, &QVideoSink::videoFrameChanged, [&](const QVideoFrame& frame) {
+            if (frame.isValid())
+                ++frames;
+        });
+        player.setVideoSink(&sink);
+        const auto start = Clock::now();
+        player.setSource(QUrl::fromLocalFile(path));
+        player.play();
+        runUntil([&] { return frames > 0; });
+        figures.firstFrameMs = millisecondsSince(start);
+        runUntil(
+            [&] {
+                peak = std::max(peak, residentKb());
+                return player.mediaStatus() == QMediaPlayer::EndOfMedia ||
+                       player.error() != QMediaPlayer::NoError;
+            },
+            300s);
+        player.stop();
+    }
+    figures.memoryAboveStartMb = megabytesAbove(before, peak);
+    return figures;
 }
 
 void videoFromLoopback(benchmark::State& state) {
-    // Headless, playback never starts and the run waits for good: known, being looked into.
-    if (smokeRun()) {
-        for (auto _ : state)
-            state.SkipWithError("skipped in the smoke run: headless playback does not start");
-        return;
-    }
-    const double local = localFirstFrameMs();
+    const LocalFigures local = localFigures();
     for (auto _ : state) {
-        const long before = residentKb();
+        const long before = residentKbAtStart();
         long peak = before;
         auto controller = ui::PlayerViewController::make();
         stage().root->presentViewController(controller, false);
@@ -136,6 +177,11 @@ void videoFromLoopback(benchmark::State& state) {
             return player->framesShown() > 0 || player->status() == media::Player::Status::Failed;
         });
         const double firstFrame = millisecondsSince(tap);
+        if (player->framesShown() == 0) {
+            state.SkipWithError(("no frame drawn: " + player->error()).c_str());
+            controller->dismissViewController(false);
+            break;
+        }
 
         // A video shorter than the way to its middle has ended: the seek starts it again.
         const int framesBeforeSeek = player->framesShown();
@@ -157,11 +203,12 @@ void videoFromLoopback(benchmark::State& state) {
             300s);
         state.SetIterationTime(firstFrame / 1000);
         state.counters["first_frame_ms"] = firstFrame;
-        state.counters["local_first_frame_ms"] = local;
-        state.counters["ratio"] = local > 0 ? firstFrame / local : 0;
+        state.counters["local_first_frame_ms"] = local.firstFrameMs;
+        state.counters["ratio"] = local.firstFrameMs > 0 ? firstFrame / local.firstFrameMs : 0;
         state.counters["ratio_target"] = kRatioTarget;
         state.counters["first_frame_target_ms"] = kFirstFrameTargetMs;
-        state.counters["memory_above_start_mb"] = static_cast<double>(peak - before) / 1024;
+        state.counters["memory_above_start_mb"] = megabytesAbove(before, peak);
+        state.counters["local_memory_above_start_mb"] = local.memoryAboveStartMb;
         state.counters["memory_target_mb"] = kMemoryTargetMb;
         state.counters["seek_ms"] = seek;
         state.counters["seek_target_ms"] = kSeekTargetMs;

@@ -28,9 +28,9 @@ void installContentDemo(Server& server);
 // Where the demo's upload route keeps what it receives (the stand-in's own temporary folder).
 std::string demoUploadFolder();
 
-// A demo video of at least minimumBytes: uncompressed 640x360 frames at 25 a second in an
-// AVI file, written into the temporary folder the first time a size is asked for (cheap:
-// a few seconds for 200 MB) and kept for the process; its path.
+// A demo video of at least minimumBytes: uncompressed 640x360 frames (planar YUV 4:2:0) at 25
+// a second in an AVI file, written into the temporary folder the first time a size is asked
+// for (cheap: a few seconds for 200 MB) and kept for the process; its path.
 std::string largeDemoVideo(std::size_t minimumBytes);
 
 // A small picture (a BMP with a diagonal two-colour gradient), for demo thumbnails.

@@ -1,5 +1,8 @@
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +21,10 @@ namespace {
 constexpr int kVideoWidth = 640;
 constexpr int kVideoHeight = 360;
 constexpr int kFramesPerSecond = 25;
-constexpr std::size_t kFrameBytes = std::size_t{kVideoWidth} * kVideoHeight * 3;
+// Planar YUV 4:2:0 ("I420"): a full-size luma plane, then two quarter-size chroma planes.
+// The decoder hands such frames on as they are, with no conversion of its own.
+constexpr std::size_t kLumaBytes = std::size_t{kVideoWidth} * kVideoHeight;
+constexpr std::size_t kFrameBytes = kLumaBytes * 3 / 2;
 
 void put16(std::string& out, std::uint16_t value) {
     out.push_back(static_cast<char>(value & 0xFF));
@@ -71,13 +77,73 @@ std::string gradientPixels(int width, int height, unsigned fromRgb, unsigned toR
     return pixels;
 }
 
+void videoFormat(std::string& out) {
+    put32(out, 40);
+    put32(out, static_cast<std::uint32_t>(kVideoWidth));
+    put32(out, static_cast<std::uint32_t>(kVideoHeight));
+    put16(out, 1);
+    put16(out, 12);
+    putTag(out, "I420");
+    put32(out, static_cast<std::uint32_t>(kFrameBytes));
+    for (int i = 0; i < 4; ++i)
+        put32(out, 0);
+}
+
+// The gradient's picture as I420 planes.
+std::string gradientFrame(unsigned fromRgb, unsigned toRgb) {
+    const std::string bgr = gradientPixels(kVideoWidth, kVideoHeight, fromRgb, toRgb);
+    std::string frame(kFrameBytes, '\0');
+    const auto rgbAt = [&](int x, int y) {
+        // Bitmap rows run bottom-up.
+        const std::size_t at =
+            (std::size_t(kVideoHeight - 1 - y) * kVideoWidth + std::size_t(x)) * 3;
+        return std::array<double, 3>{double(static_cast<unsigned char>(bgr[at + 2])),
+                                     double(static_cast<unsigned char>(bgr[at + 1])),
+                                     double(static_cast<unsigned char>(bgr[at]))};
+    };
+    for (int y = 0; y < kVideoHeight; ++y) {
+        for (int x = 0; x < kVideoWidth; ++x) {
+            const auto [r, g, b] = rgbAt(x, y);
+            frame[std::size_t(y) * kVideoWidth + std::size_t(x)] =
+                static_cast<char>(16 + 0.257 * r + 0.504 * g + 0.098 * b);
+        }
+    }
+    const std::size_t chromaWidth = kVideoWidth / 2;
+    const std::size_t chromaBytes = kLumaBytes / 4;
+    for (int y = 0; y < kVideoHeight / 2; ++y) {
+        for (int x = 0; x < kVideoWidth / 2; ++x) {
+            const auto [r, g, b] = rgbAt(x * 2, y * 2);
+            const std::size_t at = std::size_t(y) * chromaWidth + std::size_t(x);
+            frame[kLumaBytes + at] = static_cast<char>(128 - 0.148 * r - 0.291 * g + 0.439 * b);
+            frame[kLumaBytes + chromaBytes + at] =
+                static_cast<char>(128 + 0.439 * r - 0.368 * g - 0.071 * b);
+        }
+    }
+    return frame;
+}
+
+// A yellow block at left, 60 pixels square, drawn into an I420 frame.
+void drawBlock(std::string& frame, int left) {
+    constexpr int kTop = 150;
+    constexpr int kSide = 60;
+    for (int y = kTop; y < kTop + kSide; ++y)
+        std::fill_n(frame.begin() + std::ptrdiff_t(y * kVideoWidth + left), kSide, char(194));
+    const std::size_t chromaBytes = kLumaBytes / 4;
+    for (int y = kTop / 2; y < (kTop + kSide) / 2; ++y) {
+        const auto row = std::ptrdiff_t(y * (kVideoWidth / 2) + left / 2);
+        std::fill_n(frame.begin() + std::ptrdiff_t(kLumaBytes) + row, kSide / 2, char(20));
+        std::fill_n(frame.begin() + std::ptrdiff_t(kLumaBytes + chromaBytes) + row, kSide / 2,
+                    char(149));
+    }
+}
+
 std::string aviHeader(std::uint32_t frames, std::uint64_t fileBytes) {
     const std::uint32_t frameBytes = static_cast<std::uint32_t>(kFrameBytes);
     std::string strl;
     putTag(strl, "strh");
     put32(strl, 56);
     putTag(strl, "vids");
-    putTag(strl, "DIB ");
+    putTag(strl, "I420");
     for (std::uint32_t value :
          {0u, 0u, 0u, 1u, std::uint32_t(kFramesPerSecond), 0u, frames, frameBytes, 0xFFFFFFFFu, 0u})
         put32(strl, value);
@@ -86,7 +152,7 @@ std::string aviHeader(std::uint32_t frames, std::uint64_t fileBytes) {
         put16(strl, value);
     putTag(strl, "strf");
     put32(strl, 40);
-    bitmapInfo(strl, kVideoWidth, kVideoHeight);
+    videoFormat(strl);
 
     std::string hdrl;
     putTag(hdrl, "avih");
@@ -122,30 +188,22 @@ void writeVideo(const std::string& path, std::uint32_t frames) {
     const std::uint64_t fileBytes = probe.size() - 4 + moviBytes + indexBytes;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << aviHeader(frames, fileBytes);
-    const std::string base = gradientPixels(kVideoWidth, kVideoHeight, 0x2E7D32, 0x0090C5);
-    std::string frame = base;
+    const std::string base = gradientFrame(0x2E7D32, 0x0090C5);
+    std::string frame;
     std::string chunkHead;
-    putTag(chunkHead, "00db");
+    putTag(chunkHead, "00dc");
     put32(chunkHead, static_cast<std::uint32_t>(kFrameBytes));
     for (std::uint32_t i = 0; i < frames; ++i) {
-        // A yellow block crossing the picture, so each frame differs.
+        // A block crossing the picture, so each frame differs.
         frame = base;
-        const int left = static_cast<int>((i * 8) % (kVideoWidth - 60));
-        for (int y = 150; y < 210; ++y) {
-            for (int x = left; x < left + 60; ++x) {
-                const std::size_t at = (std::size_t(y) * kVideoWidth + std::size_t(x)) * 3;
-                frame[at] = 0x35;
-                frame[at + 1] = static_cast<char>(0xD8);
-                frame[at + 2] = static_cast<char>(0xFD);
-            }
-        }
+        drawBlock(frame, static_cast<int>((i * 8) % (kVideoWidth - 60)) & ~1);
         out << chunkHead << frame;
     }
     std::string index;
     putTag(index, "idx1");
     put32(index, static_cast<std::uint32_t>(frames * 16));
     for (std::uint32_t i = 0; i < frames; ++i) {
-        putTag(index, "00db");
+        putTag(index, "00dc");
         put32(index, 0x10);
         put32(index, static_cast<std::uint32_t>(4 + std::uint64_t(i) * (8 + kFrameBytes)));
         put32(index, static_cast<std::uint32_t>(kFrameBytes));

@@ -230,7 +230,8 @@ bool Player::isWaitingForData() const {
     if (impl_->status == Status::Loading)
         return true;
     const auto media = impl_->decoder->mediaStatus();
-    return media == backend::MediaStatus::Loading || media == backend::MediaStatus::Stalled;
+    return media == backend::MediaStatus::Loading || media == backend::MediaStatus::Stalled ||
+           impl_->video->readerWaiting();
 }
 
 long long Player::position() const {

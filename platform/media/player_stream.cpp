@@ -16,17 +16,19 @@ namespace vlm::media {
 namespace {
 
 constexpr std::uint64_t kBlockBytes = 256 * 1024;
-// The first blocks stay: the decoder reads the start again on a seek.
-constexpr std::uint64_t kKeptHeadBlocks = 4;
+// The first blocks stay: the decoder reads the start again on a seek, and after reading an
+// index at the end of the file it begins playing there.
+constexpr std::uint64_t kKeptHeadBlocks = 16;
 // What the reader may look back on without a new transfer.
 constexpr std::uint64_t kBehindBytes = 4 * 1024 * 1024;
 // A ranged transfer stops this far ahead of the reader and resumes when it is this near.
-constexpr std::uint64_t kAheadBytes = 16 * 1024 * 1024;
-constexpr std::uint64_t kResumeBytes = 8 * 1024 * 1024;
+constexpr std::uint64_t kAheadBytes = 8 * 1024 * 1024;
+constexpr std::uint64_t kResumeBytes = 4 * 1024 * 1024;
 // A read this close past the transfer's position waits for it rather than starting anew.
 constexpr std::uint64_t kNearBytes = 1024 * 1024;
-// Enough of the start to open the video.
-constexpr std::uint64_t kOpenBytes = 512 * 1024;
+// Enough of the start to tell a picture from a video; the decoder opens the video on a
+// thread of its own, where reads wait for what has not arrived.
+constexpr std::uint64_t kOpenBytes = 64 * 1024;
 // A transfer that ends early is taken up again where it stopped, this many times in a row
 // without a byte in between.
 constexpr int kRetries = 2;
@@ -103,6 +105,11 @@ std::size_t StreamDevice::heldBytes() const {
 int StreamDevice::transfersStarted() const {
     std::lock_guard lock(mutex_);
     return transfersStarted_;
+}
+
+bool StreamDevice::readerWaiting() const {
+    std::lock_guard lock(mutex_);
+    return waitingReaders_ > 0;
 }
 
 void StreamDevice::requestStreamFrom(std::uint64_t offset) {
@@ -343,7 +350,9 @@ qint64 StreamDevice::readData(char* data, qint64 maxSize) {
 
 bool StreamDevice::waitForBytes(std::unique_lock<std::mutex>& lock) {
     if (!onMainThread()) {
+        ++waitingReaders_;
         arrived_.wait_for(lock, std::chrono::milliseconds(200));
+        --waitingReaders_;
         return true;
     }
     // The transfer delivers on this thread: let it.

@@ -1,7 +1,7 @@
 #pragma once
 
 // Private to platform/: the bytes of a video as the HTTP client streams them in, read by the
-// decoder (on its own threads, or on the main thread while it opens the video).
+// decoder on its own threads.
 
 #include <QIODevice>
 
@@ -28,8 +28,9 @@ namespace vlm::media {
 // Without range support the video streams once from the start; a seek back past the window
 // then fails, and the whole video must fit the non-range bound.
 //
-// A read of bytes that have not arrived waits for them: on a decoder thread by blocking,
-// on the main thread by processing events until they come (the transfer lives there).
+// A read of bytes that have not arrived waits for them: on a decoder thread by blocking (the
+// transfer runs on the main thread, which must never wait for the decoder in turn), on the
+// main thread by processing events until they come.
 class StreamDevice : public QIODevice {
   public:
     // Handlers run on the main loop: ready once enough of the start has arrived to open the
@@ -54,6 +55,8 @@ class StreamDevice : public QIODevice {
     std::size_t heldBytes() const;
     // Transfers started so far (the first one and each resume or seek).
     int transfersStarted() const;
+    // Whether a decoder thread waits in a read for bytes that have not arrived.
+    bool readerWaiting() const;
 
   protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -95,6 +98,7 @@ class StreamDevice : public QIODevice {
     bool hasFailed_ = false;
     std::size_t held_ = 0;
     int transfersStarted_ = 0;
+    int waitingReaders_ = 0;
 };
 
 }  // namespace vlm::media

@@ -8,9 +8,11 @@
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QThread>
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -78,62 +80,114 @@ class FrameRelay {
     PlayerClient* client_;
 };
 
+// A decoder on a thread of its own. The decoder's threads hold its locks while they wait for
+// the bytes of a streamed video, and those bytes arrive on the main thread: a call into the
+// decoder from the main thread (a seek, a pause, even its position) could wait for a lock
+// that is only let go once the main thread delivers, and both would stop. So the main thread
+// never calls the decoder directly: commands are queued to the decoder's thread, and what
+// the owner reads (status, position, length) is what the decoder last reported.
 class QtMediaPlayer : public MediaPlayer {
   public:
-    explicit QtMediaPlayer(PlayerClient* client)
-        : player_(new QMediaPlayer()),
-          sink_(new QVideoSink(player_)),
-          relay_(std::make_shared<FrameRelay>(player_, client)) {
-        if (!QMediaDevices::audioOutputs().isEmpty())
-            player_->setAudioOutput(new QAudioOutput(player_));
-        player_->setVideoSink(sink_);
-        QObject::connect(
-            sink_, &QVideoSink::videoFrameChanged, sink_,
-            [relay = relay_](const QVideoFrame& frame) { relay->relay(frame); },
-            Qt::DirectConnection);
-        QObject::connect(player_, &QMediaPlayer::mediaStatusChanged, player_,
-                         [client](QMediaPlayer::MediaStatus status) {
-                             client->mediaStatusChanged(statusOf(status));
-                         });
-        QObject::connect(
-            player_, &QMediaPlayer::errorOccurred, player_,
-            [client](QMediaPlayer::Error, const QString& text) { client->errorOccurred(text); });
-        QObject::connect(player_, &QMediaPlayer::playbackStateChanged, player_,
-                         [client](QMediaPlayer::PlaybackState) { client->playbackChanged(); });
-        QObject::connect(player_, &QMediaPlayer::positionChanged, player_,
-                         [client](qint64) { client->playbackChanged(); });
-        QObject::connect(player_, &QMediaPlayer::durationChanged, player_,
-                         [client](qint64) { client->playbackChanged(); });
+    explicit QtMediaPlayer(PlayerClient* client) : client_(client) {
+        thread_.setObjectName(QStringLiteral("vlm-media-player"));
+        anchor_.moveToThread(&thread_);
+        thread_.start();
+        // Made on its thread, so that the decoder's timers and objects live there.
+        QMetaObject::invokeMethod(
+            &anchor_, [this] { makePlayer(); }, Qt::BlockingQueuedConnection);
     }
 
     ~QtMediaPlayer() override {
         relay_->cut();
-        QObject::disconnect(player_, nullptr, nullptr, nullptr);
-        QObject::disconnect(sink_, nullptr, nullptr, nullptr);
-        delete player_;
+        QObject::disconnect(player_, nullptr, &mainContext_, nullptr);
+        // The owner has woken any read that waits for bytes, so the decoder's threads end.
+        QMetaObject::invokeMethod(
+            &anchor_,
+            [this, main = mainContext_.thread()] {
+                delete player_;
+                anchor_.moveToThread(main);
+            },
+            Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
     }
 
     QtMediaPlayer(const QtMediaPlayer&) = delete;
     QtMediaPlayer& operator=(const QtMediaPlayer&) = delete;
 
     void setSourceDevice(QIODevice* device, const QUrl& name) override {
-        player_->setSourceDevice(device, name);
+        command([device, name](QMediaPlayer& player) { player.setSourceDevice(device, name); });
     }
     void setSourceFile(const QString& path) override {
-        player_->setSource(QUrl::fromLocalFile(path));
+        command([path](QMediaPlayer& player) { player.setSource(QUrl::fromLocalFile(path)); });
     }
-    void play() override { player_->play(); }
-    void pause() override { player_->pause(); }
-    void stop() override { player_->stop(); }
-    void setPosition(qint64 position) override { player_->setPosition(position); }
-    qint64 position() const override { return player_->position(); }
-    qint64 duration() const override { return player_->duration(); }
-    MediaStatus mediaStatus() const override { return statusOf(player_->mediaStatus()); }
+    void play() override {
+        command([](QMediaPlayer& player) { player.play(); });
+    }
+    void pause() override {
+        command([](QMediaPlayer& player) { player.pause(); });
+    }
+    void stop() override {
+        command([](QMediaPlayer& player) { player.stop(); });
+    }
+    void setPosition(qint64 position) override {
+        position_ = position;
+        command([position](QMediaPlayer& player) { player.setPosition(position); });
+    }
+    qint64 position() const override { return position_; }
+    qint64 duration() const override { return duration_; }
+    MediaStatus mediaStatus() const override { return status_; }
 
   private:
-    QMediaPlayer* player_;
-    QVideoSink* sink_;  // the player's child
-    std::shared_ptr<FrameRelay> relay_;
+    // On the decoder's thread.
+    void makePlayer() {
+        player_ = new QMediaPlayer();
+        auto* sink = new QVideoSink(player_);
+        if (!QMediaDevices::audioOutputs().isEmpty())
+            player_->setAudioOutput(new QAudioOutput(player_));
+        player_->setVideoSink(sink);
+        QObject::connect(
+            sink, &QVideoSink::videoFrameChanged, sink,
+            [relay = relay_](const QVideoFrame& frame) { relay->relay(frame); },
+            Qt::DirectConnection);
+        // Reported on the main thread, in the order the decoder said it.
+        QObject::connect(player_, &QMediaPlayer::mediaStatusChanged, &mainContext_,
+                         [this](QMediaPlayer::MediaStatus status) {
+                             status_ = statusOf(status);
+                             client_->mediaStatusChanged(status_);
+                         });
+        QObject::connect(
+            player_, &QMediaPlayer::errorOccurred, &mainContext_,
+            [this](QMediaPlayer::Error, const QString& text) { client_->errorOccurred(text); });
+        QObject::connect(player_, &QMediaPlayer::playbackStateChanged, &mainContext_,
+                         [this](QMediaPlayer::PlaybackState) { client_->playbackChanged(); });
+        QObject::connect(player_, &QMediaPlayer::positionChanged, &mainContext_,
+                         [this](qint64 position) {
+                             position_ = position;
+                             client_->playbackChanged();
+                         });
+        QObject::connect(player_, &QMediaPlayer::durationChanged, &mainContext_,
+                         [this](qint64 duration) {
+                             duration_ = duration;
+                             client_->playbackChanged();
+                         });
+    }
+
+    void command(std::function<void(QMediaPlayer&)> call) {
+        QMetaObject::invokeMethod(
+            &anchor_, [player = player_, call = std::move(call)] { call(*player); },
+            Qt::QueuedConnection);
+    }
+
+    PlayerClient* client_;
+    QObject mainContext_;  // the main thread's receiver of the decoder's reports
+    std::shared_ptr<FrameRelay> relay_ = std::make_shared<FrameRelay>(&mainContext_, client_);
+    QThread thread_;
+    QObject anchor_;  // moved to the decoder's thread: runs the queued commands there
+    QMediaPlayer* player_ = nullptr;
+    MediaStatus status_ = MediaStatus::NoMedia;
+    qint64 position_ = 0;
+    qint64 duration_ = 0;
 };
 
 class QtCamera : public Camera {

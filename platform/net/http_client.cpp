@@ -30,6 +30,8 @@ std::size_t openRequests = 0;
 constexpr foundation::Duration kStallTimeout = std::chrono::seconds(60);
 // A whole send, redirects included, fails after this long even while bytes trickle in.
 constexpr foundation::Duration kRequestDeadline = std::chrono::seconds(180);
+// What a streamed transfer may hold that its owner has not taken yet.
+constexpr qint64 kStreamReadBufferBytes = 1024 * 1024;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -248,6 +250,10 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
                          ? manager.get(qrequest)
                          : manager.sendCustomRequest(qrequest, verb, body);
         }
+        // A stream is read as its owner takes it: Qt holds back what it has not handed over
+        // rather than reading the whole body ahead into memory.
+        if (stream_)
+            reply_->setReadBufferSize(kStreamReadBufferBytes);
         body_.clear();
         received_ = 0;
         auto self = shared_from_this();

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "devserver/demo.h"
@@ -157,6 +160,49 @@ TEST_F(PlayerTest, PlayPauseButtonPausesAndResumesUntilTheEnd) {
     EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(controller->playPauseButton->currentTitle(), "Duraklat");
     ASSERT_TRUE(runUntil([&] { return playedToEnd == 1; }, kPlaybackLimit));
+}
+
+// A long video on a slow connection: the stretch after the first transfer is held back by the
+// server until the test lets it go, so the decoder's thread waits for bytes while the user
+// seeks, pauses and plays again. The bytes arrive on the main thread: those taps must not
+// wait for the decoder, or neither would go on.
+TEST_F(PlayerTest, SeekPauseAndPlayWhileDecoderWaitsForBytesDoNotStopTheApp) {
+    const std::string path = devserver::largeDemoVideo(24 * 1024 * 1024);
+    const auto size = std::filesystem::file_size(path);
+    auto held = std::make_shared<std::atomic<bool>>(true);
+    auto heldRequests = std::make_shared<std::atomic<int>>(0);
+    stub->onPath("/video/yavas.avi", devserver::Handler([=](const devserver::Request& request) {
+                     const auto range = request.header("Range").value_or("bytes=0-");
+                     const auto from = std::stoull(range.substr(range.find('=') + 1));
+                     // The start and the index at the end come at once.
+                     if (from > 0 && from + 1024 * 1024 < size) {
+                         ++*heldRequests;
+                         for (int i = 0; i < 600 && *held; ++i)
+                             std::this_thread::sleep_for(50ms);
+                     }
+                     return devserver::Reply::file(path, "video/x-msvideo");
+                 }));
+    auto player = makePlayer(address("/video/yavas.avi"));
+    presentAndPlay(player);
+    ASSERT_TRUE(
+        runUntil([&] { return player->framesShown() > 0 || failures > 0; }, kPlaybackLimit));
+    ASSERT_EQ(failures, 0) << player->error();
+    ASSERT_TRUE(
+        runUntil([&] { return *heldRequests > 0 && player->isWaitingForData(); }, kPlaybackLimit));
+
+    const long long middle = player->duration() / 2;
+    ASSERT_GT(middle, 0);
+    const int framesBeforeSeek = player->framesShown();
+    player->seek(middle);
+    controller->playPauseButton->tap();
+    controller->playPauseButton->tap();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_GE(player->position(), middle) << "the timeline went back before the seek";
+    *held = false;
+    ASSERT_TRUE(
+        runUntil([&] { return player->framesShown() > framesBeforeSeek + 1; }, kPlaybackLimit));
+    ASSERT_TRUE(runUntil([&] { return playedToEnd == 1 || failures > 0; }, kPlaybackLimit));
+    EXPECT_EQ(failures, 0) << player->error();
 }
 
 struct BrokenVideoCase {
