@@ -71,8 +71,8 @@ QImage previewPicture(const QImage& frame, const QSize& pixels, double pixelRati
     if (buffer.size() != pixels || buffer.format() != QImage::Format_RGB32)
         buffer = QImage(pixels, QImage::Format_RGB32);
     {
+        buffer.fill(Qt::black);  // as the view's background shows through a frame
         QPainter painter(&buffer);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(aspectFillRect(QSizeF(frame.size()), QSizeF(pixels)), frame);
     }
     if (buffer.devicePixelRatio() != pixelRatio)
@@ -205,14 +205,12 @@ void CaptureSession::Impl::process(const QImage& frame, const PreviewTarget& tar
     onMainThread([size = frame.size(), codes = std::move(codes)](Impl& self) mutable {
         self.deliver(size, std::move(codes));
     });
-    QImage picture;
-    if (!target.pixels.isEmpty()) {
-        const QImage colour = shown ? shown() : frame;
-        if (!colour.isNull()) {
-            picture = previewPicture(colour, target.pixels, target.pixelRatio,
-                                     previewBuffers[nextBuffer]);
-            nextBuffer = 1 - nextBuffer;
-        }
+    QImage picture = shown ? shown() : frame;
+    // A preview not laid out yet when the frame came gets the whole frame, scaled as painted.
+    if (!target.pixels.isEmpty() && !picture.isNull()) {
+        picture =
+            previewPicture(picture, target.pixels, target.pixelRatio, previewBuffers[nextBuffer]);
+        nextBuffer = 1 - nextBuffer;
     }
     onMainThread(
         [picture = std::move(picture)](Impl& self) mutable { self.finish(std::move(picture)); });
@@ -376,14 +374,14 @@ CapturePreviewView::CapturePreviewView() : ui::View(std::make_unique<PreviewImpl
     state.paintContent = [&state](QPainter& painter, const QRectF& bounds) {
         if (state.picture.isNull())
             return;
-        // Made for these bounds, the picture is copied as it is; one made for bounds the view
-        // has left since is stretched until the next frame.
+        // Made for these bounds, the picture is copied as it is; any other is scaled to fill
+        // them until the next frame.
         const QSizeF made = state.picture.deviceIndependentSize();
         if (std::abs(made.width() - bounds.width()) < 1 &&
             std::abs(made.height() - bounds.height()) < 1)
             painter.drawImage(QPointF(0, 0), state.picture);
         else
-            painter.drawImage(bounds, state.picture);
+            painter.drawImage(aspectFillRect(made, bounds.size()), state.picture);
     };
 }
 
