@@ -1,14 +1,15 @@
 // The code scanner. Four figures:
 //  - one 1280 x 720 camera frame with a QR code through the scanner's whole path (the frame
 //    handed to the capture session, decoded off the main thread, the code and its bounds back
-//    on the main thread) beside ZXing's reader called directly on the same pixels
-//    (ratio = ours / direct; target: at most 1.2);
+//    on the main thread) beside ZXing's reader called directly on the same pixels on a worker
+//    thread, in alternate rounds after a warm-up (ratio = ours / direct; target: at most 1.2);
 //  - the read rate over a generated set of QR and EAN-13 pictures (rotated, tilted in
 //    perspective, blurred, noisy, low contrast, small modules), ours beside libzbar's on the
 //    same pictures (target: ours at least zbar's), with the decode time of each picture;
 //  - the reader on a frame without a code, its dearest case (both of its passes);
 //  - frames arriving at 30 per second for three seconds: the longest stretch the main thread
-//    stayed away from its loop (target: at most 8 ms), and how many frames were dropped.
+//    stayed away from its loop (target: at most 8 ms) and its processor time per frame, each
+//    beside the same stretch without frames, and how many frames were dropped.
 #include <benchmark/benchmark.h>
 // zbar's C++ headers before ZXing's, whose error macros would rename what zbar declares.
 #include <zbar.h>
@@ -19,9 +20,14 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
+#include <QTimer>
 #include <QTransform>
 
+#include <time.h>
+
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -87,11 +93,16 @@ struct Scanner : vlm::media::CaptureMetadataOutputDelegate {
     }
 };
 
+// The scanner on screen, as a scanner screen shows it: its preview in a window.
 std::shared_ptr<Scanner> scanner() {
     static std::shared_ptr<Scanner> made = [] {
         auto created = std::make_shared<Scanner>();
         created->open(created);
+        auto window = vlm::ui::Window::make({0, 0, 375, 667});
+        window->addSubview(created->preview);
+        window->makeKeyAndVisible();
         vlm::bench::keepUntilBenchmarksEnd(created);
+        vlm::bench::keepUntilBenchmarksEnd(window);
         return created;
     }();
     return made;
@@ -114,45 +125,113 @@ ZXing::DecodeHints scannerHints() {
     return hints;
 }
 
+// Runs the main loop until done() holds, waiting in it for the next event as the application
+// does (never spinning); throws past the limit.
+void waitInMainLoop(const std::function<bool()>& done) {
+    bool late = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&late] { late = true; });
+    limit.start(10000);
+    while (!done()) {
+        if (late)
+            throw std::runtime_error("the scanner did not finish a frame");
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+// The yardstick: ZXing's reader called directly on a thread that lives on and waits for work,
+// as the scanner's decoder thread does, timed around the reader's call alone.
+class DirectReader {
+  public:
+    DirectReader() {
+        context_.moveToThread(&thread_);
+        thread_.start();
+    }
+    ~DirectReader() {
+        thread_.quit();
+        thread_.wait();
+    }
+    DirectReader(const DirectReader&) = delete;
+    DirectReader& operator=(const DirectReader&) = delete;
+
+    double secondsToRead(const QImage& frame, const std::string& text) {
+        double seconds = 0;
+        bool read = false;
+        QMetaObject::invokeMethod(
+            &context_,
+            [&] {
+                QElapsedTimer clock;
+                clock.start();
+                const ZXing::ImageView view(frame.constBits(), frame.width(), frame.height(),
+                                            ZXing::ImageFormat::BGRX, int(frame.bytesPerLine()));
+                const auto results = ZXing::ReadBarcodes(view, scannerHints());
+                seconds = double(clock.nsecsElapsed()) / 1e9;
+                read = !results.empty() && results[0].text() == text;
+            },
+            Qt::BlockingQueuedConnection);
+        if (!read)
+            throw std::runtime_error("the direct reader did not read the frame");
+        return seconds;
+    }
+
+  private:
+    QThread thread_;
+    QObject context_;
+};
+
+// Ours: from the frame's arrival on the main thread to its code and bounds delivered there,
+// the main thread waiting in its loop meanwhile.
+double secondsThroughScanner(Scanner& scan, const vlm::ui::Image& frame, const std::string& text) {
+    waitInMainLoop([&] { return !scan.session->isDecoding(); });
+    const int before = scan.delivered;
+    QElapsedTimer clock;
+    clock.start();
+    scan.session->injectFrame(frame);
+    waitInMainLoop([&] { return scan.delivered > before; });
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (scan.last.empty() || scan.last[0].stringValue != text || scan.last[0].bounds.width <= 0)
+        throw std::runtime_error("the scanner did not read the frame");
+    return seconds;
+}
+
 void BM_FrameThroughScannerBesideDirectReader(benchmark::State& state) {
     const std::string text = "VLM-CIFTCI-2026-000123";
     const QImage frame = cameraFrame(codeImage(CodeType::QR, text, 6), {640, 360});
-    const vlm::ui::Image image = imageOf(frame);
+    const vlm::ui::Image image = imageOf(frame);  // the same pixels for both sides
     auto scan = scanner();
+    DirectReader direct;
+    for (int warmUp = 0; warmUp < 5; ++warmUp) {
+        secondsThroughScanner(*scan, image, text);
+        direct.secondsToRead(frame, text);
+    }
     double ours = 0;
-    double direct = 0;
-    double reader = 0;
+    double yardstick = 0;
+    std::vector<double> roundRatios;
+    bool oursFirst = true;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        const int before = scan->delivered;
-        clock.start();
-        scan->session->injectFrame(image);
-        while (scan->delivered == before)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        const double once = clock.nsecsElapsed() / 1e9;
-        if (scan->last.empty() || scan->last[0].stringValue != text ||
-            scan->last[0].bounds.width <= 0)
-            throw std::runtime_error("the scanner did not read the frame");
+        double once = 0;
+        double directOnce = 0;
+        if (oursFirst) {
+            once = secondsThroughScanner(*scan, image, text);
+            directOnce = direct.secondsToRead(frame, text);
+        } else {
+            directOnce = direct.secondsToRead(frame, text);
+            once = secondsThroughScanner(*scan, image, text);
+        }
+        oursFirst = !oursFirst;
         ours += once;
-        clock.restart();
-        const ZXing::ImageView view(frame.constBits(), frame.width(), frame.height(),
-                                    ZXing::ImageFormat::BGRX, int(frame.bytesPerLine()));
-        auto results = ZXing::ReadBarcodes(view, scannerHints());
-        benchmark::DoNotOptimize(results);
-        direct += clock.nsecsElapsed() / 1e9;
-        if (results.empty())
-            throw std::runtime_error("the direct reader did not read the frame");
-        // The reader alone, on this thread: what of the whole path is not the decoder's.
-        clock.restart();
-        benchmark::DoNotOptimize(vlm::media::readCodes(image));
-        reader += clock.nsecsElapsed() / 1e9;
+        yardstick += directOnce;
+        roundRatios.push_back(once / directOnce);
         state.SetIterationTime(once);
     }
     const auto runs = static_cast<double>(state.iterations());
+    std::sort(roundRatios.begin(), roundRatios.end());
     state.counters["ours_ms"] = ours / runs * 1e3;
-    state.counters["zxing_ms"] = direct / runs * 1e3;
-    state.counters["reader_ms"] = reader / runs * 1e3;
-    state.counters["ratio"] = ours / direct;
+    state.counters["zxing_ms"] = yardstick / runs * 1e3;
+    state.counters["ratio"] = ours / yardstick;
+    // The middle round's ratio: what a round costs where the machine's load did not strike.
+    state.counters["ratio_median"] = roundRatios[roundRatios.size() / 2];
 }
 
 // The generated set: QR and EAN-13 codes, each picture given one of six troubles.
@@ -319,11 +398,45 @@ void BM_FrameWithoutCode(benchmark::State& state) {
     }
 }
 
+double mainThreadCpuMs() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
+}
+
+// The main thread for a stretch as long as frameCount frames at 30 a second, waiting in its
+// loop, fed by a 30 Hz timer: with frames the timer hands each to the session, as a camera's
+// arrive. Gives the longest stretch the main thread stayed away from its loop (every
+// main-thread step of a frame: the arrival, the preview's paint, the codes' delivery) and the
+// main thread's processor time per frame.
+struct MainThreadStretch {
+    double longestMs = 0;
+    double cpuMsPerFrame = 0;
+};
+
+MainThreadStretch runAt30FramesPerSecond(Scanner& scan, const std::vector<vlm::ui::Image>& frames,
+                                         int frameCount, vlm::bench::MainLoopWatchdog& watchdog) {
+    waitInMainLoop([&] { return !scan.session->isDecoding(); });
+    int arrived = 0;
+    QTimer camera;
+    camera.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&camera, &QTimer::timeout, [&] {
+        if (!frames.empty())
+            scan.session->injectFrame(frames[std::size_t(arrived) % frames.size()]);
+        if (++arrived == frameCount)
+            camera.stop();
+    });
+    watchdog.restart();
+    const double cpuBefore = mainThreadCpuMs();
+    camera.start(1000 / 30);
+    waitInMainLoop([&] { return arrived == frameCount && !scan.session->isDecoding(); });
+    return {watchdog.longestGapMs(), (mainThreadCpuMs() - cpuBefore) / frameCount};
+}
+
+// Frames at 30 a second beside the yardstick of the same stretch without frames (the loop
+// and its watchdog alone, on the same loaded machine), in alternate rounds.
 void BM_MainThreadAt30FramesPerSecond(benchmark::State& state) {
     auto scan = scanner();
-    auto window = vlm::ui::Window::make({0, 0, 375, 667});
-    window->addSubview(scan->preview);
-    window->makeKeyAndVisible();
     std::vector<vlm::ui::Image> frames;
     for (int index = 0; index < 4; ++index)
         frames.push_back(
@@ -331,26 +444,29 @@ void BM_MainThreadAt30FramesPerSecond(benchmark::State& state) {
                                 {400.0 + 100 * index, 360})));
     const int frameCount = vlm::bench::smokeRun() ? 10 : 90;
     vlm::bench::MainLoopWatchdog watchdog;
-    double longest = 0;
-    std::size_t dropped = 0;
+    MainThreadStretch withFrames;  // longest of all rounds, processor time summed
+    MainThreadStretch idle;
+    auto add = [](MainThreadStretch& total, const MainThreadStretch& round) {
+        total.longestMs = std::max(total.longestMs, round.longestMs);
+        total.cpuMsPerFrame += round.cpuMsPerFrame;
+    };
+    const auto droppedBefore = scan->session->droppedFrameCount();
+    bool framesFirst = true;
     for (auto _ : state) {
-        const auto droppedBefore = scan->session->droppedFrameCount();
-        watchdog.restart();
-        QElapsedTimer clock;
-        clock.start();
-        for (int frame = 0; frame < frameCount; ++frame) {
-            scan->session->injectFrame(frames[std::size_t(frame) % frames.size()]);
-            while (clock.elapsed() < (frame + 1) * 1000 / 30)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        }
-        while (scan->session->isDecoding())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        longest = std::max(longest, watchdog.longestGapMs());
-        dropped = scan->session->droppedFrameCount() - droppedBefore;
+        if (!framesFirst)
+            add(idle, runAt30FramesPerSecond(*scan, {}, frameCount, watchdog));
+        add(withFrames, runAt30FramesPerSecond(*scan, frames, frameCount, watchdog));
+        if (framesFirst)
+            add(idle, runAt30FramesPerSecond(*scan, {}, frameCount, watchdog));
+        framesFirst = !framesFirst;
     }
-    state.counters["frames"] = frameCount;
-    state.counters["longest_main_ms"] = longest;
-    state.counters["dropped"] = double(dropped);
+    const auto rounds = static_cast<double>(state.iterations());
+    state.counters["frames"] = frameCount * rounds;
+    state.counters["longest_main_ms"] = withFrames.longestMs;
+    state.counters["idle_longest_ms"] = idle.longestMs;
+    state.counters["main_cpu_ms_per_frame"] = withFrames.cpuMsPerFrame / rounds;
+    state.counters["idle_cpu_ms_per_frame"] = idle.cpuMsPerFrame / rounds;
+    state.counters["dropped"] = double(scan->session->droppedFrameCount() - droppedBefore);
 }
 
 }  // namespace
@@ -363,7 +479,9 @@ BENCHMARK(BM_ReadRateBesideZbar)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FrameWithoutCode)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(vlm::bench::iterations(20));
-BENCHMARK(BM_MainThreadAt30FramesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MainThreadAt30FramesPerSecond)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(vlm::bench::iterations(2));
 
 int main(int argc, char** argv) {
     return vlm::bench::runOnPlatform(argc, argv);

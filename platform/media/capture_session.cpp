@@ -7,8 +7,14 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <functional>
 #include <utility>
 
 #include "platform/foundation/log.h"
@@ -29,6 +35,22 @@ std::atomic<bool>& pictureSourceEnabled() {
 
 constexpr double kChooseButtonHeight = 44;
 
+// The reader takes a few megabytes of working memory for every frame and frees it again.
+// With the C library's default settings that memory goes back to the system after each frame
+// and is faulted in and zeroed anew for the next, which costs several times the decoding
+// itself. Once a camera session runs, freed memory up to these sizes stays in the process.
+void keepDecoderMemoryBetweenFrames() {
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        constexpr int kLargestHeapBlock = 16 << 20;  // larger blocks are mapped on their own
+        constexpr int kFreeMemoryKept = 64 << 20;
+        return mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock) == 1 &&
+               mallopt(M_TRIM_THRESHOLD, kFreeMemoryKept) == 1;
+    }();
+    (void)kept;
+#endif
+}
+
 ui::Image wrap(QImage pixels) {
     auto impl = std::make_shared<ui::Image::Impl>();
     impl->image = std::move(pixels);
@@ -42,13 +64,42 @@ QRectF aspectFillRect(const QSizeF& image, const QSizeF& bounds) {
             size.width(), size.height()};
 }
 
+// The preview's picture of frame: exactly pixels in size, the frame filling it (aspect fill,
+// cut at the edges), drawn into buffer when it is free to reuse. Made off the main thread, so
+// painting the preview there is a plain copy of pixels.
+QImage previewPicture(const QImage& frame, const QSize& pixels, double pixelRatio, QImage& buffer) {
+    if (buffer.size() != pixels || buffer.format() != QImage::Format_RGB32)
+        buffer = QImage(pixels, QImage::Format_RGB32);
+    {
+        buffer.fill(Qt::black);  // as the view's background shows through a frame
+        QPainter painter(&buffer);
+        painter.drawImage(aspectFillRect(QSizeF(frame.size()), QSizeF(pixels)), frame);
+    }
+    if (buffer.devicePixelRatio() != pixelRatio)
+        buffer.setDevicePixelRatio(pixelRatio);
+    return buffer;
+}
+
 }  // namespace
 
-// The preview's state: the frame shown and the picture chooser.
+// The preview's state: the picture shown, the size of the frame it was made from, and the
+// picture chooser.
 struct CapturePreviewView::PreviewImpl : ui::View::Impl {
-    QImage frame;
+    QImage picture;
+    QSize frameSize;
     std::shared_ptr<ui::Button> chooseButton;
 };
+
+namespace {
+
+// What the decoder's thread needs to make the preview's picture: its size in device pixels
+// (empty: no picture is made).
+struct PreviewTarget {
+    QSize pixels;
+    double pixelRatio = 1;
+};
+
+}  // namespace
 
 struct CaptureSession::Impl : std::enable_shared_from_this<CaptureSession::Impl> {
     CaptureSource source = CaptureSource::Pictures;
@@ -67,6 +118,10 @@ struct CaptureSession::Impl : std::enable_shared_from_this<CaptureSession::Impl>
     QThreadPool decoder;
 
     std::unique_ptr<backend::Camera> camera;
+    // The decoder thread's two preview pictures, drawn into in turn: the one not shown is
+    // free again once the main thread has taken the newer one.
+    QImage previewBuffers[2];
+    int nextBuffer = 0;
 
     Impl() { decoder.setMaxThreadCount(1); }
     ~Impl() {
@@ -77,11 +132,19 @@ struct CaptureSession::Impl : std::enable_shared_from_this<CaptureSession::Impl>
     bool makeCamera();
     // Takes a frame for decoding; false (the frame dropped) while stopped or busy.
     bool accept();
-    void decode(QImage picture, bool showDecoded);
-    void decode(backend::FrameConversion frame);
-    void deliver(const QImage& shown, std::vector<MachineReadableCode> codes);
-    void finishDecoding(QImage shown, std::vector<MachineReadableCode> codes);
-    void show(const QImage& frame);
+    PreviewTarget previewTarget() const;
+    void decode(QImage picture);
+    void decode(backend::CameraFrame frame);
+    // On the decoder's thread: reads the frame, hands its codes to the main thread at once,
+    // then makes and hands over the preview's picture (from shown, else from frame), which
+    // ends the frame.
+    void process(const QImage& frame, const PreviewTarget& target,
+                 const std::function<QImage()>& shown = {});
+    void deliver(QSize frameSize, std::vector<MachineReadableCode> codes);
+    void finish(QImage picture);
+    // Queues work for the main thread, dropped when the session is gone by then.
+    template <class Work>
+    void onMainThread(Work work);
 };
 
 bool CaptureSession::Impl::makeCamera() {
@@ -90,7 +153,7 @@ bool CaptureSession::Impl::makeCamera() {
         return false;
     // The camera goes before this state (the session's destructor stops and drops it).
     camera = media->makeCamera(
-        [this](backend::FrameConversion frame) { decode(std::move(frame)); },
+        [this](backend::CameraFrame frame) { decode(std::move(frame)); },
         [](const QString& text) { foundation::log("camera: " + text.toStdString()); });
     return true;
 }
@@ -104,47 +167,69 @@ bool CaptureSession::Impl::accept() {
     return true;
 }
 
-void CaptureSession::Impl::decode(QImage picture, bool showDecoded) {
+PreviewTarget CaptureSession::Impl::previewTarget() const {
+    if (!preview)
+        return {};
+    const ui::Rect area = preview->bounds();
+    const double ratio = preview->impl().widget()->devicePixelRatioF();
+    return {QSize(int(std::ceil(area.width * ratio)), int(std::ceil(area.height * ratio))), ratio};
+}
+
+void CaptureSession::Impl::decode(QImage picture) {
     if (!accept())
         return;
-    if (!showDecoded)
-        show(picture);
     // The pool's job ends before the state it uses: the destructor waits for it.
-    decoder.start([this, picture = std::move(picture), showDecoded] {
-        auto codes = readCodes(picture);
-        finishDecoding(showDecoded ? picture : QImage(), std::move(codes));
+    decoder.start([this, picture = std::move(picture), target = previewTarget()] {
+        process(picture, target);
     });
 }
 
-// A camera frame: converted to pixels on the decoder's thread, which keeps the main thread
-// free; the converted frame comes back as the preview's picture.
-void CaptureSession::Impl::decode(backend::FrameConversion frame) {
+// A camera frame, converted on the decoder's thread, which keeps the main thread free: the
+// reader gets the frame's grey samples where the camera delivers them apart, and the colour
+// conversion is left for the preview, after the codes went out.
+void CaptureSession::Impl::decode(backend::CameraFrame frame) {
     if (!accept())
         return;
-    decoder.start([this, frame = std::move(frame)] {
-        QImage picture = frame();
-        auto codes = readCodes(picture);
-        finishDecoding(std::move(picture), std::move(codes));
+    decoder.start([this, frame = std::move(frame), target = previewTarget()] {
+        const QImage grey = frame.luminance();
+        if (grey.isNull())
+            process(frame.colour(), target);
+        else
+            process(grey, target, frame.colour);
     });
 }
 
-// On the decoder's thread: hands the outcome to the main thread and frees the slot there.
-void CaptureSession::Impl::finishDecoding(QImage shown, std::vector<MachineReadableCode> codes) {
-    std::weak_ptr<Impl> weak = weak_from_this();
+void CaptureSession::Impl::process(const QImage& frame, const PreviewTarget& target,
+                                   const std::function<QImage()>& shown) {
+    auto codes = readCodes(frame);
+    onMainThread([size = frame.size(), codes = std::move(codes)](Impl& self) mutable {
+        self.deliver(size, std::move(codes));
+    });
+    QImage picture = shown ? shown() : frame;
+    // A preview not laid out yet when the frame came gets the whole frame, scaled as painted.
+    if (!target.pixels.isEmpty() && !picture.isNull()) {
+        picture =
+            previewPicture(picture, target.pixels, target.pixelRatio, previewBuffers[nextBuffer]);
+        nextBuffer = 1 - nextBuffer;
+    }
+    onMainThread(
+        [picture = std::move(picture)](Impl& self) mutable { self.finish(std::move(picture)); });
+}
+
+template <class Work>
+void CaptureSession::Impl::onMainThread(Work work) {
     QMetaObject::invokeMethod(
         mainContext.get(),
-        [weak, shown = std::move(shown), codes = std::move(codes)]() mutable {
+        [weak = weak_from_this(), work = std::move(work)]() mutable {
             if (auto self = weak.lock())
-                self->deliver(shown, std::move(codes));
+                work(*self);
         },
         Qt::QueuedConnection);
 }
 
-void CaptureSession::Impl::deliver(const QImage& shown, std::vector<MachineReadableCode> codes) {
-    ++decoded;
-    decoding = false;
-    if (!shown.isNull())
-        show(shown);
+void CaptureSession::Impl::deliver(QSize frameSize, std::vector<MachineReadableCode> codes) {
+    if (preview && !frameSize.isEmpty())
+        preview->preview().frameSize = frameSize;  // the codes' bounds map onto this frame
     std::erase_if(codes,
                   [this](const MachineReadableCode& code) { return !types.count(code.type); });
     if (!running || codes.empty())
@@ -153,11 +238,13 @@ void CaptureSession::Impl::deliver(const QImage& shown, std::vector<MachineReada
         listener->captureOutput(codes);
 }
 
-void CaptureSession::Impl::show(const QImage& frame) {
-    if (!preview)
-        return;
-    preview->preview().frame = frame;
-    preview->preview().update();
+void CaptureSession::Impl::finish(QImage picture) {
+    if (preview && !picture.isNull()) {
+        preview->preview().picture = std::move(picture);
+        preview->preview().update();
+    }
+    ++decoded;
+    decoding = false;
 }
 
 CaptureSession::CaptureSession() : impl_(std::make_shared<Impl>()) {}
@@ -230,6 +317,7 @@ std::shared_ptr<CapturePreviewView> CaptureSession::previewView() {
 void CaptureSession::startRunning() {
     if (impl_->running || !impl_->hasInput)
         return;
+    keepDecoderMemoryBetweenFrames();
     impl_->running = true;
     if (impl_->camera)
         impl_->camera->start();
@@ -248,7 +336,7 @@ bool CaptureSession::isRunning() const {
 }
 
 void CaptureSession::injectFrame(const ui::Image& frame) {
-    impl_->decode(ui::qImageOf(frame), false);
+    impl_->decode(ui::qImageOf(frame));
 }
 
 bool CaptureSession::injectPicture(const std::string& path) {
@@ -257,7 +345,7 @@ bool CaptureSession::injectPicture(const std::string& path) {
         foundation::log("capture: not a picture");
         return false;
     }
-    impl_->decode(std::move(picture), false);
+    impl_->decode(std::move(picture));
     return true;
 }
 
@@ -284,9 +372,16 @@ CapturePreviewView::CapturePreviewView() : ui::View(std::make_unique<PreviewImpl
     setBackgroundColor(ui::Color::black());
     auto& state = preview();
     state.paintContent = [&state](QPainter& painter, const QRectF& bounds) {
-        if (state.frame.isNull())
+        if (state.picture.isNull())
             return;
-        painter.drawImage(aspectFillRect(QSizeF(state.frame.size()), bounds.size()), state.frame);
+        // Made for these bounds, the picture is copied as it is; any other is scaled to fill
+        // them until the next frame.
+        const QSizeF made = state.picture.deviceIndependentSize();
+        if (std::abs(made.width() - bounds.width()) < 1 &&
+            std::abs(made.height() - bounds.height()) < 1)
+            painter.drawImage(QPointF(0, 0), state.picture);
+        else
+            painter.drawImage(aspectFillRect(made, bounds.size()), state.picture);
     };
 }
 
@@ -295,18 +390,18 @@ CapturePreviewView::PreviewImpl& CapturePreviewView::preview() const {
 }
 
 std::optional<ui::Rect> CapturePreviewView::transformedBounds(const ui::Rect& bounds) const {
-    const QImage& frame = preview().frame;
-    if (frame.isNull())
+    const QSize frame = preview().frameSize;
+    if (frame.isEmpty())
         return std::nullopt;
     const QRectF shown =
-        aspectFillRect(QSizeF(frame.size()), QSizeF(this->bounds().width, this->bounds().height));
+        aspectFillRect(QSizeF(frame), QSizeF(this->bounds().width, this->bounds().height));
     const double scale = shown.width() / frame.width();
     return ui::Rect{shown.x() + bounds.x * scale, shown.y() + bounds.y * scale,
                     bounds.width * scale, bounds.height * scale};
 }
 
 ui::Image CapturePreviewView::currentFrame() const {
-    return wrap(preview().frame);
+    return wrap(preview().picture);
 }
 
 std::shared_ptr<ui::Button> CapturePreviewView::choosePictureButton() const {

@@ -66,9 +66,9 @@ class CaptureSession : public std::enable_shared_from_this<CaptureSession> {
     void stopRunning();
     bool isRunning() const;
 
-    // A frame from outside: a picture chosen in the preview, or a test's picture. Shown in
-    // the preview and decoded like a camera frame (dropped while the session is stopped or
-    // while a frame is being decoded).
+    // A frame from outside: a picture chosen in the preview, or a test's picture. Decoded and
+    // shown in the preview like a camera frame (dropped while the session is stopped or while
+    // a frame is being decoded).
     void injectFrame(const ui::Image& frame);
     // The picture file at path as a frame; false when it does not decode as a picture.
     bool injectPicture(const std::string& path);
@@ -96,7 +96,8 @@ class CapturePreviewView : public ui::View {
     // The rectangle of bounds (frame pixels) in the view's coordinates, or none when no
     // frame is shown.
     std::optional<ui::Rect> transformedBounds(const ui::Rect& bounds) const;
-    // The latest frame shown (empty when none).
+    // The picture shown: the latest frame, scaled to fill the view off the main thread
+    // (empty when none).
     ui::Image currentFrame() const;
     // The picture chooser's button (nullptr for a camera).
     std::shared_ptr<ui::Button> choosePictureButton() const;

@@ -58,8 +58,15 @@ class MediaPlayer {
     virtual MediaStatus mediaStatus() const = 0;
 };
 
-// A camera frame's conversion to pixels: call it off the main thread.
-using FrameConversion = std::function<QImage()>;
+// A camera frame, handed over unconverted: call its conversions off the main thread.
+struct CameraFrame {
+    // The frame's luminance as 8-bit grey where its format carries it apart from the colour
+    // (the YUV formats): a copy of those samples only, far cheaper than a conversion. Null for
+    // other formats.
+    std::function<QImage()> luminance;
+    // The frame converted to colour pixels.
+    std::function<QImage()> colour;
+};
 
 class Camera {
   public:
@@ -77,7 +84,7 @@ class Backend {
     virtual bool hasCamera() = 0;
     // The default camera. frameArrived runs on the main thread for each frame (cheaply: the
     // conversion is handed over, not done); error with the camera's text.
-    virtual std::unique_ptr<Camera> makeCamera(std::function<void(FrameConversion)> frameArrived,
+    virtual std::unique_ptr<Camera> makeCamera(std::function<void(CameraFrame)> frameArrived,
                                                std::function<void(const QString&)> error) = 0;
 };
 

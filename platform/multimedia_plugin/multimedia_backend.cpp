@@ -12,6 +12,7 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -190,9 +191,60 @@ class QtMediaPlayer : public MediaPlayer {
     qint64 duration_ = 0;
 };
 
+// Where a frame's luminance lies: the plane, the first sample's byte in a row, and the bytes
+// from one sample to the next. None for formats that mix it with the colour.
+struct LuminanceLayout {
+    int plane = -1;
+    int offset = 0;
+    int step = 1;
+};
+
+LuminanceLayout luminanceLayout(QVideoFrameFormat::PixelFormat format) {
+    switch (format) {
+        case QVideoFrameFormat::Format_NV12:
+        case QVideoFrameFormat::Format_NV21:
+        case QVideoFrameFormat::Format_YUV420P:
+        case QVideoFrameFormat::Format_YUV422P:
+        case QVideoFrameFormat::Format_YV12:
+        case QVideoFrameFormat::Format_IMC1:
+        case QVideoFrameFormat::Format_IMC2:
+        case QVideoFrameFormat::Format_IMC3:
+        case QVideoFrameFormat::Format_IMC4:
+        case QVideoFrameFormat::Format_Y8:
+            return {0, 0, 1};
+        case QVideoFrameFormat::Format_YUYV:
+            return {0, 0, 2};
+        case QVideoFrameFormat::Format_UYVY:
+            return {0, 1, 2};
+        default:
+            return {};
+    }
+}
+
+QImage luminanceOf(QVideoFrame frame) {
+    const LuminanceLayout layout = luminanceLayout(frame.pixelFormat());
+    if (layout.plane < 0 || !frame.map(QVideoFrame::ReadOnly))
+        return {};
+    QImage grey(frame.width(), frame.height(), QImage::Format_Grayscale8);
+    const uchar* plane = frame.bits(layout.plane);
+    const int rowBytes = frame.bytesPerLine(layout.plane);
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* from = plane + std::ptrdiff_t(y) * rowBytes + layout.offset;
+        uchar* to = grey.scanLine(y);
+        if (layout.step == 1) {
+            std::memcpy(to, from, std::size_t(grey.width()));
+        } else {
+            for (int x = 0; x < grey.width(); ++x)
+                to[x] = from[std::ptrdiff_t(x) * layout.step];
+        }
+    }
+    frame.unmap();
+    return grey;
+}
+
 class QtCamera : public Camera {
   public:
-    QtCamera(std::function<void(FrameConversion)> frameArrived,
+    QtCamera(std::function<void(CameraFrame)> frameArrived,
              std::function<void(const QString&)> error)
         : camera_(QMediaDevices::defaultVideoInput()) {
         session_.setCamera(&camera_);
@@ -201,7 +253,8 @@ class QtCamera : public Camera {
         // wrapped there, converted by whoever calls the conversion.
         QObject::connect(&sink_, &QVideoSink::videoFrameChanged, &context_,
                          [frameArrived = std::move(frameArrived)](const QVideoFrame& frame) {
-                             frameArrived([frame]() mutable { return frame.toImage(); });
+                             frameArrived({[frame] { return luminanceOf(frame); },
+                                           [frame]() mutable { return frame.toImage(); }});
                          });
         QObject::connect(
             &camera_, &QCamera::errorOccurred, &context_,
@@ -231,7 +284,7 @@ class QtBackend : public Backend {
         return std::make_unique<QtMediaPlayer>(client);
     }
     bool hasCamera() override { return !QMediaDevices::videoInputs().isEmpty(); }
-    std::unique_ptr<Camera> makeCamera(std::function<void(FrameConversion)> frameArrived,
+    std::unique_ptr<Camera> makeCamera(std::function<void(CameraFrame)> frameArrived,
                                        std::function<void(const QString&)> error) override {
         return std::make_unique<QtCamera>(std::move(frameArrived), std::move(error));
     }

@@ -133,15 +133,30 @@ TEST_F(CaptureSessionTest, ThePreviewShowsTheFrameAndMapsBoundsIntoTheView) {
     preview->setFrame({0, 0, 200, 200});
     ASSERT_TRUE(preview->choosePictureButton());  // the picture source's chooser
     EXPECT_FALSE(preview->transformedBounds({0, 0, 10, 10}));
-    session_->injectFrame(ui::Image::filled({400, 200}, ui::Color::whiteColor()));
+    scan(ui::Image::filled({400, 200}, ui::Color::whiteColor()));
     // Aspect fill: the 400 x 200 frame is drawn 400 x 200 wide, cut 100 at each side.
     const auto shown = preview->transformedBounds({100, 50, 40, 20});
     ASSERT_TRUE(shown);
     EXPECT_DOUBLE_EQ(shown->x, 0);
     EXPECT_DOUBLE_EQ(shown->y, 50);
     EXPECT_DOUBLE_EQ(shown->width, 40);
-    EXPECT_FALSE(preview->currentFrame().isEmpty());
-    ASSERT_TRUE(runUntil([&] { return !session_->isDecoding(); }));
+}
+
+// The picture the preview paints is the frame already scaled to the view's size (made off the
+// main thread): the code in it still reads, at half its size.
+TEST_F(CaptureSessionTest, ThePreviewPaintsTheFrameScaledToTheView) {
+    auto preview = session_->previewView();
+    const ui::Image frame = picture(CodeType::QR, "önizleme");
+    preview->setFrame({0, 0, frame.size().width / 2, frame.size().height / 2});
+    EXPECT_TRUE(preview->currentFrame().isEmpty());
+    scan(frame);
+    const ui::Image shown = preview->currentFrame();
+    EXPECT_EQ(shown.size().width, frame.size().width / 2);
+    EXPECT_EQ(shown.size().height, frame.size().height / 2);
+    const auto codes = media::readCodes(shown);
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0].stringValue, "önizleme");
+    EXPECT_NEAR(codes[0].bounds.width, recorder_->frames.at(0).at(0).bounds.width / 2, 4);
 }
 
 TEST_F(CaptureSessionTest, InputFollowsTheOneCameraProbe) {
