@@ -20,16 +20,26 @@ void pointSettingsAt(const devserver::Server& server) {
     bundle.setInfoValue(foundation::kInfoPageKey, root + "/scripts/components/static/page_182.php");
 }
 
+std::unique_ptr<devserver::Server> startedDemoApi() {
+    auto server = std::make_unique<devserver::Server>();
+    devserver::installDemoData(*server);
+    server->start();
+    return server;
+}
+
 }  // namespace
 
-StartedApplication startApplication(const std::optional<std::string>& api) {
+PreparedDemoApi prepareDemoApi() {
+    return std::async(std::launch::async, startedDemoApi);
+}
+
+StartedApplication startApplication(const std::optional<std::string>& api,
+                                    PreparedDemoApi prepared) {
     StartedApplication started;
     if (api) {
         foundation::Bundle::main().setInfoValue(foundation::kApiBaseKey, *api);
     } else {
-        started.demoApi = std::make_unique<devserver::Server>();
-        devserver::installDemoData(*started.demoApi);
-        started.demoApi->start();
+        started.demoApi = prepared.valid() ? prepared.get() : startedDemoApi();
         pointSettingsAt(*started.demoApi);
     }
     started.launched = shell::launchApplication();

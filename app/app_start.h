@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,9 +20,15 @@ struct StartedApplication {
     shell::LaunchedApplication launched;
 };
 
-// Starts the embedded demo API on loopback and points every build setting at it, or, with
-// api, points the API base at that address (which must form an absolute address); then
-// launches the application. The platform must be initialised.
-StartedApplication startApplication(const std::optional<std::string>& api);
+// The embedded demo API being filled with its data and started on a worker thread, so that
+// it is ready by the time the platform has started. Needs no platform.
+using PreparedDemoApi = std::future<std::unique_ptr<devserver::Server>>;
+PreparedDemoApi prepareDemoApi();
+
+// Starts the embedded demo API on loopback (or takes the prepared one) and points every
+// build setting at it, or, with api, points the API base at that address (which must form
+// an absolute address); then launches the application. The platform must be initialised.
+StartedApplication startApplication(const std::optional<std::string>& api,
+                                    PreparedDemoApi prepared = {});
 
 }  // namespace vlm::app

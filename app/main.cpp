@@ -8,12 +8,14 @@
 //                    started), first-frame-at-ns (monotonic clock), first-frame-cpu-ms
 //                    (processor time used), rss-kb, hwm-kb and the web engine's processes
 //                    (webengine-processes, webengine-rss-kb) and whether the engine's
-//                    libraries are loaded (webengine-mapped); then, 2 s later, the same
-//                    memory figures as settled-*, and exits.
+//                    libraries are loaded (webengine-mapped); when the launch splash has
+//                    gone (looked at every 2 ms), sign-in-visible-ms and -at-ns; then, 2 s
+//                    after the first paint, the same memory figures as settled-*, and exits.
 //   --bench-sign-in  signs the demo farmer in through the sign-in screen, waits 3 s on the
 //                    first screen, prints the memory figures and exits (2 when it could not).
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,12 +114,34 @@ void printFigures(const std::string& figures) {
     std::fflush(stdout);
 }
 
+std::int64_t monotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The launch splash lies over the window (a subview of this name) until the sign-in screen
+// shows; looked at every few milliseconds after the first frame.
+void reportWhenSplashGoes(const std::shared_ptr<ui::Window>& window) {
+    constexpr auto kLook = 2ms;
+    std::weak_ptr<ui::Window> weakWindow = window;
+    foundation::Timer::scheduledTimer(kLook, true, [weakWindow](foundation::Timer& timer) {
+        auto shown = weakWindow.lock();
+        if (shown && shown->findByName("imgLoading"))
+            return;
+        timer.invalidate();
+        printFigures("sign-in-visible-ms=" + std::to_string(ui::millisecondsSinceProcessStart()) +
+                     " sign-in-visible-at-ns=" + std::to_string(monotonicNs()));
+    });
+}
+
 void benchStartup() {
     ui::whenFirstWindowPaints([](std::int64_t paintedAt) {
         const double sinceStart = ui::millisecondsSinceProcessStart();
         printFigures("first-frame-ms=" + std::to_string(sinceStart) +
                      " first-frame-at-ns=" + std::to_string(paintedAt) + " first-frame-cpu-ms=" +
                      std::to_string(ui::processorMillisecondsUsed()) + " " + memoryFigures(""));
+        reportWhenSplashGoes(ui::Application::shared().keyWindow());
         foundation::dispatchAfter(2s, [] {
             printFigures(memoryFigures("settled-"));
             foundation::RunLoop::main().quit(0);
@@ -176,6 +200,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, options ? stdout : stderr);
         return options ? 0 : kUsageExitCode;
     }
+    // The demo API fills and starts while the platform starts.
+    app::PreparedDemoApi demoApi = options->api ? app::PreparedDemoApi() : app::prepareDemoApi();
     ui::initialisePlatform(argc, argv);
 
     auto& application = ui::Application::shared();
@@ -188,7 +214,7 @@ int main(int argc, char** argv) {
         if (options->bench == BenchMode::Startup) {
             benchStartup();
         }
-        const auto started = app::startApplication(options->api);
+        const auto started = app::startApplication(options->api, std::move(demoApi));
         if (options->screenshot) {
             scheduleScreenshot(started.launched.window, *options->screenshot);
         }

@@ -5,6 +5,9 @@
 // of the application (and of the web engine's processes, when there are any) after start-up
 // and after signing in.
 //
+// Also process start to the sign-in screen visible (the launch splash gone, seen within 2 ms),
+// against the splash's 1.0 s plus 1.5 x the bare window's first frame.
+//
 // Targets: first frame <= 200 ms and <= 1.5 x the bare window; the web engine's libraries not
 // loaded and none of its processes started at the first frame; <= 80 MB resident at the
 // first frame. The engine starts in the idle moments after the first frame, so the settled
@@ -31,6 +34,7 @@ constexpr int kSignIns = 3;
 constexpr double kFirstFrameTargetMs = 200;
 constexpr double kBareWindowRatioTarget = 1.5;
 constexpr double kResidentTargetKb = 80 * 1024;
+constexpr double kSplashMs = 1000;
 
 // The executable of this build, or another build's (to compare builds) named by
 // VLM_BENCH_APPLICATION.
@@ -60,7 +64,7 @@ struct Samples {
 
 void FirstFrameOfSignInScreen(benchmark::State& state) {
     Samples app, bare, appCpu, bareCpu, inProcess, resident, peak, settledResident, settledPeak,
-        engines, engineResident, engineMapped, settledEngines;
+        engines, engineResident, engineMapped, settledEngines, signIn;
     for (auto _ : state) {
         const ChildRun bareRun =
             vlm::bench::runChild(bareWindow(), {}, {"QT_QPA_PLATFORM=offscreen"});
@@ -71,6 +75,8 @@ void FirstFrameOfSignInScreen(benchmark::State& state) {
             return;
         }
         const double appMs = appRun.millisecondsUntil("first-frame-at-ns");
+        if (appRun.has("sign-in-visible-at-ns"))
+            signIn.add(appRun.millisecondsUntil("sign-in-visible-at-ns"));
         state.SetIterationTime(appMs / 1000);
         app.add(appMs);
         bare.add(bareRun.millisecondsUntil("first-frame-at-ns"));
@@ -90,6 +96,8 @@ void FirstFrameOfSignInScreen(benchmark::State& state) {
     state.counters["first_frame_ms"] = app.median();
     state.counters["bare_window_ms"] = bare.median();
     state.counters["ratio_to_bare"] = ratio;
+    state.counters["sign_in_ms"] = signIn.median();
+    state.counters["sign_in_target_ms"] = kSplashMs + kBareWindowRatioTarget * bare.median();
     state.counters["in_process_ms"] = inProcess.median();
     state.counters["cpu_ms"] = appCpu.median();
     state.counters["bare_cpu_ms"] = bareCpu.median();
@@ -102,8 +110,10 @@ void FirstFrameOfSignInScreen(benchmark::State& state) {
     state.counters["engine_libs"] = engineMapped.max();
     state.counters["settled_engine_procs"] = settledEngines.max();
     state.counters["engine_rss_kb"] = engineResident.median();
+    const bool signInMet = !signIn.values.empty() &&
+                           signIn.median() <= kSplashMs + kBareWindowRatioTarget * bare.median();
     const bool met = app.median() <= kFirstFrameTargetMs && ratio <= kBareWindowRatioTarget &&
-                     engines.max() == 0 && engineMapped.max() == 0 &&
+                     signInMet && engines.max() == 0 && engineMapped.max() == 0 &&
                      peak.median() <= kResidentTargetKb;
     state.SetLabel(met ? "targets met" : "TARGETS MISSED");
 }

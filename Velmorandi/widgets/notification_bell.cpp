@@ -20,9 +20,13 @@ constexpr const char* kBellIcon =
     R"(<path fill="#333333" d="M12 22a2.5 2.5 0 0 0 2.45-2h-4.9A2.5 2.5 0 0 0 12 22zm7-6V11)"
     R"(a7 7 0 0 0-5.5-6.84V3.5a1.5 1.5 0 0 0-3 0v.66A7 7 0 0 0 5 11v5l-2 2v1h18v-1z"/></svg>)";
 
-ui::Image bellImage() {
-    ui::Image named = ui::Image::named("ic_notification");
-    return named.isEmpty() ? ui::Image::fromData(kBellIcon) : named;
+// Decoded once: every screen with a bell shows it.
+const ui::Image& bellImage() {
+    static const ui::Image bell = [] {
+        ui::Image named = ui::Image::named("ic_notification");
+        return named.isEmpty() ? ui::Image::fromData(kBellIcon) : named;
+    }();
+    return bell;
 }
 
 void refreshBadge(const std::weak_ptr<ui::BarButtonItem>& weakItem) {

@@ -1,5 +1,9 @@
 #include "platform/foundation/keychain.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/foundation/app_home.h"
@@ -14,6 +18,46 @@ namespace {
 std::string keychainPath() {
     return (std::filesystem::path(dataFolder()) / "Keychain.json").string();
 }
+
+// Tells a file apart from its later versions: a write replaces the file (a new inode), and a
+// change in place or of its mode moves its change time.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    long changedSeconds = 0;
+    long changedNanoseconds = 0;
+
+    static FileIdentity of(const std::string& path) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            return {};
+        }
+        return {true,
+                info.st_dev,
+                info.st_ino,
+                info.st_size,
+                info.st_mtim.tv_sec,
+                info.st_mtim.tv_nsec,
+                info.st_ctim.tv_sec,
+                info.st_ctim.tv_nsec};
+    }
+    bool operator==(const FileIdentity&) const = default;
+
+    // Whether any later change of the file is sure to show in its times: they are as coarse
+    // as the file system's clock, so a file changed in the last moments may change again
+    // within the same tick.
+    bool isSettled() const {
+        using namespace std::chrono;
+        constexpr long kSettledSeconds = 2;
+        const long now = static_cast<long>(
+            duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+        return !exists || now - std::max(modifiedSeconds, changedSeconds) >= kSettledSeconds;
+    }
+};
 
 // Items as name -> text; a missing or unreadable file holds no items.
 json::Json readItems(const std::string& path) {
@@ -39,23 +83,61 @@ bool writeItems(const std::string& path, const json::Json& items) {
 
 }  // namespace
 
+// The items as the file held them, and which version of which file that was.
+struct Keychain::Snapshot {
+    std::string path;
+    FileIdentity file;
+    json::Json items = json::Json::object();
+    bool settled = false;  // kept for later calls only when the file was settled
+};
+
 Keychain::Keychain(std::string path) : path_(std::move(path)) {}
+
+Keychain::~Keychain() = default;
 
 // One object for the process, following the current data folder.
 Keychain& Keychain::standard() {
     static Keychain keychain(keychainPath());
-    keychain.path_ = keychainPath();
+    const std::string path = keychainPath();
+    std::lock_guard lock(keychain.mutex_);
+    keychain.path_ = path;
     return keychain;
 }
 
+const Keychain::Snapshot& Keychain::currentItems() const {
+    // Taken before the read: a change during the read is seen at the next call.
+    const FileIdentity file = FileIdentity::of(path_);
+    if (!snapshot_ || !snapshot_->settled || snapshot_->path != path_ ||
+        !(snapshot_->file == file)) {
+        snapshot_ = std::make_unique<Snapshot>(Snapshot{
+            path_, file, file.exists ? readItems(path_) : json::Json::object(), file.isSettled()});
+    }
+    return *snapshot_;
+}
+
+// On failure the file keeps its items and the snapshot is dropped, so the next call reads
+// the file again.
+bool Keychain::storeItems(Snapshot& items) {
+    if (!writeItems(path_, items.items)) {
+        snapshot_.reset();
+        return false;
+    }
+    items.file = FileIdentity::of(path_);
+    items.settled = false;
+    snapshot_ = std::make_unique<Snapshot>(std::move(items));
+    return true;
+}
+
 bool Keychain::setString(const std::string& name, const std::string& value) {
-    auto items = readItems(path_);
-    items[name] = value;
-    return writeItems(path_, items);
+    std::lock_guard lock(mutex_);
+    Snapshot changed = currentItems();
+    changed.items[name] = value;
+    return storeItems(changed);
 }
 
 std::optional<std::string> Keychain::stringForName(const std::string& name) const {
-    const auto items = readItems(path_);
+    std::lock_guard lock(mutex_);
+    const json::Json& items = currentItems().items;
     const auto found = items.find(name);
     if (found == items.end() || !found->is_string()) {
         return std::nullopt;
@@ -64,19 +146,21 @@ std::optional<std::string> Keychain::stringForName(const std::string& name) cons
 }
 
 bool Keychain::remove(const std::string& name) {
-    auto items = readItems(path_);
-    if (items.erase(name) == 0) {
+    std::lock_guard lock(mutex_);
+    Snapshot changed = currentItems();
+    if (changed.items.erase(name) == 0) {
         return true;
     }
-    return writeItems(path_, items);
+    return storeItems(changed);
 }
 
 std::string Keychain::path() const {
+    std::lock_guard lock(mutex_);
     return path_;
 }
 
 void Keychain::removeLeftoverTemporaryFiles() {
-    const std::filesystem::path store(path_);
+    const std::filesystem::path store(path());
     // The names writeFileAtomically gives its temporary files.
     const std::string prefix = store.filename().string() + ".tmp-";
     std::error_code error;

@@ -1,9 +1,7 @@
 #include "platform/ui/document_view.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QPdfDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
+#include "platform/ui/pdf_loader_p.h"
 #include "platform/ui/view_p.h"
 
 namespace vlm::ui {
@@ -40,41 +39,13 @@ bool saysPdf(const net::HttpResponse& reply) {
     return lower == "application/pdf";
 }
 
-// The pages of a PDF at widthPixels, at most maxPages; none when it does not open.
-std::vector<QImage> renderPdf(const std::string& bytes, int widthPixels, int maxPages) {
-    QBuffer buffer;
-    buffer.setData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    if (document.status() != QPdfDocument::Status::Ready) {
-        return {};
-    }
-    std::vector<QImage> pages;
-    const int count = std::min(document.pageCount(), maxPages);
-    for (int page = 0; page < count; ++page) {
-        const QSizeF points = document.pagePointSize(page);
-        if (points.width() <= 0 || points.height() <= 0) {
-            return {};
-        }
-        const int height = std::max(
-            1, static_cast<int>(std::lround(widthPixels * points.height() / points.width())));
-        QImage image = document.render(page, QSize(widthPixels, height));
-        if (image.isNull()) {
-            return {};
-        }
-        pages.push_back(std::move(image));
-    }
-    return pages;
-}
-
 double pageHeight(const QImage& page, double width) {
     return width * page.height() / page.width();
 }
 
 }  // namespace
 
-struct DocumentView::State {
+struct DocumentView::State : std::enable_shared_from_this<DocumentView::State> {
     std::weak_ptr<DocumentView> owner;
     std::weak_ptr<DocumentViewDelegate> delegate;
     std::shared_ptr<WebView> webView;
@@ -102,6 +73,7 @@ struct DocumentView::State {
     void showPages(std::vector<QImage> rendered);
     void showInWebView(const std::string& url);
     void didFetch(const std::string& url, const net::HttpResponse& reply);
+    void didDrawPdf(std::vector<QImage> drawn);
     void layoutPages(double width);
     void paintPages(QPainter& painter, const QRectF& bounds) const;
 };
@@ -160,13 +132,22 @@ void DocumentView::State::didFetch(const std::string& url, const net::HttpRespon
     }
     auto view = owner.lock();
     const double width = view ? std::max(1.0, view->bounds().width) : 1.0;
-    std::vector<QImage> rendered =
-        renderPdf(reply.body, static_cast<int>(std::lround(width * kPixelsPerPoint)), kMaxPdfPages);
-    if (rendered.empty()) {
+    const int generationDrawn = generation;
+    renderPdfPages(reply.body, static_cast<int>(std::lround(width * kPixelsPerPoint)), kMaxPdfPages,
+                   [weak = weak_from_this(), generationDrawn](std::vector<QImage> drawn) {
+                       auto state = weak.lock();
+                       if (state && state->generation == generationDrawn) {
+                           state->didDrawPdf(std::move(drawn));
+                       }
+                   });
+}
+
+void DocumentView::State::didDrawPdf(std::vector<QImage> drawn) {
+    if (drawn.empty()) {
         tellFailed("The PDF could not be opened.");
         return;
     }
-    showPages(std::move(rendered));
+    showPages(std::move(drawn));
     tellFinished();
 }
 

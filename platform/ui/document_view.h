@@ -27,7 +27,9 @@ class DocumentViewDelegate {
 // address gate, the redirect rule and kMaxDocumentBytes); a PDF (its content type or its
 // first bytes say so) is drawn here page under page, at the view's width, in a scroll view
 // (the web engine's own viewer and plugins stay off); anything else is loaded by the web view
-// from the same address. A PDF that does not open fails the load.
+// from the same address. The pages are drawn off the main thread by the PDF library, which
+// is loaded with the first PDF. A PDF that does not open, or that finds no PDF library,
+// fails the load.
 class DocumentView : public View {
   public:
     // The largest document fetched; a bigger one is refused as it streams in.

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,20 @@ std::vector<std::string>& searchPaths() {
     static std::vector<std::string> paths;
     return paths;
 }
+
+// The images named() found (or did not find) in the search folders, each decoded once: the
+// names are the application's own, and a new folder starts the cache afresh.
+struct NamedImages {
+    std::mutex mutex;
+    std::map<std::string, Image> byName;
+};
+
+NamedImages& namedImages() {
+    static NamedImages images;
+    return images;
+}
+
+Image findNamed(const std::string& name);
 
 bool looksLikeSvg(const QByteArray& bytes) {
     const QByteArray head = bytes.left(512).trimmed();
@@ -135,13 +151,26 @@ Image::Image(std::shared_ptr<Impl> impl) : impl_(impl ? std::move(impl) : makeIm
 
 void Image::addSearchPath(const std::string& folder) {
     auto& paths = searchPaths();
-    if (std::find(paths.begin(), paths.end(), folder) == paths.end())
+    if (std::find(paths.begin(), paths.end(), folder) == paths.end()) {
         paths.push_back(folder);
+        std::lock_guard lock(namedImages().mutex);
+        namedImages().byName.clear();
+    }
 }
 
 Image Image::named(const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
         return Image();
+    NamedImages& cache = namedImages();
+    std::lock_guard lock(cache.mutex);
+    if (const auto found = cache.byName.find(name); found != cache.byName.end())
+        return found->second;
+    return cache.byName.emplace(name, findNamed(name)).first->second;
+}
+
+namespace {
+
+Image findNamed(const std::string& name) {
     for (const auto& folder : searchPaths()) {
         for (const char* extension : {".png", ".svg", ".jpg"}) {
             QFile file(QString::fromStdString(folder + "/" + name + extension));
@@ -154,6 +183,8 @@ Image Image::named(const std::string& name) {
     }
     return Image(makeImpl({}, name));
 }
+
+}  // namespace
 
 Image Image::fromData(const std::string& bytes) {
     return Image(makeImpl(decode(bytesOf(bytes))));

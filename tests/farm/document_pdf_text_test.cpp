@@ -13,6 +13,7 @@
 #include "Velmorandi/resources/main_storyboard.h"
 #include "devserver/demo/demo_pdf.h"
 #include "platform/ui/application.h"
+#include "platform/ui/pdf_loader_p.h"
 #include "platform/ui/progress_hud.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/window.h"
@@ -132,6 +133,29 @@ TEST_F(DocumentPdfTextTest, BrokenPdfSaysUnavailable) {
     ASSERT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }, 30s));
     EXPECT_FALSE(viewer->lblUnavailable->isHidden());
     EXPECT_EQ(viewer->documentView->pdfPageCount(), 0);
+}
+
+// The PDF drawing is a library of its own, loaded with the first PDF: where it cannot be
+// loaded, a PDF says it is unavailable, and the next document loads it again.
+TEST_F(DocumentPdfTextTest, PdfWithoutItsLibrarySaysUnavailable) {
+    struct BuildLibraryAgain {
+        ~BuildLibraryAgain() { ui::setPdfLibraryForTesting(std::nullopt); }
+    } restore;
+    ui::setPdfLibraryForTesting(std::string(VLM_BUILD_DIR) + "/libvlm_no_such_pdf.so");
+    stub->server().onPath(
+        "/docs/period.pdf",
+        Reply::bytes(devserver::demoPdf("Çiçeklenme Dönemi", kPeriodLines), "application/pdf"));
+    present(stub->rootAddress() + "/docs/period.pdf");
+    ASSERT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }, 30s));
+    EXPECT_FALSE(viewer->lblUnavailable->isHidden());
+    EXPECT_EQ(viewer->documentView->pdfPageCount(), 0);
+
+    ui::setPdfLibraryForTesting(std::nullopt);
+    viewer->dismissViewController(false);
+    present(stub->rootAddress() + "/docs/period.pdf");
+    ASSERT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(viewer->view()); }, 30s));
+    EXPECT_TRUE(viewer->lblUnavailable->isHidden());
+    EXPECT_EQ(viewer->documentView->pdfPageCount(), 1);
 }
 
 }  // namespace

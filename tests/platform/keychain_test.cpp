@@ -30,6 +30,23 @@ TEST_F(KeychainTest, StoredItemIsReadBackByAFreshInstanceAndRemoved) {
     EXPECT_EQ(Keychain::standard().stringForName("token"), std::nullopt);
 }
 
+// The file is the truth: a change made beside this object, even one in place that keeps the
+// file's size, is what the next read returns.
+TEST_F(KeychainTest, ReadFollowsTheFileWhenSomethingElseChangesIt) {
+    ASSERT_TRUE(Keychain::standard().setString("token", "first1"));
+    ASSERT_EQ(Keychain::standard().stringForName("token"), "first1");
+
+    std::ofstream(Keychain::standard().path(), std::ios::in | std::ios::out)
+        << R"({"token":"other2"})";
+    EXPECT_EQ(Keychain::standard().stringForName("token"), "other2");
+
+    Keychain beside(Keychain::standard().path());
+    ASSERT_TRUE(beside.setString("token", "third3"));
+    EXPECT_EQ(Keychain::standard().stringForName("token"), "third3");
+    std::filesystem::remove(Keychain::standard().path());
+    EXPECT_EQ(Keychain::standard().stringForName("token"), std::nullopt);
+}
+
 TEST_F(KeychainTest, FileIsReadableOnlyByItsOwner) {
     ASSERT_TRUE(Keychain::standard().setString("token", "s3cr3t"));
     ASSERT_TRUE(Keychain::standard().setString("token", "n3w"));
