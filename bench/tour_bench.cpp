@@ -6,6 +6,10 @@
 // proportional set sizes summed, so a page shared between them counts once; and the web
 // engine's renderer processes started so far in the tour (RendererStarts).
 //
+// The yardstick of the stalls: the longest gap of the same run loop over a stretch in which
+// the application has nothing to do, measured before the steps (what the machine's load
+// alone costs the main thread).
+//
 // Targets: longest stall <= 50 ms; peak memory <= 180 MB; at most 2 renderer starts. A
 // second tour of the same screens with every picture a 30000 x 30000 drawing: longest stall
 // <= 100 ms, memory <= 250 MB.
@@ -200,6 +204,13 @@ std::optional<Figures> run(Tour& tour, const Step& step, MainLoopWatchdog& watch
     return figures;
 }
 
+// The longest gap of the run loop over a dwell in which nothing is asked of the application.
+double idleStall(MainLoopWatchdog& watchdog) {
+    watchdog.restart();
+    foundation::RunLoop::main().runFor(smokeRun() ? kDwell / 10 : kDwell);
+    return watchdog.longestGapMs();
+}
+
 // An alert a step left up is answered, as the farmer would, before the next step.
 void answerAlert(Tour& tour) {
     auto container = tour.root();
@@ -223,6 +234,8 @@ struct Targets {
 bool runTour(Tour& tour, std::vector<Step> steps, benchmark::State& state, Targets targets) {
     MainLoopWatchdog watchdog;
     RendererStarts renderers;
+    const double idleStallMs = idleStall(watchdog);
+    std::printf("longest stall with nothing to do: %.1f ms\n", idleStallMs);
     double total = 0, longestStall = 0, peakKb = 0;
     int engines = 0;
     std::printf("%-44s %9s %9s %9s %7s %9s\n", "step", "ms", "stall_ms", "pss_mb", "engines",
@@ -251,6 +264,7 @@ bool runTour(Tour& tour, std::vector<Step> steps, benchmark::State& state, Targe
     state.SetIterationTime(total / 1000);
     state.counters["steps"] = static_cast<double>(steps.size());
     state.counters["longest_stall_ms"] = longestStall;
+    state.counters["idle_stall_ms"] = idleStallMs;
     state.counters["peak_pss_mb"] = peakKb / 1024;
     state.counters["engine_procs"] = engines;
     state.counters["renderer_starts"] = renderers.count();

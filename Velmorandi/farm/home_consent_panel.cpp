@@ -51,6 +51,9 @@ void ViewController::buildConsentPanels() {
     auto card = widgets::makePanel("viewKVKKCard", {16, 24, width, height});
     card->layer().cornerRadius = 6;
     card->layerDidChange();
+    // The view is built at the screen's size and shrinks under the navigation bar: the card
+    // follows it, and what lies under the notice stays at its bottom.
+    card->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     const double below = height - 224;
     radioETK1 = makeRadio("radioETK1", {16, below, width - 32, 32}, "SMS");
     radioETK2 = makeRadio("radioETK2", {16, below + 36, width - 32, 32}, "E-posta");
@@ -63,6 +66,8 @@ void ViewController::buildConsentPanels() {
                                            "Onayla", widgets::vlm_leafColor());
     buttonAcceptKVKK->addAction(ui::weakAction(this, &ViewController::setETKinfo));
     widgets::addAll(card, {radioETK1, radioETK2, radioETK3, btnOpenETK, buttonAcceptKVKK});
+    for (const auto& control : card->subviews())
+        control->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
     viewKVKK->addSubview(card);
 
     viewETK = widgets::makePanel("viewETK", {24, bounds.height / 2 - 130, bounds.width - 48, 260});
@@ -70,6 +75,8 @@ void ViewController::buildConsentPanels() {
     viewETK->layer().borderWidth = 1;
     viewETK->layer().borderColor = widgets::vlm_borderColor();
     viewETK->layerDidChange();
+    viewETK->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin |
+                                 ui::Autoresizing::FlexibleBottomMargin);
     btnCloseETK = widgets::makeTitleButton("btnCloseETK", {bounds.width - 148, 212, 88, 36},
                                            "Kapat", widgets::vlm_ceruleanColor());
     btnCloseETK->addAction(ui::weakAction(this, &ViewController::closeETKView));

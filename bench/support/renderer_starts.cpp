@@ -16,7 +16,9 @@
 namespace vlm::bench {
 namespace {
 
-constexpr auto kLookEvery = std::chrono::milliseconds(5);
+// A renderer lives far longer than this (its own start takes longer), and a look walks every
+// thread of the process: looking more often would take the tour's own processor time.
+constexpr auto kLookEvery = std::chrono::milliseconds(20);
 constexpr const char* kRendererSwitch = "--type=renderer";
 constexpr const char* kZygoteSwitch = "--type=zygote";
 

@@ -4,6 +4,9 @@
 #include <QLibrary>
 #include <QTimer>
 
+#include <functional>
+#include <vector>
+
 #include "platform/foundation/log.h"
 #include "platform/foundation/module_library_p.h"
 #include "platform/ui/startup_probe.h"
@@ -63,20 +66,34 @@ engine::Backend* loadedWebEngine() {
     return loaded().backend;
 }
 
-// Two idle turns after the first frame, so a tap that comes in between is served first: one
-// maps the engine's libraries, the next starts its profile.
+namespace {
+
+// Each step on an idle turn of its own, so a tap that comes in between is served first.
+void startOnIdleTurns(std::vector<std::function<void(engine::Backend&)>> steps, std::size_t next) {
+    if (next == steps.size())
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [steps = std::move(steps), next] {
+        if (engine::Backend* backend = loadedWebEngine()) {
+            steps[next](*backend);
+            startOnIdleTurns(steps, next + 1);
+        }
+    });
+}
+
+}  // namespace
+
+// After the first frame: maps the engine's libraries, starts its profile, then its renderer,
+// so the first web view shown finds them ready.
 void WebView::startEngineWhenIdle() {
     static bool asked = false;
     if (std::exchange(asked, true))
         return;
     whenFirstWindowPaints([](std::int64_t) {
         QTimer::singleShot(0, QCoreApplication::instance(), [] {
-            if (!webEngine())
-                return;
-            QTimer::singleShot(0, QCoreApplication::instance(), [] {
-                if (engine::Backend* backend = loadedWebEngine())
-                    backend->startProfile();
-            });
+            if (webEngine())
+                startOnIdleTurns({[](engine::Backend& backend) { backend.startProfile(); },
+                                  [](engine::Backend& backend) { backend.keepRenderer(); }},
+                                 0);
         });
     });
 }

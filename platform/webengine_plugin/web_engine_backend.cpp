@@ -49,17 +49,34 @@ void harden(QWebEngineSettings* settings) {
     settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
 }
 
+bool hasFlag(const QByteArray& flags, const char* name) {
+    return flags.split(' ').contains(QByteArray(name));
+}
+
+// The engine reads its flags once, when the first profile is made.
+//
 // The pages of the application's one profile share one renderer process where the engine
 // allows it (a screen that lays out many small pages at once would otherwise start one
-// renderer per page). The engine reads its flags once, when the first profile is made.
-void limitRendererProcesses() {
-    static constexpr const char* kLimit = "--renderer-process-limit=1";
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.contains("--renderer-process-limit"))
+// renderer per page).
+//
+// Where the sandbox is off, that renderer starts straight from this process rather than from
+// the engine's zygote: the engine waits on the main thread for the zygote's whole start (a
+// second on a busy machine), while the one renderer kept for the process's life
+// (keepRenderer) starts without a wait. With the sandbox on, the engine needs its zygote.
+void setEngineFlags() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").simplified();
+    QList<QByteArray> added;
+    if (!flags.contains("--renderer-process-limit"))
+        added << "--renderer-process-limit=1";
+    const bool sandboxOff =
+        hasFlag(flags, "--no-sandbox") || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    if (sandboxOff && !hasFlag(flags, "--no-zygote"))
+        added << "--no-zygote";
+    if (added.isEmpty())
         return;
     if (!flags.isEmpty())
-        flags += ' ';
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + kLimit);
+        added.prepend(flags);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", added.join(' '));
 }
 
 NavigationKind navigationKind(QWebEnginePage::NavigationType type) {
@@ -191,12 +208,23 @@ class EngineBackend : public Backend {
     void startProfile() override {
         if (profile_)
             return;
-        limitRendererProcesses();
+        setEngineFlags();
+        // Made before the profile, so that at exit it goes first: no page outlives its profile.
+        keptPageOwner_ = new QObject(QCoreApplication::instance());
         profile_ = new QWebEngineProfile(QCoreApplication::instance());
         harden(profile_->settings());
         profile_->setUrlRequestInterceptor(new RequestGate(host_.mayFetch, profile_));
     }
     bool profileStarted() const override { return !profile_.isNull(); }
+    // An empty page without scripts, which navigates nowhere: it only holds the renderer.
+    void keepRenderer() override {
+        startProfile();
+        if (keptPage_ || !keptPageOwner_)
+            return;
+        keptPage_ = new QWebEnginePage(profile_, keptPageOwner_);
+        keptPage_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        keptPage_->setHtml(QString());
+    }
     std::unique_ptr<Page> makePage(PageClient* client) override {
         startProfile();
         return std::make_unique<ViewPage>(profile_, client, host_);
@@ -208,7 +236,9 @@ class EngineBackend : public Backend {
 
   private:
     Host host_;
+    QPointer<QObject> keptPageOwner_;
     QPointer<QWebEngineProfile> profile_;
+    QPointer<QWebEnginePage> keptPage_;
 };
 
 }  // namespace

@@ -44,6 +44,19 @@ std::string bodyText(ui::WebView& webView) {
     return shown;
 }
 
+// Whether view lies wholly inside ancestor's bounds (view's frame taken up the tree).
+bool liesWithin(const ui::View& view, const ui::View& ancestor) {
+    ui::Rect frame = view.frame();
+    for (auto above = view.superview(); above && above.get() != &ancestor;
+         above = above->superview()) {
+        frame.x += above->frame().x;
+        frame.y += above->frame().y;
+    }
+    const ui::Rect bounds = ancestor.bounds();
+    return frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= bounds.width &&
+           frame.y + frame.height <= bounds.height;
+}
+
 TEST_F(HomeScreenTest, SignedInFarmerSeesFieldsUnderTheSplashThatGoesAtOnce) {
     replyFarms(
         {farm("Domates", {{"title", "Çiçeklenme Dönemi"}, {"pdf", "https://x.example/a.pdf"}}),
@@ -285,10 +298,14 @@ TEST_P(HomeConsentTest, ChoicesGoAsTextsAndOnlyAcceptanceClosesThePanel) {
     auto screen = home();
     ASSERT_TRUE(screen);
     ASSERT_FALSE(screen->viewKVKK->isHidden());
+    for (const auto& control :
+         std::vector<std::shared_ptr<ui::View>>{screen->radioETK3, screen->buttonAcceptKVKK})
+        EXPECT_TRUE(liesWithin(*control, *screen->view())) << control->name() << " is cut off";
     const auto page = api().lastRequestFor("page/detail");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->queryValue("slug"), "kvkk");
     EXPECT_EQ(bodyText(*screen->webviewETK), "Aydınlatma metni");
+    EXPECT_FALSE(screenshot("home_consent").empty());
 
     screen->radioETK1->tap();
     screen->radioETK3->tap();
