@@ -573,7 +573,9 @@ std::shared_ptr<HttpStream> streamBody(HttpRequest request, StreamHandlers handl
     return std::make_shared<StreamHandle>(transfer);
 }
 
+// A connection kept for reuse keeps the trust it was opened with: they are dropped.
 void detail::setTrustedCertificateForTesting(const std::string& certificatePem) {
+    sharedManager().clearConnectionCache();
     if (certificatePem.empty()) {
         trustForTesting().reset();
         return;

@@ -439,7 +439,7 @@ TEST_F(HttpClientTlsTest, StandInHttpsHostIsReachedOnlyWhileItsCertificateIsTrus
     trustStandIn();
     auto trusted = fetch(request("GET", secureAddress("/hello")));
     EXPECT_EQ(trusted.status, 200);
-    EXPECT_FALSE(trusted.transportError);
+    EXPECT_FALSE(trusted.transportError) << *trusted.transportError;
     EXPECT_EQ(trusted.body, R"({"merhaba":true})");
 
     detail::setTrustedCertificateForTesting("");
