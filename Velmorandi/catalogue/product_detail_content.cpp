@@ -174,12 +174,11 @@ std::vector<int> ProductDetailViewController::nextSectionsToMeasure() {
 // One measuring view serves the whole product: each page replaces the last, so the engine
 // holds at most a page of sections at a time.
 void ProductDetailViewController::measureNextSections() {
+    manySections_.waitsForDrawing = false;
     manySections_.page = nextSectionsToMeasure();
-    if (manySections_.page.empty()) {
-        manySections_.measuring = false;
+    manySections_.measuring = !manySections_.page.empty();
+    if (manySections_.page.empty())
         return;
-    }
-    manySections_.measuring = true;
     std::vector<std::string> fragments;
     for (int section : manySections_.page)
         fragments.push_back(contentStrings[static_cast<std::size_t>(section)]);
@@ -207,6 +206,7 @@ void ProductDetailViewController::measureSections(const std::shared_ptr<ui::WebV
 // measured after that screen has been drawn.
 void ProductDetailViewController::storeSectionHeights(const std::optional<json::Json>& heights) {
     const auto page = std::exchange(manySections_.page, {});
+    manySections_.measuring = false;
     if (heights && heights->is_array() && heights->size() == page.size()) {
         for (std::size_t i = 0; i < page.size(); ++i) {
             if ((*heights)[i].is_number())
@@ -219,10 +219,12 @@ void ProductDetailViewController::storeSectionHeights(const std::optional<json::
         return;
     }
     updateTableView2Height();
+    manySections_.waitsForDrawing = true;
     auto owner = ui::weakOwner(this);
     auto next = [owner, measuring = manySections_.webView] {
         auto self = owner.lock();
-        if (self && self->manySections_.webView.lock() == measuring.lock())
+        if (self && self->manySections_.waitsForDrawing &&
+            self->manySections_.webView.lock() == measuring.lock())
             self->measureNextSections();
     };
     // The expanded row's cell is shown at the table's next turn.

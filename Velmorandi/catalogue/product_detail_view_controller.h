@@ -174,6 +174,7 @@ class ProductDetailViewController : public ui::ViewController,
         std::size_t nextInOrder = 0;         // the next section to go into a page in order
         std::set<int> triedAlone;            // expanded sections given a page of their own
         bool measuring = false;              // a page is loading or being measured
+        bool waitsForDrawing = false;        // the next page waits for the expanded row drawn
     };
     ManySections manySections_;
     std::vector<std::shared_ptr<ui::View>> specialityRows_;
