@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/pem.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -21,6 +22,7 @@
 #include <thread>
 
 #include "devserver/faults.h"
+#include "devserver/tls_identity.h"
 
 namespace vlm::devserver {
 
@@ -254,6 +256,17 @@ void resetConnectionOf(const httplib::Request& request) {
     close(standIn);
 }
 
+// An OpenSSL object read from PEM text, freed with its owner.
+template <class T>
+std::unique_ptr<T, void (*)(T*)> pemObject(const std::string& pem,
+                                           T* (*read)(BIO*, T**, pem_password_cb*, void*),
+                                           void (*free)(T*)) {
+    BIO* memory = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    T* object = memory ? read(memory, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(memory);
+    return {object, free};
+}
+
 }  // namespace
 
 std::optional<std::string> Request::queryValue(const std::string& key) const {
@@ -393,6 +406,7 @@ struct Server::Impl {
     std::unique_ptr<httplib::Server> http;
     std::thread thread;
     int port = 0;
+    bool secure = false;
 
     std::mutex stopMutex;
     std::condition_variable stopSignal;
@@ -422,7 +436,43 @@ struct Server::Impl {
         stopSignal.wait_for(lock, delay, [this] { return stopping; });
     }
 
-    std::string root() const { return "http://127.0.0.1:" + std::to_string(port); }
+    std::string root() const {
+        return (secure ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port);
+    }
+
+    // Listens on 127.0.0.1 with server (plain or TLS) on a thread of its own.
+    void listen(std::unique_ptr<httplib::Server> server, bool tls) {
+        server->new_task_queue = [] { return new httplib::ThreadPool(16); };
+        // One request per connection: stop() then never waits for an idle connection.
+        server->set_keep_alive_max_count(1);
+        auto handler = [this](const httplib::Request& in, httplib::Response& out) {
+            handle(in, out);
+        };
+        server->Get(".*", handler);
+        auto handlerWithBody = [this](const httplib::Request& in, httplib::Response& out,
+                                      const httplib::ContentReader& reader) {
+            handle(in, out, &reader);
+        };
+        server->Post(".*", handlerWithBody);
+        server->Put(".*", handlerWithBody);
+        server->Patch(".*", handlerWithBody);
+        server->Delete(".*", handlerWithBody);
+        server->Options(".*", handler);
+        const int bound = server->bind_to_any_port("127.0.0.1");
+        if (bound <= 0)
+            throw std::runtime_error("devserver: cannot listen on 127.0.0.1");
+        {
+            std::lock_guard lock(stopMutex);
+            stopping = false;
+        }
+        port = bound;
+        secure = tls;
+        http = std::move(server);
+        thread = std::thread([running = http.get()] { running->listen_after_bind(); });
+        // stop() only reaches a server whose accept loop runs.
+        while (!http->is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 
     void handle(const httplib::Request& in, httplib::Response& out,
                 const httplib::ContentReader* reader = nullptr) {
@@ -600,38 +650,21 @@ Server::~Server() {
 }
 
 void Server::start() {
+    if (!isRunning())
+        impl_->listen(std::make_unique<httplib::Server>(), false);
+}
+
+void Server::startSecure(const TlsIdentity& identity) {
     if (isRunning())
         return;
-    auto http = std::make_unique<httplib::Server>();
-    http->new_task_queue = [] { return new httplib::ThreadPool(16); };
-    // One request per connection: stop() then never waits for an idle connection.
-    http->set_keep_alive_max_count(1);
-    auto handler = [this](const httplib::Request& in, httplib::Response& out) {
-        impl_->handle(in, out);
-    };
-    http->Get(".*", handler);
-    auto handlerWithBody = [this](const httplib::Request& in, httplib::Response& out,
-                                  const httplib::ContentReader& reader) {
-        impl_->handle(in, out, &reader);
-    };
-    http->Post(".*", handlerWithBody);
-    http->Put(".*", handlerWithBody);
-    http->Patch(".*", handlerWithBody);
-    http->Delete(".*", handlerWithBody);
-    http->Options(".*", handler);
-    int port = http->bind_to_any_port("127.0.0.1");
-    if (port <= 0)
-        throw std::runtime_error("devserver: cannot listen on 127.0.0.1");
-    {
-        std::lock_guard lock(impl_->stopMutex);
-        impl_->stopping = false;
-    }
-    impl_->port = port;
-    impl_->http = std::move(http);
-    impl_->thread = std::thread([server = impl_->http.get()] { server->listen_after_bind(); });
-    // stop() only reaches a server whose accept loop runs.
-    while (!impl_->http->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto certificate = pemObject(identity.certificatePem, PEM_read_bio_X509, X509_free);
+    auto key = pemObject(identity.privateKeyPem, PEM_read_bio_PrivateKey, EVP_PKEY_free);
+    if (!certificate || !key)
+        throw std::runtime_error("devserver: the TLS identity does not read");
+    auto https = std::make_unique<httplib::SSLServer>(certificate.get(), key.get());
+    if (!https->is_valid())
+        throw std::runtime_error("devserver: the TLS identity was refused");
+    impl_->listen(std::move(https), true);
 }
 
 void Server::stop() {

@@ -18,6 +18,7 @@ using Json = nlohmann::ordered_json;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 enum class Fault;
+struct TlsIdentity;
 
 // A file part of a multipart form.
 struct FormFile {
@@ -128,6 +129,8 @@ class Server {
     // Listens on 127.0.0.1 at a port the system chooses. Throws std::runtime_error when it
     // cannot.
     void start();
+    // As start(), speaking TLS with identity: rootAddress() is then "https://127.0.0.1:<port>".
+    void startSecure(const TlsIdentity& identity);
     void stop();
     bool isRunning() const;
 

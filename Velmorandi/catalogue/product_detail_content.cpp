@@ -1,11 +1,15 @@
 // The product detail's tables and media strip: the content sections with their measuring
 // web views, the documents and the media tiles.
 
+#include <algorithm>
+#include <utility>
+
 #include "Velmorandi/catalogue/catalogue_state.h"
 #include "Velmorandi/catalogue/product_content_html.h"
 #include "Velmorandi/catalogue/product_detail_cells.h"
 #include "Velmorandi/catalogue/product_detail_view_controller.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/media/image_loader.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/weak_action.h"
@@ -20,14 +24,14 @@ constexpr double kMeasuringViewInset = 16;
 constexpr double kPageInset = 16;
 constexpr double kMediaTileHeight = 96;
 constexpr const char* kDocumentImage = "dokuman";
-// The tag of the one measuring web view of such a product.
+// The tag of the one measuring web view of a product of many sections.
 constexpr int kAllSectionsTag = -1;
 // The margins a section's page of its own adds around the section (the body's, top and
 // bottom), counted into each section measured in the shared page.
 constexpr double kOwnPageMargins = 16;
 
-// Every section in one page, each in a block of its own whose height is the section's.
-std::string allSectionsHTML(const std::vector<std::string>& fragments, double width) {
+// Sections in one page, each in a block of its own whose height is the section's.
+std::string sectionsHTML(const std::vector<std::string>& fragments, double width) {
     std::string body;
     for (const auto& fragment : fragments)
         body += "<div class=\"vlm-section\" style=\"display:flow-root\">" + fragment + "</div>\n";
@@ -60,6 +64,7 @@ std::string ProductDetailViewController::contentHTML(const std::string& fragment
 void ProductDetailViewController::buildContentStrings() {
     contentStrings.clear();
     expandedPage_ = {};
+    manySections_ = {};
     const auto fragments = contentFragments(catalogueState().productDetailJSON);
     const bool apart = fragments.size() <= kSectionsMeasuredApart;
     // The content table is as high as its rows inside the page's scroll view; for a product
@@ -84,17 +89,21 @@ void ProductDetailViewController::buildContentStrings() {
 void ProductDetailViewController::makeContentWebViews() {
     if (contentStrings.empty())
         return;
-    const double width = view()->bounds().width;
-    const double pageWidth = width - kMeasuringViewInset - kPageInset;
     if (hasManySections()) {
-        addMeasuringWebView(kAllSectionsTag, allSectionsHTML(contentStrings, pageWidth));
+        measureNextSections();
         return;
     }
     for (std::size_t i = 0; i < contentStrings.size(); ++i)
-        addMeasuringWebView(static_cast<int>(i), contentHTML(contentStrings[i], pageWidth));
+        addMeasuringWebView(static_cast<int>(i),
+                            contentHTML(contentStrings[i], measuringPageWidth()));
 }
 
-void ProductDetailViewController::addMeasuringWebView(int tag, const std::string& page) {
+double ProductDetailViewController::measuringPageWidth() {
+    return view()->bounds().width - kMeasuringViewInset - kPageInset;
+}
+
+std::shared_ptr<ui::WebView> ProductDetailViewController::addMeasuringWebView(
+    int tag, const std::string& page) {
     const double width = view()->bounds().width;
     auto webView = ui::WebView::make({0, 0, width - kMeasuringViewInset, 1});
     webView->setName("measuringWebView");
@@ -103,6 +112,7 @@ void ProductDetailViewController::addMeasuringWebView(int tag, const std::string
     webView->loadHTMLString(page);
     view()->addSubview(webView);
     measuringWebViews_.push_back(webView);
+    return webView;
 }
 
 void ProductDetailViewController::webViewDidFinishNavigation(ui::WebView& webView) {
@@ -123,7 +133,7 @@ void ProductDetailViewController::decidePolicyForNavigationAction(
 void ProductDetailViewController::measureWebView(const std::shared_ptr<ui::WebView>& webView) {
     auto self = ui::sharedOwner(this);
     if (webView->tag() == kAllSectionsTag) {
-        measureAllSections(webView);
+        measureSections(webView);
         return;
     }
     webView->evaluateJavaScript("document.readyState", [self, webView](
@@ -140,23 +150,101 @@ void ProductDetailViewController::measureWebView(const std::shared_ptr<ui::WebVi
     });
 }
 
-// A section whose markup leaves its block (an unbalanced tag) puts the blocks out of step
-// with the sections: then no section gets a height, as when a page fails to measure.
-void ProductDetailViewController::measureAllSections(const std::shared_ptr<ui::WebView>& webView) {
-    auto self = ui::sharedOwner(this);
-    webView->evaluateJavaScript(
-        kSectionHeightsScript,
-        [self](const std::optional<json::Json>& heights, const std::optional<std::string>&) {
-            if (!heights || !heights->is_array() || heights->size() != self->contentStrings.size())
-                return;
-            for (std::size_t i = 0; i < heights->size(); ++i) {
-                if ((*heights)[i].is_number())
-                    self->contentHeights[static_cast<int>(i)] =
-                        (*heights)[i].get<double>() + kOwnPageMargins;
-            }
-            if (self->contentHeights.size() == self->contentStrings.size())
-                self->updateTableView2Height();
-        });
+// --- a product of many sections ---
+
+// The sections the next measuring page holds: the expanded one alone while it has no height
+// (the first screen waits for it, or a tapped row does), else the next sections in order.
+std::vector<int> ProductDetailViewController::nextSectionsToMeasure() {
+    const auto expanded = static_cast<std::size_t>(selectedIndex);
+    if (expanded < contentStrings.size() && !contentHeights.contains(selectedIndex) &&
+        !manySections_.triedAlone.contains(selectedIndex)) {
+        manySections_.triedAlone.insert(selectedIndex);
+        return {selectedIndex};
+    }
+    std::vector<int> sections;
+    while (sections.size() < kSectionsPerMeasuringPage &&
+           manySections_.nextInOrder < contentStrings.size()) {
+        const int section = static_cast<int>(manySections_.nextInOrder++);
+        if (!contentHeights.contains(section))
+            sections.push_back(section);
+    }
+    return sections;
+}
+
+// One measuring view serves the whole product: each page replaces the last, so the engine
+// holds at most a page of sections at a time.
+void ProductDetailViewController::measureNextSections() {
+    manySections_.waitsForDrawing = false;
+    manySections_.page = nextSectionsToMeasure();
+    manySections_.measuring = !manySections_.page.empty();
+    if (manySections_.page.empty())
+        return;
+    std::vector<std::string> fragments;
+    for (int section : manySections_.page)
+        fragments.push_back(contentStrings[static_cast<std::size_t>(section)]);
+    const std::string page = sectionsHTML(fragments, measuringPageWidth());
+    if (auto webView = manySections_.webView.lock())
+        webView->loadHTMLString(page);
+    else
+        manySections_.webView = addMeasuringWebView(kAllSectionsTag, page);
+}
+
+void ProductDetailViewController::measureSections(const std::shared_ptr<ui::WebView>& webView) {
+    auto owner = ui::weakOwner(this);
+    webView->evaluateJavaScript(kSectionHeightsScript,
+                                [owner, webView](const std::optional<json::Json>& heights,
+                                                 const std::optional<std::string>&) {
+                                    auto self = owner.lock();
+                                    if (self && self->manySections_.webView.lock() == webView)
+                                        self->storeSectionHeights(heights);
+                                });
+}
+
+// A section whose markup leaves its block (an unbalanced tag) puts the page's blocks out of
+// step with its sections: then none of them gets a height, as when a page fails to measure.
+// Once the expanded section has its height the table takes it, and the other sections are
+// measured after that screen has been drawn.
+void ProductDetailViewController::storeSectionHeights(const std::optional<json::Json>& heights) {
+    const auto page = std::exchange(manySections_.page, {});
+    manySections_.measuring = false;
+    if (heights && heights->is_array() && heights->size() == page.size()) {
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            if ((*heights)[i].is_number())
+                contentHeights[page[i]] = (*heights)[i].get<double>() + kOwnPageMargins;
+        }
+    }
+    const bool showsExpanded = std::find(page.begin(), page.end(), selectedIndex) != page.end();
+    if (!showsExpanded) {
+        measureNextSections();
+        return;
+    }
+    updateTableView2Height();
+    manySections_.waitsForDrawing = true;
+    auto owner = ui::weakOwner(this);
+    auto next = [owner, measuring = manySections_.webView] {
+        auto self = owner.lock();
+        if (self && self->manySections_.waitsForDrawing &&
+            self->manySections_.webView.lock() == measuring.lock())
+            self->measureNextSections();
+    };
+    // The expanded row's cell is shown at the table's next turn.
+    foundation::dispatchAsync([owner, next] {
+        auto self = owner.lock();
+        if (auto shown = self ? self->shownExpandedWebView() : nullptr)
+            shown->whenPainted(next);
+        else
+            next();
+    });
+}
+
+// The web view of the expanded row when the row is on screen.
+std::shared_ptr<ui::WebView> ProductDetailViewController::shownExpandedWebView() {
+    const auto rows = tableView2->indexPathsForVisibleRows();
+    const ui::IndexPath expanded{0, selectedIndex};
+    if (std::find(rows.begin(), rows.end(), expanded) == rows.end())
+        return nullptr;
+    auto cell = std::dynamic_pointer_cast<AfterTableView2Cell>(tableView2->cellForRow(expanded));
+    return cell ? cell->webView : nullptr;
 }
 
 void ProductDetailViewController::storeContentHeight(int tag, double height) {
@@ -201,8 +289,10 @@ std::shared_ptr<ui::TableViewCell> ProductDetailViewController::cellForRow(
     const auto index = static_cast<std::size_t>(contentStringIndex);
     if (contentStringIndex >= 0 && index < contentStrings.size())
         showExpandedPage(*cell->webView, contentStringIndex, table.bounds().width - kPageInset);
-    if (auto measured = contentHeights.find(indexPath.row); measured != contentHeights.end())
-        cell->webViewHeight->setConstant(measured->second + kPageInset);
+    const auto measured = contentHeights.find(indexPath.row);
+    cell->webViewHeight->setConstant(measured != contentHeights.end()
+                                         ? measured->second + kPageInset
+                                         : AfterTableView2Cell::kWebViewStartHeight);
     return cell;
 }
 
@@ -231,6 +321,8 @@ void ProductDetailViewController::didSelectRow(ui::TableView& table, ui::IndexPa
     contentStringIndex = indexPath.row;
     selectedIndex = indexPath.row;
     updateTableView2Height();
+    if (hasManySections() && !manySections_.measuring)
+        measureNextSections();
 }
 
 // --- media strip ---

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,11 @@ class ProductDetailViewController : public ui::ViewController,
     static constexpr const char* kExpandedCellId = "ProductDetail2AfterCell";
     static constexpr const char* kMediaCellId = "ProductDetailCollecitonViewCell";
     // Up to this many sections each page is measured in a web view of its own and every
-    // content row gets a cell; a product with more is measured in one page holding every
-    // section and only its rows on screen get a cell, so its cost stays that of one page.
+    // content row gets a cell. A product with more is measured in one web view, a page of
+    // sections at a time (the expanded section first, alone, so the first screen waits for
+    // no other), and only its rows on screen get a cell: its cost stays that of one page.
     static constexpr std::size_t kSectionsMeasuredApart = 24;
+    static constexpr std::size_t kSectionsPerMeasuringPage = 200;
 
     std::shared_ptr<ui::ImageView> productImg;
     std::shared_ptr<ui::Label> productNameLbl;
@@ -96,7 +99,7 @@ class ProductDetailViewController : public ui::ViewController,
     // The page of a fragment at a viewport width (the measuring views and the expanded row).
     static std::string contentHTML(const std::string& fragment, double width);
     // The measuring web views, in fragment order (tag = fragment index); for a product of
-    // many sections, one view measuring them all (tag -1).
+    // many sections, one view measuring them a page at a time (tag -1).
     const std::vector<std::shared_ptr<ui::WebView>>& measuringWebViews() const {
         return measuringWebViews_;
     }
@@ -132,9 +135,15 @@ class ProductDetailViewController : public ui::ViewController,
     bool hasManySections() const { return contentStrings.size() > kSectionsMeasuredApart; }
     void fillDetail();
     void clearProduct();
-    void addMeasuringWebView(int tag, const std::string& page);
+    std::shared_ptr<ui::WebView> addMeasuringWebView(int tag, const std::string& page);
+    double measuringPageWidth();
     void measureWebView(const std::shared_ptr<ui::WebView>& webView);
-    void measureAllSections(const std::shared_ptr<ui::WebView>& webView);
+    // A product of many sections (product_detail_content.cpp).
+    std::vector<int> nextSectionsToMeasure();
+    void measureNextSections();
+    void measureSections(const std::shared_ptr<ui::WebView>& webView);
+    void storeSectionHeights(const std::optional<json::Json>& heights);
+    std::shared_ptr<ui::WebView> shownExpandedWebView();
     void showExpandedPage(ui::WebView& webView, int index, double width);
     void storeContentHeight(int tag, double height);
     void openDocument(int row);
@@ -158,6 +167,16 @@ class ProductDetailViewController : public ui::ViewController,
         double width = 0;
     };
     ExpandedPage expandedPage_;
+    // The measuring of a product of many sections.
+    struct ManySections {
+        std::weak_ptr<ui::WebView> webView;  // the one measuring view
+        std::vector<int> page;               // the sections its page holds, in order
+        std::size_t nextInOrder = 0;         // the next section to go into a page in order
+        std::set<int> triedAlone;            // expanded sections given a page of their own
+        bool measuring = false;              // a page is loading or being measured
+        bool waitsForDrawing = false;        // the next page waits for the expanded row drawn
+    };
+    ManySections manySections_;
     std::vector<std::shared_ptr<ui::View>> specialityRows_;
     widgets::RequestProgress findingAttendant_;
 };

@@ -9,6 +9,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QUrl>
 #include <algorithm>
 #include <cctype>
@@ -18,6 +20,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/redirect_p.h"
 #include "platform/net/resolve_p.h"
+#include "platform/net/trust_p.h"
 
 namespace vlm::net {
 
@@ -32,6 +35,12 @@ constexpr foundation::Duration kStallTimeout = std::chrono::seconds(60);
 constexpr foundation::Duration kRequestDeadline = std::chrono::seconds(180);
 // What a streamed transfer may hold that its owner has not taken yet.
 constexpr qint64 kStreamReadBufferBytes = 1024 * 1024;
+
+// Set only by tests: the TLS configuration that trusts their one certificate.
+std::optional<QSslConfiguration>& trustForTesting() {
+    static std::optional<QSslConfiguration> configuration;
+    return configuration;
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -224,6 +233,8 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
                 "Host", url_.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toUtf8());
             qrequest.setPeerVerifyName(url_.host());
         }
+        if (const auto& trust = trustForTesting())
+            qrequest.setSslConfiguration(*trust);
         qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                               QNetworkRequest::ManualRedirectPolicy);
         qrequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -566,6 +577,19 @@ std::shared_ptr<HttpStream> streamBody(HttpRequest request, StreamHandlers handl
         stream);
     transfer->start();
     return std::make_shared<StreamHandle>(transfer);
+}
+
+// A connection kept for reuse keeps the trust it was opened with: they are dropped.
+void detail::setTrustedCertificateForTesting(const std::string& certificatePem) {
+    sharedManager().clearConnectionCache();
+    if (certificatePem.empty()) {
+        trustForTesting().reset();
+        return;
+    }
+    auto configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setCaCertificates(
+        {QSslCertificate(QByteArray::fromStdString(certificatePem), QSsl::Pem)});
+    trustForTesting() = configuration;
 }
 
 std::size_t HttpClient::openRequestCount() {

@@ -383,6 +383,37 @@ TEST_F(ProductDetailViewControllerTest, ContentRowsGetCellsWhereThePageShowsThem
     EXPECT_LE(scrolled.made, 2 * screenOfRows);
 }
 
+// A product of many sections is shown before its sections are measured: the expanded one
+// is measured first, on a page of its own, the others a page at a time behind it, and a
+// section tapped meanwhile is measured next, ahead of the ones before it, at the height it
+// has among the others.
+TEST_F(ProductDetailViewControllerTest, ManySectionsMeasureTheExpandedOneFirstAndATappedOneNext) {
+    api().on("productCatalog/product-detail", Reply::json(200, manySectionsReply(2000)));
+    openList();
+    list->tableView->selectRow({0, 0});
+    screen = std::dynamic_pointer_cast<Screen>(content()->topViewController());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(runUntil([this] { return !screen->contentHeights.empty(); }, 60s));
+    EXPECT_EQ(screen->contentHeights.size(), 1u);
+    EXPECT_TRUE(screen->contentHeights.contains(0));
+    EXPECT_EQ(screen->tableView2->numberOfRows(0), 2000);
+
+    screen->tableView2->selectRow({0, 1500});
+    ASSERT_TRUE(runUntil([this] { return screen->contentHeights.contains(1500); }, 60s));
+    EXPECT_LT(screen->contentHeights.size(), 1000u) << "measured only when its turn came";
+    settle();
+    auto expanded = expandedCell(*screen);
+    ASSERT_TRUE(expanded);
+    EXPECT_EQ(expanded->titleLbl->text(), "Bölüm 1500");
+    EXPECT_EQ(expanded->webViewHeight->constant(), screen->contentHeights.at(1500) + 16);
+    EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentSize().height);
+
+    ASSERT_TRUE(waitForMeasurement());
+    EXPECT_EQ(screen->measuringWebViews().size(), 1u);
+    EXPECT_NEAR(screen->contentHeights.at(1500), screen->contentHeights.at(1496), 1.0);
+    EXPECT_NEAR(screen->contentHeights.at(0), screen->contentHeights.at(4), 1.0);
+}
+
 // How product B's request ends, after product A was shown.
 struct SecondProductCase {
     std::string name;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "devserver/server.h"
+#include "devserver/tls_identity.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/redirect_p.h"
 #include "platform/net/resolve_p.h"
+#include "platform/net/trust_p.h"
 #include "tests/support/case_name.h"
 #include "tests/support/platform_test.h"
 
@@ -404,6 +406,72 @@ INSTANTIATE_TEST_SUITE_P(
         RedirectCase{"https://api.example.com/a", "https://api.example.com/b", 5, false, false},
         RedirectCase{"https://api.example.com/a", "https://10.1.2.3/b", 0, false, false},
         RedirectCase{"https://api.example.com/a", "file:///etc/passwd", 0, false, false}));
+
+// The stand-in host also listens over TLS with a certificate made for this case; the client
+// trusts it only while trustStandIn() holds.
+class HttpClientTlsTest : public HttpClientTest {
+  protected:
+    void SetUp() override {
+        HttpClientTest::SetUp();
+        secure_.startSecure(identity_);
+        secure_.onPath("/hello", Reply::json(200, {{"merhaba", true}}));
+    }
+    void TearDown() override {
+        detail::setTrustedCertificateForTesting("");
+        secure_.stop();
+        HttpClientTest::TearDown();
+    }
+    void trustStandIn() { detail::setTrustedCertificateForTesting(identity_.certificatePem); }
+    std::string secureAddress(const std::string& path) const {
+        return secure_.rootAddress() + path;
+    }
+
+    devserver::TlsIdentity identity_ = devserver::TlsIdentity::selfSigned();
+    devserver::Server secure_;
+};
+
+TEST_F(HttpClientTlsTest, StandInHttpsHostIsReachedOnlyWhileItsCertificateIsTrusted) {
+    ASSERT_EQ(secure_.rootAddress().rfind("https://127.0.0.1:", 0), 0u);
+    auto untrusted = fetch(request("GET", secureAddress("/hello")));
+    EXPECT_EQ(untrusted.status, 0);
+    EXPECT_TRUE(untrusted.transportError);
+
+    trustStandIn();
+    auto trusted = fetch(request("GET", secureAddress("/hello")));
+    EXPECT_EQ(trusted.status, 200);
+    EXPECT_FALSE(trusted.transportError) << *trusted.transportError;
+    EXPECT_EQ(trusted.body, R"({"merhaba":true})");
+
+    detail::setTrustedCertificateForTesting("");
+    EXPECT_TRUE(fetch(request("GET", secureAddress("/hello"))).transportError)
+        << "the platform's own trust came back";
+    EXPECT_EQ(secure_.requestsFor("/hello").size(), 1u);
+}
+
+// An https reply that sends the client to plain http ends the request as a transport
+// failure, and the http address never hears of it; a hop that stays on https is followed.
+TEST_F(HttpClientTlsTest, RedirectFromHttpsToHttpFailsWithNothingSentToTheHttpTarget) {
+    trustStandIn();
+    server_.onPath("/landing", Reply::json(200, devserver::Json::object()));
+    secure_.onPath("/down", Reply::redirect(address("/landing")));
+    secure_.onPath("/moved", Reply::redirect("/hello", 301));
+    for (auto policy : {RedirectPolicy::Follow, RedirectPolicy::Hook}) {
+        auto down = request("GET", secureAddress("/down"), {{"Authorization", "Bearer t1"}});
+        down.redirectPolicy = policy;
+        down.redirectHeaders = [] { return Headers{{"Authorization", "Bearer t2"}}; };
+        auto refused = fetch(std::move(down));
+        EXPECT_EQ(refused.status, 0);
+        EXPECT_TRUE(refused.transportError);
+
+        auto moved = request("GET", secureAddress("/moved"));
+        moved.redirectPolicy = policy;
+        auto followed = fetch(std::move(moved));
+        EXPECT_EQ(followed.status, 200);
+        EXPECT_EQ(followed.url, secureAddress("/hello"));
+    }
+    EXPECT_EQ(secure_.requestsFor("/down").size(), 2u);
+    EXPECT_TRUE(server_.requests().empty());
+}
 
 TEST_F(HttpClientTest, TransportErrorTextsCarryNoQueryNorHeader) {
     const int port = server_.port();
