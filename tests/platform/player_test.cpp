@@ -146,6 +146,21 @@ TEST_F(PlayerTest, ServedVideoPlaysToEndAndTellsHandlerAndDelegate) {
     EXPECT_NE(grabbedVideo("after"), blackVideo) << "no frame reached the screen";
 }
 
+// While a video whose length the decoder knows plays, the screen shows its timeline: the
+// length, and the position as it moves along (a one-second video here).
+TEST_F(PlayerTest, TimelineShowsTheLengthAndThePositionWhilePlaying) {
+    const std::string path = devserver::largeDemoVideo(8 * 1024 * 1024);
+    stub->onPath("/video/kisa.avi", devserver::Reply::file(path, "video/x-msvideo"));
+    auto player = makePlayer(address("/video/kisa.avi"));
+    presentAndPlay(player);
+    ASSERT_TRUE(runUntil([&] { return !controller->timeline->isHidden(); }, kPlaybackLimit))
+        << "the timeline never showed; length " << player->duration();
+    EXPECT_FALSE(controller->positionLabel->isHidden());
+    EXPECT_EQ(controller->durationLabel->text(), "0:01");
+    ASSERT_TRUE(runUntil([&] { return playedToEnd == 1; }, kPlaybackLimit));
+    EXPECT_GT(controller->timelineFraction(), 0.9) << "the timeline followed the position";
+}
+
 TEST_F(PlayerTest, PlayPauseButtonPausesAndResumesUntilTheEnd) {
     auto player = makePlayer(address(kVideoPath));
     presentAndPlay(player);
