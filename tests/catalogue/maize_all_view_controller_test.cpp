@@ -17,6 +17,7 @@
 #include "platform/ui/storyboard.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/case_name.h"
+#include "tests/support/held_replies.h"
 #include "tests/support/screen_text.h"
 
 namespace vlm::catalogue {
@@ -157,25 +158,7 @@ TEST_F(MaizeAllViewControllerTest, MaizeListOpenedAfterCanolaNeverShowsTheCanola
               "Mısır Altın 520 | Silajlık\nMisir Beyaz 610 | Danelik\nTatlı Şeker | Cin Mısır");
 }
 
-// Holds back the replies of one catalogue until release(); the other catalogue's replies
-// come at once. Released at the latest when the case ends, so no server thread waits on.
-class HeldReplies {
-  public:
-    HeldReplies() : released_(release_.get_future().share()) {}
-    ~HeldReplies() { release(); }
-    void release() {
-        if (!done_) {
-            done_ = true;
-            release_.set_value();
-        }
-    }
-    std::shared_future<void> released() const { return released_; }
-
-  private:
-    std::promise<void> release_;
-    std::shared_future<void> released_;
-    bool done_ = false;
-};
+using vlm::testing::HeldReplies;
 
 TEST_F(MaizeAllViewControllerTest, LateReplyOfAnEarlierListNeverFillsTheListOnScreen) {
     HeldReplies canola;

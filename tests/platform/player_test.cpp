@@ -9,7 +9,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "devserver/demo.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/player_view_controller.h"
 #include "platform/ui/window.h"
 #include "tests/support/case_name.h"
+#include "tests/support/held_replies.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
 
@@ -184,16 +184,16 @@ TEST_F(PlayerTest, PlayPauseButtonPausesAndResumesUntilTheEnd) {
 TEST_F(PlayerTest, SeekPauseAndPlayWhileDecoderWaitsForBytesDoNotStopTheApp) {
     const std::string path = devserver::largeDemoVideo(24 * 1024 * 1024);
     const auto size = std::filesystem::file_size(path);
-    auto held = std::make_shared<std::atomic<bool>>(true);
+    testing::HeldReplies middleOfTheFile;
     auto heldRequests = std::make_shared<std::atomic<int>>(0);
-    stub->onPath("/video/yavas.avi", devserver::Handler([=](const devserver::Request& request) {
+    stub->onPath("/video/yavas.avi", devserver::Handler([=, released = middleOfTheFile.released()](
+                                                            const devserver::Request& request) {
                      const auto range = request.header("Range").value_or("bytes=0-");
                      const auto from = std::stoull(range.substr(range.find('=') + 1));
                      // The start and the index at the end come at once.
                      if (from > 0 && from + 1024 * 1024 < size) {
                          ++*heldRequests;
-                         for (int i = 0; i < 600 && *held; ++i)
-                             std::this_thread::sleep_for(50ms);
+                         released.wait_for(30s);
                      }
                      return devserver::Reply::file(path, "video/x-msvideo");
                  }));
@@ -213,7 +213,7 @@ TEST_F(PlayerTest, SeekPauseAndPlayWhileDecoderWaitsForBytesDoNotStopTheApp) {
     controller->playPauseButton->tap();
     EXPECT_TRUE(player->isPlaying());
     EXPECT_GE(player->position(), middle) << "the timeline went back before the seek";
-    *held = false;
+    middleOfTheFile.release();
     ASSERT_TRUE(
         runUntil([&] { return player->framesShown() > framesBeforeSeek + 1; }, kPlaybackLimit));
     ASSERT_TRUE(runUntil([&] { return playedToEnd == 1 || failures > 0; }, kPlaybackLimit));
