@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibrary>
 
 namespace vlm::foundation {
 
@@ -11,6 +12,13 @@ QString moduleLibraryPath(const char* fileName, const char* buildFolder) {
     if (QFileInfo::exists(besideExecutable))
         return besideExecutable;
     return QLatin1String(buildFolder) + u'/' + QLatin1String(fileName);
+}
+
+std::pair<QFunctionPointer, QString> moduleEntry(const QString& path, const char* symbol) {
+    QLibrary library(path);
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    const QFunctionPointer entry = library.resolve(symbol);
+    return {entry, entry ? QString() : library.errorString()};
 }
 
 }  // namespace vlm::foundation

@@ -56,12 +56,10 @@ Loader& loader() {
 // Any thread: maps the library (never unloaded: the decoders' threads live as long as the
 // process) and finds its entry; what went wrong otherwise.
 std::pair<VlmMultimediaBackendFunction, QString> mapLibrary(const QString& path) {
-    QLibrary library(path);
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    auto make = reinterpret_cast<VlmMultimediaBackendFunction>(
-        library.resolve(VLM_MULTIMEDIA_BACKEND_SYMBOL));
+    const auto [entry, error] = foundation::moduleEntry(path, VLM_MULTIMEDIA_BACKEND_SYMBOL);
+    auto make = reinterpret_cast<VlmMultimediaBackendFunction>(entry);
     if (!make)
-        return {nullptr, library.errorString()};
+        return {nullptr, error};
     QLibrary decoders(decoderPluginPath());
     decoders.setLoadHints(QLibrary::PreventUnloadHint);
     decoders.load();  // only a head start: Qt loads it again where this fails

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QLibrary>
 #include <QThreadPool>
 
 #include <mutex>
@@ -37,11 +36,12 @@ std::pair<VlmPdfRenderFunction, QString> renderFunction() {
     if (state.tried)
         return {state.render, QString()};
     state.tried = true;
-    QLibrary library(state.pathForTesting.value_or(
-        foundation::moduleLibraryPath(kLibraryName, VLM_PDF_LIBRARY_DIR)));
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    state.render = reinterpret_cast<VlmPdfRenderFunction>(library.resolve(VLM_PDF_RENDER_SYMBOL));
-    return {state.render, state.render ? QString() : library.errorString()};
+    const auto [entry, error] =
+        foundation::moduleEntry(state.pathForTesting.value_or(foundation::moduleLibraryPath(
+                                    kLibraryName, VLM_PDF_LIBRARY_DIR)),
+                                VLM_PDF_RENDER_SYMBOL);
+    state.render = reinterpret_cast<VlmPdfRenderFunction>(entry);
+    return {state.render, error};
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "platform/ui/web_engine_loader_p.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
 #include <QTimer>
 
 #include <functional>
@@ -48,14 +47,11 @@ engine::Backend* webEngine() {
     if (engine.tried)
         return engine.backend;
     engine.tried = true;
-    // Never unloaded: the engine's threads live as long as the process.
-    QLibrary library(libraryPath());
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    auto make = reinterpret_cast<VlmWebEngineBackendFunction>(
-        library.resolve(VLM_WEB_ENGINE_BACKEND_SYMBOL));
+    const auto [entry, error] =
+        foundation::moduleEntry(libraryPath(), VLM_WEB_ENGINE_BACKEND_SYMBOL);
+    auto make = reinterpret_cast<VlmWebEngineBackendFunction>(entry);
     if (!make) {
-        foundation::log("Web view: the web engine could not be loaded: " +
-                        fromQString(library.errorString()));
+        foundation::log("Web view: the web engine could not be loaded: " + fromQString(error));
         return nullptr;
     }
     engine.backend = make(platformHost());
