@@ -1,6 +1,5 @@
 #pragma once
 
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,9 +7,10 @@
 #include "Velmorandi/shell/app_launcher.h"
 #include "devserver/server.h"
 
-// The start of the executable, shared with the test that walks the demo as `make run`
-// serves it: what runs before the run loop, without the process's own concerns (options,
-// exit status, screenshots).
+// The start of the demo as `make run` serves it, in process, for the test that walks it:
+// the demo API and the application, with the executable's settings (app/api_settings.h) and
+// launch path, without the process's own concerns (options, exit status, screenshots, the
+// launch screen, the demo API's own library).
 namespace vlm::app {
 
 struct StartedApplication {
@@ -20,15 +20,9 @@ struct StartedApplication {
     shell::LaunchedApplication launched;
 };
 
-// The embedded demo API being filled with its data and started on a worker thread, so that
-// it is ready by the time the platform has started. Needs no platform.
-using PreparedDemoApi = std::future<std::unique_ptr<devserver::Server>>;
-PreparedDemoApi prepareDemoApi();
-
-// Starts the embedded demo API on loopback (or takes the prepared one) and points every
-// build setting at it, or, with api, points the API base at that address (which must form
-// an absolute address); then launches the application. The platform must be initialised.
-StartedApplication startApplication(const std::optional<std::string>& api,
-                                    PreparedDemoApi prepared = {});
+// Starts the embedded demo API on loopback and points every build setting at it, or, with
+// api, points the API base at that address (which must form an absolute address); then
+// launches the application. The platform must be initialised.
+StartedApplication startApplication(const std::optional<std::string>& api);
 
 }  // namespace vlm::app

@@ -1,5 +1,6 @@
 // The executable: the platform, the application and, unless --api names another, the
-// embedded demo API on loopback.
+// embedded demo API on loopback (its own library, loaded after the first frame; exit status 1
+// when it does not start).
 //
 //   velmorandi [--api URL] [--screenshot FILE] [--bench-startup | --bench-sign-in] [--help]
 //
@@ -8,14 +9,16 @@
 //                    started), first-frame-at-ns (monotonic clock), first-frame-cpu-ms
 //                    (processor time used), rss-kb, hwm-kb and the web engine's processes
 //                    (webengine-processes, webengine-rss-kb) and whether the engine's
-//                    libraries are loaded (webengine-mapped); when the launch splash has
-//                    gone (looked at every 2 ms), sign-in-visible-ms and -at-ns; then, 2 s
-//                    after the first paint, the same memory figures as settled-*, and exits.
+//                    libraries are loaded (webengine-mapped); at the first paint showing
+//                    the sign-in screen with no launch picture or splash over it (looked
+//                    for every 2 ms), sign-in-visible-ms and -at-ns; then, 2 s after the
+//                    first paint, the same memory figures as settled-*, and exits.
 //   --bench-sign-in  signs the demo farmer in through the sign-in screen, waits 3 s on the
 //                    first screen, prints the memory figures and exits (2 when it could not).
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +26,8 @@
 #include "Velmorandi/shell/app_launcher.h"
 #include "Velmorandi/shell/login_view_controller.h"
 #include "Velmorandi/shell/root_view_controller.h"
-#include "app/app_start.h"
+#include "app/api_settings.h"
+#include "app/demo_api_library.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
@@ -49,6 +53,7 @@ struct Options {
 // As the shell's own commands: 2 for a command line that cannot be used.
 constexpr int kUsageExitCode = 2;
 constexpr int kBenchFailedExitCode = 2;
+constexpr int kDemoApiFailedExitCode = 1;
 
 constexpr const char* kUsage =
     "usage: velmorandi [--api URL] [--screenshot FILE] [--bench-startup | --bench-sign-in]\n"
@@ -114,50 +119,48 @@ void printFigures(const std::string& figures) {
     std::fflush(stdout);
 }
 
-std::int64_t monotonicNs() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-// The launch splash lies over the window (a subview of this name) until the sign-in screen
-// shows; looked at every few milliseconds after the first frame.
-void reportWhenSplashGoes(const std::shared_ptr<ui::Window>& window) {
-    constexpr auto kLook = 2ms;
-    std::weak_ptr<ui::Window> weakWindow = window;
-    foundation::Timer::scheduledTimer(kLook, true, [weakWindow](foundation::Timer& timer) {
-        auto shown = weakWindow.lock();
-        if (shown && shown->findByName("imgLoading"))
-            return;
-        timer.invalidate();
-        printFigures("sign-in-visible-ms=" + std::to_string(ui::millisecondsSinceProcessStart()) +
-                     " sign-in-visible-at-ns=" + std::to_string(monotonicNs()));
-    });
-}
-
-void benchStartup() {
-    ui::whenFirstWindowPaints([](std::int64_t paintedAt) {
-        const double sinceStart = ui::millisecondsSinceProcessStart();
-        printFigures("first-frame-ms=" + std::to_string(sinceStart) +
-                     " first-frame-at-ns=" + std::to_string(paintedAt) + " first-frame-cpu-ms=" +
-                     std::to_string(ui::processorMillisecondsUsed()) + " " + memoryFigures(""));
-        reportWhenSplashGoes(ui::Application::shared().keyWindow());
-        foundation::dispatchAfter(2s, [] {
-            printFigures(memoryFigures("settled-"));
-            foundation::RunLoop::main().quit(0);
-        });
-    });
-}
-
-std::shared_ptr<shell::LoginViewController> signInScreen(const shell::LaunchedApplication& app) {
-    auto root =
-        std::dynamic_pointer_cast<shell::RootViewController>(app.window->rootViewController());
+std::shared_ptr<shell::LoginViewController> signInScreen(const ui::Window& window) {
+    auto root = std::dynamic_pointer_cast<shell::RootViewController>(window.rootViewController());
     auto content =
         root ? std::dynamic_pointer_cast<ui::NavigationController>(root->contentViewController())
              : nullptr;
     return content
                ? std::dynamic_pointer_cast<shell::LoginViewController>(content->topViewController())
                : nullptr;
+}
+
+// The sign-in screen is visible at the first paint after it is the content with neither the
+// launch picture nor the splash (subviews of these names) over it; looked at every few
+// milliseconds after the first frame.
+void reportWhenSignInShows(const std::shared_ptr<ui::Window>& window) {
+    constexpr auto kLook = 2ms;
+    std::weak_ptr<ui::Window> weakWindow = window;
+    foundation::Timer::scheduledTimer(kLook, true, [weakWindow](foundation::Timer& timer) {
+        auto shown = weakWindow.lock();
+        if (!shown || shown->findByName("launchImage") || shown->findByName("imgLoading") ||
+            !signInScreen(*shown))
+            return;
+        timer.invalidate();
+        ui::whenFirstWindowPaints([](std::int64_t paintedAt) {
+            printFigures(
+                "sign-in-visible-ms=" + std::to_string(ui::millisecondsSinceProcessStart()) +
+                " sign-in-visible-at-ns=" + std::to_string(paintedAt));
+        });
+    });
+}
+
+void benchStartup(const std::shared_ptr<ui::Window>& launchWindow) {
+    ui::whenFirstWindowPaints([launchWindow](std::int64_t paintedAt) {
+        const double sinceStart = ui::millisecondsSinceProcessStart();
+        printFigures("first-frame-ms=" + std::to_string(sinceStart) +
+                     " first-frame-at-ns=" + std::to_string(paintedAt) + " first-frame-cpu-ms=" +
+                     std::to_string(ui::processorMillisecondsUsed()) + " " + memoryFigures(""));
+        reportWhenSignInShows(launchWindow);
+        foundation::dispatchAfter(2s, [] {
+            printFigures(memoryFigures("settled-"));
+            foundation::RunLoop::main().quit(0);
+        });
+    });
 }
 
 // Signs the demo farmer in as a person would: phone, code, then the first screen.
@@ -168,7 +171,7 @@ void benchSignIn(const shell::LaunchedApplication& app) {
     auto askedForCode = std::make_shared<bool>(false);
     auto sentCode = std::make_shared<bool>(false);
     foundation::Timer::scheduledTimer(kStep, true, [=](foundation::Timer& timer) {
-        auto login = signInScreen(app);
+        auto login = signInScreen(*app.window);
         if (++*steps > kMaxSteps) {
             timer.invalidate();
             std::fputs("velmorandi: the demo farmer could not sign in\n", stderr);
@@ -200,8 +203,6 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, options ? stdout : stderr);
         return options ? 0 : kUsageExitCode;
     }
-    // The demo API fills and starts while the platform starts.
-    app::PreparedDemoApi demoApi = options->api ? app::PreparedDemoApi() : app::prepareDemoApi();
     ui::initialisePlatform(argc, argv);
 
     auto& application = ui::Application::shared();
@@ -211,17 +212,42 @@ int main(int argc, char** argv) {
     application.setExitHook([](int code) { foundation::RunLoop::main().quit(code); });
     int status = 0;
     {
+        // The launch screen is the first frame. Then the demo API starts on a worker thread
+        // while the application is made, on the turn after that frame.
+        const auto launchWindow = shell::showLaunchScreen();
         if (options->bench == BenchMode::Startup) {
-            benchStartup();
+            benchStartup(launchWindow);
         }
-        const auto started = app::startApplication(options->api, std::move(demoApi));
-        if (options->screenshot) {
-            scheduleScreenshot(started.launched.window, *options->screenshot);
-        }
-        if (options->bench == BenchMode::SignIn) {
-            benchSignIn(started.launched);
-        }
+        std::future<app::LoadedDemoApi> loading;
+        std::unique_ptr<app::DemoApi> demoApi;  // outlives the application it answers
+        std::optional<shell::LaunchedApplication> launched;
+        ui::whenFirstWindowPaints([&](std::int64_t) {
+            if (!options->api) {
+                loading = app::loadDemoApi();
+            }
+            foundation::RunLoop::main().post([&] {
+                if (options->api) {
+                    app::pointApiBaseAt(*options->api);
+                } else if (auto loaded = loading.get(); loaded.api) {
+                    demoApi = std::move(loaded.api);
+                    app::pointSettingsAtDemoApi(demoApi->rootAddress(), demoApi->baseAddress());
+                } else {
+                    std::fprintf(stderr, "velmorandi: the demo API did not start: %s\n",
+                                 loaded.error.c_str());
+                    foundation::RunLoop::main().quit(kDemoApiFailedExitCode);
+                    return;
+                }
+                launched = shell::launchApplication(launchWindow);
+                if (options->screenshot) {
+                    scheduleScreenshot(launched->window, *options->screenshot);
+                }
+                if (options->bench == BenchMode::SignIn) {
+                    benchSignIn(*launched);
+                }
+            });
+        });
         status = foundation::RunLoop::main().exec();
+        launched.reset();
     }
     application.reset();
     return status;

@@ -5,8 +5,10 @@
 // of the application (and of the web engine's processes, when there are any) after start-up
 // and after signing in.
 //
-// Also process start to the sign-in screen visible (the launch splash gone, seen within 2 ms),
-// against the splash's 1.0 s plus 1.5 x the bare window's first frame.
+// Also process start to the sign-in screen visible (the first paint after it is the content
+// with neither the launch picture nor the splash over it), against the splash's 1.0 s plus
+// 1.5 x the bare window's first frame. The first frame is the launch screen (the splash
+// picture); the application and its demo API are made after it.
 //
 // Targets: first frame <= 200 ms and <= 1.5 x the bare window; the web engine's libraries not
 // loaded and none of its processes started at the first frame; <= 80 MB resident at the

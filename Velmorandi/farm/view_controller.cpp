@@ -1,5 +1,7 @@
 #include "Velmorandi/farm/view_controller.h"
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "Velmorandi/api/stored_state.h"
@@ -69,6 +71,19 @@ const ui::Image& splashPicture() {
     if (picture.isEmpty())
         picture = ui::Image::named(ViewController::kSplashImage);
     return picture;
+}
+
+// The splash shows for kSplashDelay in all: at launch the window went up with the same
+// picture, and the time it has shown since counts.
+foundation::Duration splashDelayLeft() {
+    const auto window = ui::Application::shared().keyWindow();
+    const auto shownSince = window ? window->launchImageShownSince() : std::nullopt;
+    if (!shownSince)
+        return ViewController::kSplashDelay;
+    const auto shown = std::chrono::duration_cast<foundation::Duration>(
+        foundation::RunLoop::main().now() - *shownSince);
+    return std::clamp(ViewController::kSplashDelay - shown, foundation::Duration::zero(),
+                      ViewController::kSplashDelay);
 }
 
 }  // namespace
@@ -190,7 +205,7 @@ void ViewController::showSignInScreen() {
     shell::showAsContent(*this, "loginVC");
     auto screen =
         ui::sharedOwner(this);  // kept until then, though the sign-in screen has replaced it
-    foundation::dispatchAfter(kSplashDelay, [screen] { screen->removeSplash(); });
+    foundation::dispatchAfter(splashDelayLeft(), [screen] { screen->removeSplash(); });
 }
 
 void ViewController::removeSplash() {

@@ -2,17 +2,21 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/push_service.h"
 #include "platform/net/http_client.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/view_p.h"
 #include "platform/ui/web_view.h"
 #include "platform/ui/window.h"
@@ -281,6 +285,63 @@ void Window::makeKeyAndVisible() {
         root_->beginAppearanceTransition(true, false);
         root_->endAppearanceTransition();
     }
+}
+
+namespace {
+
+// Calls painted once, when widget is first painted.
+class FirstPaintOf : public QObject {
+  public:
+    FirstPaintOf(QWidget& widget, std::function<void()> painted)
+        : QObject(&widget), painted_(std::move(painted)) {
+        widget.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && painted_) {
+            watched->removeEventFilter(this);
+            std::exchange(painted_, nullptr)();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> painted_;
+};
+
+}  // namespace
+
+void Window::showLaunchImage(const Image& picture) {
+    if (launchImage_)
+        return;
+    auto view = ImageView::make(bounds());
+    view->setName("launchImage");
+    view->setImage(picture);
+    view->setContentMode(ImageView::ContentMode::AspectFill);
+    addSubview(view);
+    launchImage_ = view;
+    impl().showsLaunchImage = true;
+    impl().applyVisibility();
+    if (QWidget* widget = impl().widget()) {
+        std::weak_ptr<View> shown = view;
+        new FirstPaintOf(*widget, [this, shown] {
+            if (!shown.expired() && shown.lock() == launchImage_)
+                launchImagePaintedAt_ = foundation::RunLoop::main().now();
+        });
+    }
+}
+
+void Window::removeLaunchImage() {
+    if (!launchImage_)
+        return;
+    std::exchange(launchImage_, nullptr)->removeFromSuperview();
+    launchImagePaintedAt_.reset();
+    impl().showsLaunchImage = false;
+    impl().applyVisibility();
+}
+
+std::optional<foundation::WallTime> Window::launchImageShownSince() const {
+    return launchImagePaintedAt_;
 }
 
 std::shared_ptr<ViewController> Window::topPresentedViewController() const {

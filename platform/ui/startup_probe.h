@@ -5,7 +5,8 @@
 
 namespace vlm::ui {
 
-// Start-up measurements, for the executable's bench options.
+// Start-up measurements, for the executable's bench options, and the moment of the first
+// frame, after which the executable makes the application and the web engine starts.
 
 // Calls done once, at the first paint of a top-level window, with the moment of that paint
 // on the monotonic clock in nanoseconds (one clock for every process of the machine, so a

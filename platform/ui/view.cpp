@@ -299,7 +299,7 @@ void View::Impl::applyVisibility() {
     }
     // A view outside any hierarchy stays off the desktop; only windows show on their own.
     if (widget_->parentWidget() || isWindow)
-        widget_->setVisible(shown && (!isWindow || windowShown));
+        widget_->setVisible(shown && (!isWindow || windowShown || showsLaunchImage));
 }
 
 void View::Impl::applyGeometry() {

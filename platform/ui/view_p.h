@@ -85,6 +85,7 @@ struct View::Impl {
     bool tapsAsControl = false;  // buttons and switches take taps without tap actions
     bool isWindow = false;       // a top-level window: shows itself only when made visible
     bool windowShown = false;
+    bool showsLaunchImage = false;  // a window on the desktop before it is made visible
     // Set by views that can be first responder: resigns and returns whether it did.
     std::function<bool()> resignResponder;
     // The properties moving now (at most one motion per property).

@@ -35,18 +35,37 @@ std::map<std::string, std::string> startupFigures(const std::string& home) {
     return figures;
 }
 
-TEST(WebEngineStartTest, EngineIsLoadedAfterTheFirstFrameNotAtProcessStart) {
+// The figures of a first launch (a fresh data folder).
+std::map<std::string, std::string> firstLaunchFigures() {
     const auto home = std::filesystem::temp_directory_path() /
                       ("vlm-web-engine-start-" + std::to_string(::getpid()));
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     auto figures = startupFigures(home.string());
     std::filesystem::remove_all(home);
+    return figures;
+}
+
+TEST(WebEngineStartTest, EngineIsLoadedAfterTheFirstFrameNotAtProcessStart) {
+    auto figures = firstLaunchFigures();
 
     ASSERT_TRUE(figures.count("first-frame-at-ns")) << "the window painted";
     EXPECT_EQ(figures["webengine-mapped"], "0") << "no engine library at the first frame";
     EXPECT_EQ(figures["webengine-processes"], "0");
     EXPECT_EQ(figures["settled-webengine-mapped"], "1") << "the engine is started when idle";
+}
+
+// The first frame is the launch screen; the application and its demo API (a library of its
+// own) are made after it, and the sign-in screen follows the splash.
+TEST(WebEngineStartTest, FirstLaunchReachesTheSignInScreenAfterTheSplash) {
+    auto figures = firstLaunchFigures();
+    ASSERT_TRUE(figures.count("first-frame-at-ns")) << "the window painted";
+    ASSERT_TRUE(figures.count("sign-in-visible-at-ns")) << "the sign-in screen showed";
+    constexpr long long kSplashNs = 1'000'000'000;
+    constexpr long long kBeforeFirstPaintNs = 100'000'000;  // the picture goes up, then paints
+    EXPECT_GT(
+        std::stoll(figures["sign-in-visible-at-ns"]) - std::stoll(figures["first-frame-at-ns"]),
+        kSplashNs - kBeforeFirstPaintNs);
 }
 
 }  // namespace

@@ -86,6 +86,16 @@ void AppHarness::launch() {
     settle();
 }
 
+void AppHarness::launchFromLaunchScreen(foundation::Duration madeAfter) {
+    auto launchWindow = shell::showLaunchScreen();
+    foundation::RunLoop::main().runUntil(
+        [&] { return launchWindow->launchImageShownSince().has_value(); });
+    advance(madeAfter);
+    launched_ = shell::launchApplication(std::move(launchWindow));
+    runPending();
+    settle();
+}
+
 void AppHarness::relaunch() {
     settle();
     if (launched_.window)

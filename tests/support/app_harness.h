@@ -48,6 +48,9 @@ class AppHarness : public PlatformTest {
     // Launches the application (launch sequence and first becoming active), then runs what
     // the launch posted and the replies it asked for, without moving the clock.
     void launch();
+    // As launch(), the executable's way: the window shows the launch screen first, and the
+    // application is made in it madeAfter (on the clock) after its first paint.
+    void launchFromLaunchScreen(foundation::Duration madeAfter);
     // Ends the launched application as the end of the case does (what is in flight first
     // finishes; timers and posted tasks of the old application are dropped, the clock keeps
     // its time) and launches it again over the stored state, as a new process would.
