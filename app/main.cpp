@@ -10,9 +10,9 @@
 //                    (processor time used), rss-kb, hwm-kb and the web engine's processes
 //                    (webengine-processes, webengine-rss-kb) and whether the engine's
 //                    libraries are loaded (webengine-mapped); at the first paint showing
-//                    the sign-in screen with no launch picture or splash over it (looked
-//                    for every 2 ms), sign-in-visible-ms and -at-ns; then, 2 s after the
-//                    first paint, the same memory figures as settled-*, and exits.
+//                    the sign-in screen with no launch picture or splash over it,
+//                    sign-in-visible-ms and -at-ns; then, 2 s after the first paint, the
+//                    same memory figures as settled-*, and exits.
 //   --bench-sign-in  signs the demo farmer in through the sign-in screen, waits 3 s on the
 //                    first screen, prints the memory figures and exits (2 when it could not).
 #include <cstdint>
@@ -129,23 +129,19 @@ std::shared_ptr<shell::LoginViewController> signInScreen(const ui::Window& windo
                : nullptr;
 }
 
-// The sign-in screen is visible at the first paint after it is the content with neither the
-// launch picture nor the splash (subviews of these names) over it; looked at every few
-// milliseconds after the first frame.
-void reportWhenSignInShows(const std::shared_ptr<ui::Window>& window) {
-    constexpr auto kLook = 2ms;
-    std::weak_ptr<ui::Window> weakWindow = window;
-    foundation::Timer::scheduledTimer(kLook, true, [weakWindow](foundation::Timer& timer) {
-        auto shown = weakWindow.lock();
-        if (!shown || shown->findByName("launchImage") || shown->findByName("imgLoading") ||
-            !signInScreen(*shown))
-            return;
-        timer.invalidate();
-        ui::whenFirstWindowPaints([](std::int64_t paintedAt) {
+// The sign-in screen is visible at the first paint of the window that shows it as the
+// content with neither the launch picture nor the splash (subviews of these names) over it.
+void reportWhenSignInShows(const std::weak_ptr<ui::Window>& window) {
+    ui::whenWindowPaints([window](std::int64_t paintedAt) {
+        auto shown = window.lock();
+        if (shown && (shown->findByName("launchImage") || shown->findByName("imgLoading") ||
+                      !signInScreen(*shown)))
+            return false;
+        if (shown)
             printFigures(
                 "sign-in-visible-ms=" + std::to_string(ui::millisecondsSinceProcessStart()) +
                 " sign-in-visible-at-ns=" + std::to_string(paintedAt));
-        });
+        return true;
     });
 }
 

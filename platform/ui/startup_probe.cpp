@@ -27,27 +27,25 @@ std::int64_t clockNs(clockid_t clock) {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-class FirstPaintWatcher : public QObject {
+class PaintWatcher : public QObject {
   public:
-    explicit FirstPaintWatcher(std::function<void(std::int64_t)> done)
+    explicit PaintWatcher(std::function<bool(std::int64_t)> done)
         : QObject(QCoreApplication::instance()), done_(std::move(done)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow()) {
-            const std::int64_t paintedAt = clockNs(CLOCK_MONOTONIC);
+        if (done_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow() && done_(clockNs(CLOCK_MONOTONIC))) {
+            done_ = nullptr;
             QCoreApplication::instance()->removeEventFilter(this);
             deleteLater();
-            auto done = std::move(done_);
-            done(paintedAt);
         }
         return QObject::eventFilter(watched, event);
     }
 
   private:
-    std::function<void(std::int64_t)> done_;
+    std::function<bool(std::int64_t)> done_;
 };
 
 // A field of /proc/<pid>/status in kB, 0 when absent.
@@ -105,7 +103,14 @@ bool mapsLibrary(const std::string& name) {
 }  // namespace
 
 void whenFirstWindowPaints(std::function<void(std::int64_t)> done) {
-    new FirstPaintWatcher(std::move(done));
+    new PaintWatcher([done = std::move(done)](std::int64_t paintedAt) {
+        done(paintedAt);
+        return true;
+    });
+}
+
+void whenWindowPaints(std::function<bool(std::int64_t)> done) {
+    new PaintWatcher(std::move(done));
 }
 
 double millisecondsSinceProcessStart() {

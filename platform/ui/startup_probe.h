@@ -13,6 +13,10 @@ namespace vlm::ui {
 // parent that started this process can subtract its own reading).
 void whenFirstWindowPaints(std::function<void(std::int64_t monotonicNs)> done);
 
+// Calls done at each paint of a top-level window from now on, with the moment as above, until
+// done returns true.
+void whenWindowPaints(std::function<bool(std::int64_t monotonicNs)> done);
+
 // Milliseconds from the start of this process (the kernel's start time, in clock ticks) to
 // now.
 double millisecondsSinceProcessStart();
