@@ -136,7 +136,13 @@ TEST_F(PlayerTest, ServedVideoPlaysToEndAndTellsHandlerAndDelegate) {
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(controller->playPauseButton->currentTitle(), "Oynat");
     EXPECT_TRUE(controller->errorLabel->isHidden());
-    EXPECT_EQ(stub.requestsAsText(), std::string("GET ") + kVideoPath + "\n");
+    // The video and nothing else, fetched at most three times: from the start, then, when the
+    // start has not all arrived yet as the decoder reads the index at the end, the end and
+    // the rest of the start.
+    const std::string once = std::string("GET ") + kVideoPath + "\n";
+    const std::string requests = stub.requestsAsText();
+    EXPECT_TRUE(requests == once || requests == once + once || requests == once + once + once)
+        << requests;
     EXPECT_NE(grabbedVideo("after"), blackVideo) << "no frame reached the screen";
 }
 
