@@ -11,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -237,12 +238,27 @@ void writeVideo(std::ostream& out, VideoShape shape, std::uint32_t frames) {
     out << index;
 }
 
+// The large videos this process made, by size; removed from the temporary folder when the
+// process ends (by the process that made them, not a copy of it).
+struct MadeVideos {
+    ~MadeVideos() {
+        if (::getpid() != maker)
+            return;
+        std::error_code ignored;
+        for (const auto& [size, path] : paths)
+            std::filesystem::remove(path, ignored);
+    }
+    std::mutex mutex;
+    std::map<std::size_t, std::string> paths;
+    const pid_t maker = ::getpid();
+};
+
 }  // namespace
 
 std::string largeDemoVideo(std::size_t minimumBytes) {
-    static std::mutex mutex;
-    static std::map<std::size_t, std::string> made;
-    std::lock_guard lock(mutex);
+    static MadeVideos videos;
+    std::lock_guard lock(videos.mutex);
+    auto& made = videos.paths;
     if (const auto found = made.find(minimumBytes); found != made.end())
         return found->second;
     const std::size_t bytesPerFrame = frameBytes(kLargeVideo);
