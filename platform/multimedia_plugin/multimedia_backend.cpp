@@ -45,52 +45,13 @@ MediaStatus statusOf(QMediaPlayer::MediaStatus status) {
     return MediaStatus::Invalid;
 }
 
-// Converts decoded frames to pixels for every player, on one thread of the library's own.
-// A thread's first conversion sets the converter up (it looks for a graphics device first),
-// which costs far more than a conversion: on the decoders' threads, new for each video, every
-// first frame would wait for it. This thread does it once, when the library loads.
-class FrameConverter {
+// Hands the sink's frames to the main thread, converted to pixels on the thread that
+// rendered them. The decoder's threads may still render while the player goes: the relay is
+// cut under its lock first, so no frame reaches a player that is gone.
+class FrameRelay {
   public:
-    FrameConverter() {
-        thread_.setObjectName(QStringLiteral("vlm-media-frames"));
-        context_.moveToThread(&thread_);
-        thread_.start();
-        run(warmUp);
-    }
-    ~FrameConverter() {
-        thread_.quit();
-        thread_.wait();
-    }
-    FrameConverter(const FrameConverter&) = delete;
-    FrameConverter& operator=(const FrameConverter&) = delete;
-
-    void run(std::function<void()> task) {
-        QMetaObject::invokeMethod(&context_, std::move(task), Qt::QueuedConnection);
-    }
-
-  private:
-    static void warmUp() {
-        QVideoFrame frame(QVideoFrameFormat(QSize(16, 16), QVideoFrameFormat::Format_YUV420P));
-        if (!frame.map(QVideoFrame::WriteOnly))
-            return;
-        for (int plane = 0; plane < frame.planeCount(); ++plane)
-            std::memset(frame.bits(plane), 128, std::size_t(frame.mappedBytes(plane)));
-        frame.unmap();
-        (void)frame.toImage();
-    }
-
-    QThread thread_;
-    QObject context_;  // lives on thread_: runs the conversions there
-};
-
-// Hands the sink's frames to the converter and the pixels to the main thread. Only the newest
-// frame waits for conversion: one that comes while it waits replaces it. The decoder's threads
-// may still render while the player goes: the relay is cut under its lock first, so no frame
-// reaches a player that is gone.
-class FrameRelay : public std::enable_shared_from_this<FrameRelay> {
-  public:
-    FrameRelay(QObject* mainContext, PlayerClient* client, FrameConverter& converter)
-        : context_(mainContext), client_(client), converter_(converter) {}
+    explicit FrameRelay(QObject* mainContext, PlayerClient* client)
+        : context_(mainContext), client_(client) {}
 
     void relay(const QVideoFrame& frame) {
         if (!frame.isValid())
@@ -98,33 +59,8 @@ class FrameRelay : public std::enable_shared_from_this<FrameRelay> {
         std::lock_guard lock(mutex_);
         if (context_ == nullptr)
             return;
-        const bool conversionQueued = pending_.isValid();
-        pending_ = frame;
-        if (!conversionQueued)
-            converter_.run([self = shared_from_this()] { self->convertPending(); });
-    }
-
-    void cut() {
-        std::lock_guard lock(mutex_);
-        context_ = nullptr;
-        pending_ = QVideoFrame();
-    }
-
-  private:
-    // On the converter's thread.
-    void convertPending() {
-        QVideoFrame frame;
-        {
-            std::lock_guard lock(mutex_);
-            std::swap(frame, pending_);
-        }
-        if (!frame.isValid())
-            return;
         QImage pixels = frame.toImage();
         const qint64 startTime = frame.startTime();
-        std::lock_guard lock(mutex_);
-        if (context_ == nullptr)
-            return;
         PlayerClient* client = client_;
         QMetaObject::invokeMethod(
             context_,
@@ -134,11 +70,15 @@ class FrameRelay : public std::enable_shared_from_this<FrameRelay> {
             Qt::QueuedConnection);
     }
 
+    void cut() {
+        std::lock_guard lock(mutex_);
+        context_ = nullptr;
+    }
+
+  private:
     std::mutex mutex_;
     QObject* context_;
     PlayerClient* client_;
-    FrameConverter& converter_;
-    QVideoFrame pending_;  // the newest frame not yet taken for conversion
 };
 
 // A decoder on a thread of its own. The decoder's threads hold its locks while they wait for
@@ -149,24 +89,22 @@ class FrameRelay : public std::enable_shared_from_this<FrameRelay> {
 // the owner reads (status, position, length) is what the decoder last reported.
 class QtMediaPlayer : public MediaPlayer {
   public:
-    QtMediaPlayer(PlayerClient* client, FrameConverter& converter)
-        : client_(client), relay_(std::make_shared<FrameRelay>(&mainContext_, client, converter)) {
+    explicit QtMediaPlayer(PlayerClient* client) : client_(client) {
         thread_.setObjectName(QStringLiteral("vlm-media-player"));
         anchor_.moveToThread(&thread_);
         thread_.start();
-        // Made on its thread, so that the decoder's timers and objects live there; the main
-        // thread does not wait for it, and commands queued meanwhile run after it.
+        // Made on its thread, so that the decoder's timers and objects live there.
         QMetaObject::invokeMethod(
-            &anchor_, [this] { makePlayer(); }, Qt::QueuedConnection);
+            &anchor_, [this] { makePlayer(); }, Qt::BlockingQueuedConnection);
     }
 
     ~QtMediaPlayer() override {
         relay_->cut();
+        QObject::disconnect(player_, nullptr, &mainContext_, nullptr);
         // The owner has woken any read that waits for bytes, so the decoder's threads end.
         QMetaObject::invokeMethod(
             &anchor_,
             [this, main = mainContext_.thread()] {
-                QObject::disconnect(player_, nullptr, &mainContext_, nullptr);
                 delete player_;
                 anchor_.moveToThread(main);
             },
@@ -238,15 +176,16 @@ class QtMediaPlayer : public MediaPlayer {
 
     void command(std::function<void(QMediaPlayer&)> call) {
         QMetaObject::invokeMethod(
-            &anchor_, [this, call = std::move(call)] { call(*player_); }, Qt::QueuedConnection);
+            &anchor_, [player = player_, call = std::move(call)] { call(*player); },
+            Qt::QueuedConnection);
     }
 
     PlayerClient* client_;
     QObject mainContext_;  // the main thread's receiver of the decoder's reports
-    std::shared_ptr<FrameRelay> relay_;
+    std::shared_ptr<FrameRelay> relay_ = std::make_shared<FrameRelay>(&mainContext_, client_);
     QThread thread_;
     QObject anchor_;  // moved to the decoder's thread: runs the queued commands there
-    QMediaPlayer* player_ = nullptr;  // touched on the decoder's thread only
+    QMediaPlayer* player_ = nullptr;
     MediaStatus status_ = MediaStatus::NoMedia;
     qint64 position_ = 0;
     qint64 duration_ = 0;
@@ -342,16 +281,13 @@ class QtCamera : public Camera {
 class QtBackend : public Backend {
   public:
     std::unique_ptr<MediaPlayer> makePlayer(PlayerClient* client) override {
-        return std::make_unique<QtMediaPlayer>(client, frames_);
+        return std::make_unique<QtMediaPlayer>(client);
     }
     bool hasCamera() override { return !QMediaDevices::videoInputs().isEmpty(); }
     std::unique_ptr<Camera> makeCamera(std::function<void(CameraFrame)> frameArrived,
                                        std::function<void(const QString&)> error) override {
         return std::make_unique<QtCamera>(std::move(frameArrived), std::move(error));
     }
-
-  private:
-    FrameConverter frames_;
 };
 
 }  // namespace
