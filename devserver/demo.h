@@ -33,6 +33,11 @@ std::string demoUploadFolder();
 // for (cheap: a few seconds for 200 MB) and kept for the process; its path.
 std::string largeDemoVideo(std::size_t minimumBytes);
 
+// The short demo video the content and product screens play: two seconds of uncompressed
+// 320x180 frames at 12 a second in an AVI file (about 2 MB, made once, in memory), a format
+// whose length the player reads from its header.
+const std::string& shortDemoVideo();
+
 // A small picture (a BMP with a diagonal two-colour gradient), for demo thumbnails.
 std::string demoPicture(int width, int height, unsigned fromRgb, unsigned toRgb);
 

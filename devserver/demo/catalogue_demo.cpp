@@ -319,7 +319,7 @@ Json protectionDocuments(const DemoProduct& product, const std::string& root) {
 Json protectionMedia(const DemoProduct& product, const std::string& root) {
     return Json::array({{{"type", "image"}, {"path", root + kStatic + product.slug + ".svg"}},
                         {{"type", "video"},
-                         {"path", root + "/static/demo/catalogue/video/tanitim.webm"},
+                         {"path", root + "/static/demo/catalogue/video/tanitim.avi"},
                          {"extraFilePath", root + kStatic + "field-green.svg"}}});
 }
 

@@ -12,9 +12,6 @@
 // the maker's information document.
 namespace vlm::devserver {
 
-extern const unsigned char kDemoVideoWebm[];
-extern const std::size_t kDemoVideoWebmSize;
-
 namespace {
 
 constexpr const char* kPictures = "/static/demo/content/";
@@ -116,8 +113,8 @@ Reply streams(const std::string& id, const std::string& root) {
     for (const auto& video : demoVideos()) {
         if (video.id == id)
             return Reply::json(200, {{"streams",
-                                      {{"22", root + kVideos + "tanitim.webm"},
-                                       {"18", root + kVideos + "tanitim.webm"}}}});
+                                      {{"22", root + kVideos + "tanitim.avi"},
+                                       {"18", root + kVideos + "tanitim.avi"}}}});
     }
     return Reply::json(404, {{"error", "not found"}});
 }
@@ -256,8 +253,8 @@ void installPictures(Server& server) {
 }
 
 void installVideos(Server& server) {
-    const std::string shortVideo(reinterpret_cast<const char*>(kDemoVideoWebm), kDemoVideoWebmSize);
-    server.onPath(std::string(kVideos) + "tanitim.webm", Reply::bytes(shortVideo, "video/webm"));
+    server.onPath(std::string(kVideos) + "tanitim.avi",
+                  Reply::bytes(shortDemoVideo(), "video/x-msvideo"));
     // Made on the first request only: the app's start never waits for it.
     server.onPath(std::string(kVideos) + "uzun.avi", Handler([](const Request&) {
                       return Reply::file(largeDemoVideo(kLargeVideoBytes), "video/x-msvideo");

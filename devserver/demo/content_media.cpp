@@ -8,7 +8,11 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <ostream>
+#include <sstream>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "devserver/demo.h"
@@ -18,13 +22,26 @@
 namespace vlm::devserver {
 namespace {
 
-constexpr int kVideoWidth = 640;
-constexpr int kVideoHeight = 360;
-constexpr int kFramesPerSecond = 25;
+// A demo video's picture size and frame rate.
+struct VideoShape {
+    int width;
+    int height;
+    int framesPerSecond;
+};
+
+constexpr VideoShape kLargeVideo{640, 360, 25};
+constexpr VideoShape kShortVideo{320, 180, 12};
+constexpr int kShortVideoSeconds = 2;
+
 // Planar YUV 4:2:0 ("I420"): a full-size luma plane, then two quarter-size chroma planes.
 // The decoder hands such frames on as they are, with no conversion of its own.
-constexpr std::size_t kLumaBytes = std::size_t{kVideoWidth} * kVideoHeight;
-constexpr std::size_t kFrameBytes = kLumaBytes * 3 / 2;
+std::size_t lumaBytes(VideoShape shape) {
+    return std::size_t(shape.width) * std::size_t(shape.height);
+}
+
+std::size_t frameBytes(VideoShape shape) {
+    return lumaBytes(shape) * 3 / 2;
+}
 
 void put16(std::string& out, std::uint16_t value) {
     out.push_back(static_cast<char>(value & 0xFF));
@@ -77,90 +94,96 @@ std::string gradientPixels(int width, int height, unsigned fromRgb, unsigned toR
     return pixels;
 }
 
-void videoFormat(std::string& out) {
+void videoFormat(std::string& out, VideoShape shape) {
     put32(out, 40);
-    put32(out, static_cast<std::uint32_t>(kVideoWidth));
-    put32(out, static_cast<std::uint32_t>(kVideoHeight));
+    put32(out, static_cast<std::uint32_t>(shape.width));
+    put32(out, static_cast<std::uint32_t>(shape.height));
     put16(out, 1);
     put16(out, 12);
     putTag(out, "I420");
-    put32(out, static_cast<std::uint32_t>(kFrameBytes));
+    put32(out, static_cast<std::uint32_t>(frameBytes(shape)));
     for (int i = 0; i < 4; ++i)
         put32(out, 0);
 }
 
-// The gradient's picture as I420 planes.
-std::string gradientFrame(unsigned fromRgb, unsigned toRgb) {
-    const std::string bgr = gradientPixels(kVideoWidth, kVideoHeight, fromRgb, toRgb);
-    std::string frame(kFrameBytes, '\0');
-    const auto rgbAt = [&](int x, int y) {
+// The gradient's picture as I420 planes (the width a multiple of 4, so rows have no padding).
+std::string gradientFrame(VideoShape shape, unsigned fromRgb, unsigned toRgb) {
+    const auto width = std::size_t(shape.width);
+    const auto height = std::size_t(shape.height);
+    const std::string bgr = gradientPixels(shape.width, shape.height, fromRgb, toRgb);
+    std::string frame(frameBytes(shape), '\0');
+    const auto rgbAt = [&](std::size_t x, std::size_t y) {
         // Bitmap rows run bottom-up.
-        const std::size_t at =
-            (std::size_t(kVideoHeight - 1 - y) * kVideoWidth + std::size_t(x)) * 3;
+        const std::size_t at = ((height - 1 - y) * width + x) * 3;
         return std::array<double, 3>{double(static_cast<unsigned char>(bgr[at + 2])),
                                      double(static_cast<unsigned char>(bgr[at + 1])),
                                      double(static_cast<unsigned char>(bgr[at]))};
     };
-    for (int y = 0; y < kVideoHeight; ++y) {
-        for (int x = 0; x < kVideoWidth; ++x) {
+    for (std::size_t y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
             const auto [r, g, b] = rgbAt(x, y);
-            frame[std::size_t(y) * kVideoWidth + std::size_t(x)] =
-                static_cast<char>(16 + 0.257 * r + 0.504 * g + 0.098 * b);
+            frame[y * width + x] = static_cast<char>(16 + 0.257 * r + 0.504 * g + 0.098 * b);
         }
     }
-    const std::size_t chromaWidth = kVideoWidth / 2;
-    const std::size_t chromaBytes = kLumaBytes / 4;
-    for (int y = 0; y < kVideoHeight / 2; ++y) {
-        for (int x = 0; x < kVideoWidth / 2; ++x) {
+    const std::size_t luma = lumaBytes(shape);
+    const std::size_t chromaBytes = luma / 4;
+    for (std::size_t y = 0; y < height / 2; ++y) {
+        for (std::size_t x = 0; x < width / 2; ++x) {
             const auto [r, g, b] = rgbAt(x * 2, y * 2);
-            const std::size_t at = std::size_t(y) * chromaWidth + std::size_t(x);
-            frame[kLumaBytes + at] = static_cast<char>(128 - 0.148 * r - 0.291 * g + 0.439 * b);
-            frame[kLumaBytes + chromaBytes + at] =
+            const std::size_t at = y * (width / 2) + x;
+            frame[luma + at] = static_cast<char>(128 - 0.148 * r - 0.291 * g + 0.439 * b);
+            frame[luma + chromaBytes + at] =
                 static_cast<char>(128 + 0.439 * r - 0.368 * g - 0.071 * b);
         }
     }
     return frame;
 }
 
-// A yellow block at left, 60 pixels square, drawn into an I420 frame.
-void drawBlock(std::string& frame, int left) {
-    constexpr int kTop = 150;
-    constexpr int kSide = 60;
-    for (int y = kTop; y < kTop + kSide; ++y)
-        std::fill_n(frame.begin() + std::ptrdiff_t(y * kVideoWidth + left), kSide, char(194));
-    const std::size_t chromaBytes = kLumaBytes / 4;
-    for (int y = kTop / 2; y < (kTop + kSide) / 2; ++y) {
-        const auto row = std::ptrdiff_t(y * (kVideoWidth / 2) + left / 2);
-        std::fill_n(frame.begin() + std::ptrdiff_t(kLumaBytes) + row, kSide / 2, char(20));
-        std::fill_n(frame.begin() + std::ptrdiff_t(kLumaBytes + chromaBytes) + row, kSide / 2,
-                    char(149));
+// The yellow block's side, a sixth of the picture's height.
+int blockSide(VideoShape shape) {
+    return shape.height / 6 & ~1;
+}
+
+// The yellow block drawn into an I420 frame with its left edge at left (an even column).
+void drawBlock(VideoShape shape, std::string& frame, int left) {
+    const int side = blockSide(shape);
+    const int top = (shape.height * 5 / 12) & ~1;
+    const auto width = std::ptrdiff_t(shape.width);
+    for (int y = top; y < top + side; ++y)
+        std::fill_n(frame.begin() + y * width + left, side, char(194));
+    const auto luma = std::ptrdiff_t(lumaBytes(shape));
+    const std::ptrdiff_t chromaBytes = luma / 4;
+    for (int y = top / 2; y < (top + side) / 2; ++y) {
+        const std::ptrdiff_t row = y * (width / 2) + left / 2;
+        std::fill_n(frame.begin() + luma + row, side / 2, char(20));
+        std::fill_n(frame.begin() + luma + chromaBytes + row, side / 2, char(149));
     }
 }
 
-std::string aviHeader(std::uint32_t frames, std::uint64_t fileBytes) {
-    const std::uint32_t frameBytes = static_cast<std::uint32_t>(kFrameBytes);
+std::string aviHeader(VideoShape shape, std::uint32_t frames, std::uint64_t fileBytes) {
+    const auto bytesPerFrame = static_cast<std::uint32_t>(frameBytes(shape));
+    const auto rate = static_cast<std::uint32_t>(shape.framesPerSecond);
+    const auto width = static_cast<std::uint32_t>(shape.width);
+    const auto height = static_cast<std::uint32_t>(shape.height);
     std::string strl;
     putTag(strl, "strh");
     put32(strl, 56);
     putTag(strl, "vids");
     putTag(strl, "I420");
-    for (std::uint32_t value :
-         {0u, 0u, 0u, 1u, std::uint32_t(kFramesPerSecond), 0u, frames, frameBytes, 0xFFFFFFFFu, 0u})
+    for (std::uint32_t value : {0u, 0u, 0u, 1u, rate, 0u, frames, bytesPerFrame, 0xFFFFFFFFu, 0u})
         put32(strl, value);
-    for (std::uint16_t value : {std::uint16_t(0), std::uint16_t(0), std::uint16_t(kVideoWidth),
-                                std::uint16_t(kVideoHeight)})
+    for (std::uint16_t value :
+         {std::uint16_t(0), std::uint16_t(0), std::uint16_t(width), std::uint16_t(height)})
         put16(strl, value);
     putTag(strl, "strf");
     put32(strl, 40);
-    videoFormat(strl);
+    videoFormat(strl, shape);
 
     std::string hdrl;
     putTag(hdrl, "avih");
     put32(hdrl, 56);
-    for (std::uint32_t value :
-         {std::uint32_t(1000000 / kFramesPerSecond), frameBytes * kFramesPerSecond, 0u, 0x10u,
-          frames, 0u, 1u, frameBytes, std::uint32_t(kVideoWidth), std::uint32_t(kVideoHeight), 0u,
-          0u, 0u, 0u})
+    for (std::uint32_t value : {1000000u / rate, bytesPerFrame * rate, 0u, 0x10u, frames, 0u, 1u,
+                                bytesPerFrame, width, height, 0u, 0u, 0u, 0u})
         put32(hdrl, value);
     putTag(hdrl, "LIST");
     put32(hdrl, static_cast<std::uint32_t>(strl.size() + 4));
@@ -176,58 +199,89 @@ std::string aviHeader(std::uint32_t frames, std::uint64_t fileBytes) {
     putTag(header, "hdrl");
     header += hdrl;
     putTag(header, "LIST");
-    put32(header, static_cast<std::uint32_t>(4 + std::uint64_t(frames) * (8 + kFrameBytes)));
+    put32(header, static_cast<std::uint32_t>(4 + std::uint64_t(frames) * (8 + bytesPerFrame)));
     putTag(header, "movi");
     return header;
 }
 
-void writeVideo(const std::string& path, std::uint32_t frames) {
-    const std::uint64_t moviBytes = 4 + std::uint64_t(frames) * (8 + kFrameBytes);
+// An AVI of frames pictures with its index at the end, where a player reads the length.
+void writeVideo(std::ostream& out, VideoShape shape, std::uint32_t frames) {
+    const std::size_t bytesPerFrame = frameBytes(shape);
+    const std::uint64_t moviBytes = 4 + std::uint64_t(frames) * (8 + bytesPerFrame);
     const std::uint64_t indexBytes = 8 + std::uint64_t(frames) * 16;
-    const std::string probe = aviHeader(frames, 0);
+    const std::string probe = aviHeader(shape, frames, 0);
     const std::uint64_t fileBytes = probe.size() - 4 + moviBytes + indexBytes;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << aviHeader(frames, fileBytes);
-    const std::string base = gradientFrame(0x2E7D32, 0x0090C5);
+    out << aviHeader(shape, frames, fileBytes);
+    const std::string base = gradientFrame(shape, 0x2E7D32, 0x0090C5);
+    // A block crossing the picture, half its width a second, so each frame differs.
+    const int travel = shape.width - blockSide(shape);
+    const int step = std::max(2, shape.width / (2 * shape.framesPerSecond));
     std::string frame;
     std::string chunkHead;
     putTag(chunkHead, "00dc");
-    put32(chunkHead, static_cast<std::uint32_t>(kFrameBytes));
+    put32(chunkHead, static_cast<std::uint32_t>(bytesPerFrame));
     for (std::uint32_t i = 0; i < frames; ++i) {
-        // A block crossing the picture, so each frame differs.
         frame = base;
-        drawBlock(frame, static_cast<int>((i * 8) % (kVideoWidth - 60)) & ~1);
+        drawBlock(shape, frame,
+                  static_cast<int>((i * std::uint32_t(step)) % std::uint32_t(travel)) & ~1);
         out << chunkHead << frame;
     }
     std::string index;
     putTag(index, "idx1");
-    put32(index, static_cast<std::uint32_t>(frames * 16));
+    put32(index, frames * 16);
     for (std::uint32_t i = 0; i < frames; ++i) {
         putTag(index, "00dc");
         put32(index, 0x10);
-        put32(index, static_cast<std::uint32_t>(4 + std::uint64_t(i) * (8 + kFrameBytes)));
-        put32(index, static_cast<std::uint32_t>(kFrameBytes));
+        put32(index, static_cast<std::uint32_t>(4 + std::uint64_t(i) * (8 + bytesPerFrame)));
+        put32(index, static_cast<std::uint32_t>(bytesPerFrame));
     }
     out << index;
 }
 
+// The large videos this process made, by size; removed from the temporary folder when the
+// process ends (by the process that made them, not a copy of it).
+struct MadeVideos {
+    ~MadeVideos() {
+        if (::getpid() != maker)
+            return;
+        std::error_code ignored;
+        for (const auto& [size, path] : paths)
+            std::filesystem::remove(path, ignored);
+    }
+    std::mutex mutex;
+    std::map<std::size_t, std::string> paths;
+    const pid_t maker = ::getpid();
+};
+
 }  // namespace
 
 std::string largeDemoVideo(std::size_t minimumBytes) {
-    static std::mutex mutex;
-    static std::map<std::size_t, std::string> made;
-    std::lock_guard lock(mutex);
+    static MadeVideos videos;
+    std::lock_guard lock(videos.mutex);
+    auto& made = videos.paths;
     if (const auto found = made.find(minimumBytes); found != made.end())
         return found->second;
+    const std::size_t bytesPerFrame = frameBytes(kLargeVideo);
     const auto frames =
-        static_cast<std::uint32_t>((minimumBytes + kFrameBytes - 1) / kFrameBytes + 1);
+        static_cast<std::uint32_t>((minimumBytes + bytesPerFrame - 1) / bytesPerFrame + 1);
     const auto path =
         (std::filesystem::temp_directory_path() / ("vlm-demo-video-" + std::to_string(::getpid()) +
                                                    "-" + std::to_string(minimumBytes) + ".avi"))
             .string();
-    writeVideo(path, frames);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    writeVideo(out, kLargeVideo, frames);
     made.emplace(minimumBytes, path);
     return path;
+}
+
+const std::string& shortDemoVideo() {
+    static const std::string video = [] {
+        std::ostringstream out;
+        writeVideo(out, kShortVideo,
+                   static_cast<std::uint32_t>(kShortVideo.framesPerSecond * kShortVideoSeconds));
+        return std::move(out).str();
+    }();
+    return video;
 }
 
 std::string demoPicture(int width, int height, unsigned fromRgb, unsigned toRgb) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/media/player.h"
 
@@ -33,15 +34,53 @@ constexpr std::uint64_t kOpenBytes = 64 * 1024;
 // without a byte in between.
 constexpr int kRetries = 2;
 
+// Spare blocks kept for reuse: the window reuses its memory rather than asking for fresh
+// memory as it moves, whose first touch (a page fault a page) costs more than copying the
+// bytes into it.
+constexpr std::size_t kSpareBlocks = 16;
+
 bool onMainThread() {
     return QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 }  // namespace
 
+// Blocks of memory for the window.
+class BlockPool {
+  public:
+    // An empty block with room for a whole block.
+    std::string take() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!spare_.empty()) {
+                std::string block = std::move(spare_.back());
+                spare_.pop_back();
+                return block;
+            }
+        }
+        std::string block;
+        block.reserve(kBlockBytes);
+        return block;
+    }
+
+    void give(std::string block) {
+        block.clear();
+        std::lock_guard lock(mutex_);
+        if (spare_.size() < kSpareBlocks && block.capacity() >= kBlockBytes)
+            spare_.push_back(std::move(block));
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> spare_;
+};
+
 StreamDevice::StreamDevice(std::string address, std::function<void()> ready,
                            std::function<void(const std::string&)> failed)
-    : address_(std::move(address)), ready_(std::move(ready)), failed_(std::move(failed)) {}
+    : address_(std::move(address)),
+      pool_(std::make_shared<BlockPool>()),
+      ready_(std::move(ready)),
+      failed_(std::move(failed)) {}
 
 StreamDevice::~StreamDevice() {
     abort();
@@ -131,14 +170,8 @@ void StreamDevice::streamFrom(std::uint64_t offset) {
         if (hasFailed_)
             return;
         // Bytes past a gap would not be contiguous with what the transfer delivers.
-        if (offset != fillPos_) {
-            std::erase_if(blocks_, [&](const auto& entry) {
-                return entry.first >= offset / kBlockBytes && entry.first >= kKeptHeadBlocks;
-            });
-            held_ = 0;
-            for (const auto& [index, bytes] : blocks_)
-                held_ += bytes.size();
-        }
+        if (offset != fillPos_)
+            dropBlocksFrom(offset / kBlockBytes);
         fillPos_ = offset;
         transferActive_ = true;
         ++transfersStarted_;
@@ -211,8 +244,10 @@ void StreamDevice::didReceive(const char* data, std::size_t size) {
 
 void StreamDevice::store(const char* data, std::size_t size) {
     while (size > 0) {
-        const std::uint64_t index = fillPos_ / kBlockBytes;
-        auto& block = blocks_[index];
+        const auto [at, added] = blocks_.try_emplace(fillPos_ / kBlockBytes);
+        if (added)
+            at->second = pool_->take();
+        auto& block = at->second;
         const std::size_t offsetInBlock = fillPos_ % kBlockBytes;
         if (block.size() > offsetInBlock) {
             held_ -= block.size() - offsetInBlock;
@@ -228,6 +263,14 @@ void StreamDevice::store(const char* data, std::size_t size) {
     evictBehind(readPos_);
 }
 
+void StreamDevice::dropBlocksFrom(std::uint64_t index) {
+    for (auto it = blocks_.lower_bound(std::max(index, kKeptHeadBlocks)); it != blocks_.end();) {
+        held_ -= it->second.size();
+        pool_->give(std::move(it->second));
+        it = blocks_.erase(it);
+    }
+}
+
 void StreamDevice::evictBehind(std::uint64_t readPos) {
     if (readPos < kBehindBytes)
         return;
@@ -235,6 +278,7 @@ void StreamDevice::evictBehind(std::uint64_t readPos) {
     for (auto it = blocks_.lower_bound(kKeptHeadBlocks);
          it != blocks_.end() && it->first < firstKept;) {
         held_ -= it->second.size();
+        pool_->give(std::move(it->second));
         it = blocks_.erase(it);
     }
 }

@@ -17,6 +17,8 @@
 
 namespace vlm::media {
 
+class BlockPool;
+
 // A random-access device over a video address. Bytes arrive through net::streamBody, so the
 // address gate, the redirect rule, the time-outs and the size bound hold on every hop; the
 // decoder's own HTTP stack is never used.
@@ -70,6 +72,8 @@ class StreamDevice : public QIODevice {
     void fail(const std::string& why);
     void store(const char* data, std::size_t size);
     void evictBehind(std::uint64_t readPos);
+    // Drops the blocks from index on (the first blocks stay), their memory kept for reuse.
+    void dropBlocksFrom(std::uint64_t index);
     void maybeAnnounceReady();
     // Called with the lock held, from any thread: starts a transfer at offset on the main
     // loop unless one is on its way.
@@ -79,6 +83,7 @@ class StreamDevice : public QIODevice {
     bool waitForBytes(std::unique_lock<std::mutex>& lock);
 
     const std::string address_;
+    const std::shared_ptr<BlockPool> pool_;
     std::function<void()> ready_;
     std::function<void(const std::string&)> failed_;
     std::shared_ptr<net::HttpStream> transfer_;  // main thread only

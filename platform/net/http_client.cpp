@@ -35,6 +35,9 @@ constexpr foundation::Duration kStallTimeout = std::chrono::seconds(60);
 constexpr foundation::Duration kRequestDeadline = std::chrono::seconds(180);
 // What a streamed transfer may hold that its owner has not taken yet.
 constexpr qint64 kStreamReadBufferBytes = 1024 * 1024;
+// A streamed body is handed on in pieces of at most this size, through one buffer that is
+// kept: fresh memory for every piece costs more than the copy itself.
+constexpr qint64 kStreamPieceBytes = 256 * 1024;
 
 // Set only by tests: the TLS configuration that trusts their one certificate.
 std::optional<QSslConfiguration>& trustForTesting() {
@@ -297,6 +300,10 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
     void readBody() {
         if (reply_ == nullptr || cut_ != Cut::None)
             return;
+        if (stream_ && !isRedirect(currentStatus())) {
+            readStreamPieces();
+            return;
+        }
         const QByteArray chunk = reply_->readAll();
         if (!chunk.isEmpty())
             armStallTimer();
@@ -306,11 +313,29 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
             return;
         }
         received_ += size;
-        if (stream_ && !isRedirect(currentStatus())) {
-            streamPiece(chunk.constData(), size);
-            return;
-        }
         body_.append(chunk.constData(), size);
+    }
+
+    void readStreamPieces() {
+        streamBuffer_.resize(static_cast<std::size_t>(kStreamPieceBytes));
+        bool progressed = false;
+        while (reply_ != nullptr && cut_ == Cut::None && stream_) {
+            const qint64 got = reply_->read(streamBuffer_.data(), kStreamPieceBytes);
+            if (got <= 0)
+                break;
+            const auto size = static_cast<std::size_t>(got);
+            if (received_ + size > request_.maxBodyBytes) {
+                cut(Cut::TooLarge);
+                return;
+            }
+            received_ += size;
+            if (!progressed)
+                armStallTimer();
+            progressed = true;
+            streamPiece(streamBuffer_.data(), size);
+        }
+        if (!progressed && stream_ && reply_ != nullptr)
+            streamPiece(nullptr, 0);  // the head, before any byte of the body
     }
 
     int currentStatus() const {
@@ -510,6 +535,7 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
     QPointer<QNetworkReply> reply_;                 // the current hop's reply
     std::vector<QPointer<QNetworkReply>> retired_;  // replies of earlier hops
     std::string body_;
+    std::vector<char> streamBuffer_;          // a stream's pieces pass through it
     std::shared_ptr<StreamHandlers> stream_;  // set for a streamed transfer
     std::size_t received_ = 0;                // body bytes of the current hop
     bool headSent_ = false;

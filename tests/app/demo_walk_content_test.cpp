@@ -119,7 +119,7 @@ TEST_F(DemoWalkContentTest, VideoPlaysItsFirstQualityToTheEndAndLocksRotationAga
     EXPECT_EQ(ui::Device::current().orientation(), 3);
     wait();
     ASSERT_TRUE(playerScreen->player()) << "the resolver's answer did not play";
-    EXPECT_TRUE(playerScreen->player()->address().ends_with("/static/demo/video/tanitim.webm"));
+    EXPECT_TRUE(playerScreen->player()->address().ends_with("/static/demo/video/tanitim.avi"));
     EXPECT_EQ(requestsFor("/streams/hasat2024-a1"), 1);
     ASSERT_TRUE(runUntil([&] { return playerScreen->player()->framesShown() > 0; }, 60s));
     screenshot("content-video-playing");

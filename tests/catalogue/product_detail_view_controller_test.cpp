@@ -214,7 +214,7 @@ TEST_F(ProductDetailViewControllerTest, PictureTileShowsFullScreenPictureAndVide
     EXPECT_TRUE(screen->fullImageView->isHidden());
     auto player = std::dynamic_pointer_cast<ui::PlayerViewController>(presented());
     ASSERT_TRUE(player && player->player());
-    EXPECT_NE(player->player()->address().find("/video/tanitim.webm"), std::string::npos);
+    EXPECT_NE(player->player()->address().find("/video/tanitim.avi"), std::string::npos);
     bool ended = false;
     player->player()->setDidPlayToEndHandler([&ended] { ended = true; });
     advanceAndSettle(1s);  // the presentation ends, and with it playback starts

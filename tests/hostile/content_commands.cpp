@@ -193,7 +193,7 @@ std::vector<CommandCase> contentCommands() {
     cases.push_back({"VideoStreams", "/streams/hasat2024-a1", std::nullopt, true,
                      withDemo(VideoViewController::kStoryboardIdentifier),
                      choosingRow(&VideoViewController::tblVideo, {0, 0}), playing});
-    cases.push_back({"VideoStream", "/static/demo/video/tanitim.webm", std::nullopt, true,
+    cases.push_back({"VideoStream", "/static/demo/video/tanitim.avi", std::nullopt, true,
                      withDemo(VideoViewController::kStoryboardIdentifier),
                      choosingRow(&VideoViewController::tblVideo, {0, 0}), playing});
     cases.push_back({"EventList", "events", std::nullopt, true,

@@ -5,16 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "devserver/demo.h"
 #include "platform/media/video_thumbnail.h"
 #include "platform/net/http_client.h"
 #include "platform/net/multipart.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
-
-namespace vlm::devserver {
-extern const unsigned char kDemoVideoWebm[];
-extern const std::size_t kDemoVideoWebmSize;
-}  // namespace vlm::devserver
 
 namespace vlm::testing {
 namespace {
@@ -101,10 +97,9 @@ TEST_F(MultipartUploadTest, UnreadableFilePartAndRefusedAddressFailWithoutSendin
 }
 
 TEST_F(MultipartUploadTest, VideoThumbnailIsAFrameOrNothing) {
-    const std::string video(reinterpret_cast<const char*>(devserver::kDemoVideoWebm),
-                            devserver::kDemoVideoWebmSize);
+    const std::string& video = devserver::shortDemoVideo();
     for (const auto& [file, expectsFrame] :
-         {std::pair{writeFile("demo.webm", video), true},
+         {std::pair{writeFile("demo.avi", video), true},
           std::pair{writeFile("broken.mp4", std::string(2048, 'x')), false},
           std::pair{std::string("/nonexistent/none.mp4"), false}}) {
         SCOPED_TRACE(file);

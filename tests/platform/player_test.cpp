@@ -26,18 +26,13 @@
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
 
-namespace vlm::devserver {
-extern const unsigned char kDemoVideoWebm[];
-extern const std::size_t kDemoVideoWebmSize;
-}  // namespace vlm::devserver
-
 namespace vlm::media {
 namespace {
 
 using namespace std::chrono_literals;
 using vlm::testing::PrintTo;
 
-constexpr const char* kVideoPath = "/static/demo/catalogue/video/tanitim.webm";
+constexpr const char* kVideoPath = "/static/demo/catalogue/video/tanitim.avi";
 // Longer than any presentation or dismissal animation.
 constexpr foundation::Duration kAnimation = 1s;
 // Playing the two-second demo video in real time, on a loaded machine.
@@ -52,9 +47,8 @@ std::string fixtureBytes(const std::string& name) {
 
 // The demo video whose transfer stops at half its length, every time it is asked for.
 devserver::Reply demoVideoCutInHalf() {
-    const std::string video(reinterpret_cast<const char*>(devserver::kDemoVideoWebm),
-                            devserver::kDemoVideoWebmSize);
-    return devserver::Reply::bytes(video, "video/webm").cutAfterBytes(video.size() / 2);
+    const std::string& video = devserver::shortDemoVideo();
+    return devserver::Reply::bytes(video, "video/x-msvideo").cutAfterBytes(video.size() / 2);
 }
 
 class RecordingPlayerDelegate : public ui::PlayerViewControllerDelegate {
@@ -142,24 +136,51 @@ TEST_F(PlayerTest, ServedVideoPlaysToEndAndTellsHandlerAndDelegate) {
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(controller->playPauseButton->currentTitle(), "Oynat");
     EXPECT_TRUE(controller->errorLabel->isHidden());
-    EXPECT_EQ(stub.requestsAsText(), std::string("GET ") + kVideoPath + "\n");
+    // The video and nothing else, fetched at most three times: from the start, then, when the
+    // start has not all arrived yet as the decoder reads the index at the end, the end and
+    // the rest of the start.
+    const std::string once = std::string("GET ") + kVideoPath + "\n";
+    const std::string requests = stub.requestsAsText();
+    EXPECT_TRUE(requests == once || requests == once + once || requests == once + once + once)
+        << requests;
     EXPECT_NE(grabbedVideo("after"), blackVideo) << "no frame reached the screen";
 }
 
+struct TimelineCase {
+    const char* name;
+    // Where the stand-in serves the video (the demo's own address, or one added here).
+    std::string path;
+    // The generated file served there; none for the demo's own video.
+    std::size_t generatedBytes;
+    const char* length;
+};
+
+class PlayerTimelineTest : public PlayerTest, public ::testing::WithParamInterface<TimelineCase> {};
+
 // While a video whose length the decoder knows plays, the screen shows its timeline: the
-// length, and the position as it moves along (a one-second video here).
-TEST_F(PlayerTest, TimelineShowsTheLengthAndThePositionWhilePlaying) {
-    const std::string path = devserver::largeDemoVideo(8 * 1024 * 1024);
-    stub->onPath("/video/kisa.avi", devserver::Reply::file(path, "video/x-msvideo"));
-    auto player = makePlayer(address("/video/kisa.avi"));
+// length, and the position as it moves along. The length may come after the first frame: the
+// timeline waits for it.
+TEST_P(PlayerTimelineTest, ShowsTheLengthAndThePositionWhilePlaying) {
+    if (GetParam().generatedBytes > 0) {
+        const std::string file = devserver::largeDemoVideo(GetParam().generatedBytes);
+        stub->onPath(GetParam().path, devserver::Reply::file(file, "video/x-msvideo"));
+    }
+    auto player = makePlayer(address(GetParam().path));
     presentAndPlay(player);
     ASSERT_TRUE(runUntil([&] { return !controller->timeline->isHidden(); }, kPlaybackLimit))
         << "the timeline never showed; length " << player->duration();
+    EXPECT_GT(player->duration(), 0);
     EXPECT_FALSE(controller->positionLabel->isHidden());
-    EXPECT_EQ(controller->durationLabel->text(), "0:01");
+    EXPECT_EQ(controller->durationLabel->text(), GetParam().length);
     ASSERT_TRUE(runUntil([&] { return playedToEnd == 1; }, kPlaybackLimit));
     EXPECT_GT(controller->timelineFraction(), 0.9) << "the timeline followed the position";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerTimelineTest,
+                         ::testing::Values(TimelineCase{"DemoVideo", kVideoPath, 0, "0:02"},
+                                           TimelineCase{"GeneratedOneSecond", "/video/kisa.avi",
+                                                        8 * 1024 * 1024, "0:01"}),
+                         testing::CaseName{});
 
 TEST_F(PlayerTest, PlayPauseButtonPausesAndResumesUntilTheEnd) {
     auto player = makePlayer(address(kVideoPath));
@@ -312,7 +333,7 @@ TEST_P(PlayerRefusedAddressTest, FailsAtOnceWithoutAnyRequest) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerRefusedAddressTest,
     ::testing::Values(RefusedAddressCase{"LoopbackWhileApiIsRemote", false,
-                                         "{root}/static/demo/catalogue/video/tanitim.webm"},
+                                         "{root}/static/demo/catalogue/video/tanitim.avi"},
                       RefusedAddressCase{"LocalFile", true, "file:///etc/hostname"},
                       RefusedAddressCase{"DataAddress", true, "data:video/webm;base64,GkXfow=="},
                       RefusedAddressCase{"PrivateRangeHost", true, "https://10.0.0.7/tanitim.webm"},
@@ -336,10 +357,8 @@ TEST_F(PlayerTest, WithoutTheMediaLibraryPlayerFailsAndNoCameraOrThumbnailIsOffe
     EXPECT_EQ(cameraAccess(), CameraAccess::NoCamera);
 
     // A video that gives a thumbnail where the library loads.
-    const std::string video = std::string(VLM_BUILD_DIR) + "/player-demo.webm";
-    std::ofstream(video, std::ios::binary)
-        .write(reinterpret_cast<const char*>(devserver::kDemoVideoWebm),
-               static_cast<std::streamsize>(devserver::kDemoVideoWebmSize));
+    const std::string video = std::string(VLM_BUILD_DIR) + "/player-demo.avi";
+    std::ofstream(video, std::ios::binary) << devserver::shortDemoVideo();
     std::optional<std::optional<ui::Image>> thumbnail;
     makeVideoThumbnail(video, [&](std::optional<ui::Image> made) { thumbnail = std::move(made); });
     ASSERT_TRUE(runUntil([&] { return thumbnail.has_value(); }));
