@@ -3,8 +3,7 @@
 // local path by a bare media player:
 //  - tap to first frame: from the player being asked to play (the tap, in an app that has
 //    loaded the video list over the same HTTP client) to its first frame drawn; target at
-//    most 1.5 x the local figure and at most 1 s. The player screen is up and drawn before
-//    the tap: the local side has no screen, so both clocks time the video alone;
+//    most 1.5 x the local figure and at most 1 s;
 //  - memory: this process's resident memory while the video plays to its end, above what it
 //    was before the tap; target at most 64 MB (the bare player's figure beside it);
 //  - seek: from a seek to the middle to the next frame drawn; target at most 1 s.
@@ -26,7 +25,6 @@
 #include <string>
 
 #include "bench/support/bench_main.h"
-#include "bench/support/screen_stage.h"
 #include "devserver/demo.h"
 #include "devserver/server.h"
 #include "platform/foundation/bundle.h"
@@ -169,9 +167,6 @@ void videoFromLoopback(benchmark::State& state) {
         long peak = before;
         auto controller = ui::PlayerViewController::make();
         stage().root->presentViewController(controller, false);
-        // The screen's own first layout and drawing stay out of the figure.
-        draw(*stage().window);
-        settle();
         const auto tap = Clock::now();
         auto player = media::Player::make(stage().server.rootAddress() + "/video/uzun.avi");
         bool ended = false;
