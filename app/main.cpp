@@ -11,8 +11,9 @@
 //                    (webengine-processes, webengine-rss-kb) and whether the engine's
 //                    libraries are loaded (webengine-mapped); at the first paint showing
 //                    the sign-in screen with no launch picture or splash over it,
-//                    sign-in-visible-ms and -at-ns; then, 2 s after the first paint, the
-//                    same memory figures as settled-*, and exits.
+//                    sign-in-visible-ms and -at-ns; then, 2 s after the first paint (or
+//                    once the web engine's idle start has mapped its libraries, at most
+//                    30 s), the same memory figures as settled-*, and exits.
 //   --bench-sign-in  signs the demo farmer in through the sign-in screen, waits 3 s on the
 //                    first screen, prints the memory figures and exits (2 when it could not).
 #include <cstdint>
@@ -145,6 +146,18 @@ void reportWhenSignInShows(const std::weak_ptr<ui::Window>& window) {
     });
 }
 
+// The settled figures: 2 s after the first paint, or later once the web engine's idle start
+// has mapped its libraries (a slow build can take longer), at most 30 s.
+void reportSettledOnceEngineStarted(int checksLeft = 280) {
+    if (!ui::currentProcessMemory().webEngineMapped && checksLeft > 0) {
+        foundation::dispatchAfter(100ms,
+                                  [checksLeft] { reportSettledOnceEngineStarted(checksLeft - 1); });
+        return;
+    }
+    printFigures(memoryFigures("settled-"));
+    foundation::RunLoop::main().quit(0);
+}
+
 void benchStartup(const std::shared_ptr<ui::Window>& launchWindow) {
     ui::whenFirstWindowPaints([launchWindow](std::int64_t paintedAt) {
         const double sinceStart = ui::millisecondsSinceProcessStart();
@@ -152,10 +165,7 @@ void benchStartup(const std::shared_ptr<ui::Window>& launchWindow) {
                      " first-frame-at-ns=" + std::to_string(paintedAt) + " first-frame-cpu-ms=" +
                      std::to_string(ui::processorMillisecondsUsed()) + " " + memoryFigures(""));
         reportWhenSignInShows(launchWindow);
-        foundation::dispatchAfter(2s, [] {
-            printFigures(memoryFigures("settled-"));
-            foundation::RunLoop::main().quit(0);
-        });
+        foundation::dispatchAfter(2s, [] { reportSettledOnceEngineStarted(); });
     });
 }
 
