@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QEvent>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
@@ -17,6 +16,7 @@
 #include "platform/media/push_service.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/startup_probe.h"
 #include "platform/ui/view_p.h"
 #include "platform/ui/web_view.h"
 #include "platform/ui/window.h"
@@ -287,30 +287,6 @@ void Window::makeKeyAndVisible() {
     }
 }
 
-namespace {
-
-// Calls painted once, when widget is first painted.
-class FirstPaintOf : public QObject {
-  public:
-    FirstPaintOf(QWidget& widget, std::function<void()> painted)
-        : QObject(&widget), painted_(std::move(painted)) {
-        widget.installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && painted_) {
-            watched->removeEventFilter(this);
-            std::exchange(painted_, nullptr)();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    std::function<void()> painted_;
-};
-
-}  // namespace
-
 void Window::showLaunchImage(const Image& picture) {
     if (launchImage_)
         return;
@@ -324,7 +300,7 @@ void Window::showLaunchImage(const Image& picture) {
     impl().applyVisibility();
     if (QWidget* widget = impl().widget()) {
         std::weak_ptr<View> shown = view;
-        new FirstPaintOf(*widget, [this, shown] {
+        whenFirstPainted(*widget, [this, shown] {
             if (!shown.expired() && shown.lock() == launchImage_)
                 launchImagePaintedAt_ = foundation::RunLoop::main().now();
         });

@@ -27,24 +27,35 @@ std::int64_t clockNs(clockid_t clock) {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+// Watches the paints of one widget, or of every top-level window when there is none, until
+// done returns true; it goes with the widget.
 class PaintWatcher : public QObject {
   public:
-    explicit PaintWatcher(std::function<bool(std::int64_t)> done)
-        : QObject(QCoreApplication::instance()), done_(std::move(done)) {
-        QCoreApplication::instance()->installEventFilter(this);
+    PaintWatcher(QWidget* widget, std::function<bool(std::int64_t)> done)
+        : QObject(widget ? static_cast<QObject*>(widget) : QCoreApplication::instance()),
+          widget_(widget),
+          done_(std::move(done)) {
+        parent()->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (done_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow() && done_(clockNs(CLOCK_MONOTONIC))) {
+        if (done_ && event->type() == QEvent::Paint && watches(watched) &&
+            done_(clockNs(CLOCK_MONOTONIC))) {
             done_ = nullptr;
-            QCoreApplication::instance()->removeEventFilter(this);
+            parent()->removeEventFilter(this);
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
     }
 
   private:
+    bool watches(QObject* watched) const {
+        if (widget_)
+            return watched == widget_;
+        return watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
+    }
+
+    QWidget* widget_;
     std::function<bool(std::int64_t)> done_;
 };
 
@@ -103,14 +114,21 @@ bool mapsLibrary(const std::string& name) {
 }  // namespace
 
 void whenFirstWindowPaints(std::function<void(std::int64_t)> done) {
-    new PaintWatcher([done = std::move(done)](std::int64_t paintedAt) {
+    new PaintWatcher(nullptr, [done = std::move(done)](std::int64_t paintedAt) {
         done(paintedAt);
         return true;
     });
 }
 
 void whenWindowPaints(std::function<bool(std::int64_t)> done) {
-    new PaintWatcher(std::move(done));
+    new PaintWatcher(nullptr, std::move(done));
+}
+
+void whenFirstPainted(QWidget& widget, std::function<void()> painted) {
+    new PaintWatcher(&widget, [painted = std::move(painted)](std::int64_t) {
+        painted();
+        return true;
+    });
 }
 
 double millisecondsSinceProcessStart() {

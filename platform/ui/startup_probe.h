@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+class QWidget;
+
 namespace vlm::ui {
 
 // Start-up measurements, for the executable's bench options, and the moment of the first
@@ -16,6 +18,9 @@ void whenFirstWindowPaints(std::function<void(std::int64_t monotonicNs)> done);
 // Calls done at each paint of a top-level window from now on, with the moment as above, until
 // done returns true.
 void whenWindowPaints(std::function<bool(std::int64_t monotonicNs)> done);
+
+// Calls painted once, at the first paint of widget (never if the widget goes first).
+void whenFirstPainted(QWidget& widget, std::function<void()> painted);
 
 // Milliseconds from the start of this process (the kernel's start time, in clock ticks) to
 // now.
