@@ -46,7 +46,7 @@ constexpr double kFirstFrameTargetMs = 1000;
 constexpr double kMemoryTargetMb = 64;
 constexpr double kSeekTargetMs = 1000;
 // First-frame rounds on each side; the figures are their medians.
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 std::size_t videoBytes() {
     return smokeRun() ? std::size_t{8} * 1024 * 1024 : std::size_t{200} * 1024 * 1024;
@@ -205,20 +205,23 @@ struct FirstFrames {
 FirstFrames firstFrameRounds() {
     FirstFrames figures;
     const int rounds = smokeRun() ? 1 : kRounds;
-    for (int round = -1; round < rounds && figures.failure.empty(); ++round) {
-        for (const bool local : {round % 2 != 0, round % 2 == 0}) {
+    for (int round = 0; round <= rounds && figures.failure.empty(); ++round) {
+        double roundMs[2] = {0, 0};  // streamed, local
+        for (const bool local : {round % 2 == 0, round % 2 != 0}) {
             const auto playback = tapToFirstFrame(local ? localPlayer : streamedPlayer);
             if (playback->player->framesShown() == 0) {
                 figures.failure = std::string(local ? "local" : "streamed") +
                                   ": no frame drawn: " + playback->player->error();
-                break;
+                return figures;
             }
-            if (round >= 0)
-                (local ? figures.localMs : figures.streamedMs).push_back(playback->firstFrameMs);
+            roundMs[local ? 1 : 0] = playback->firstFrameMs;
         }
-        if (round >= 0 && figures.failure.empty())
-            std::fprintf(stderr, "round %d: local %.1f ms, streamed %.1f ms\n", round + 1,
-                         figures.localMs.back(), figures.streamedMs.back());
+        std::fprintf(stderr, "%s %d: local %.1f ms, streamed %.1f ms\n",
+                     round == 0 ? "warm-up" : "round", round, roundMs[1], roundMs[0]);
+        if (round > 0) {
+            figures.streamedMs.push_back(roundMs[0]);
+            figures.localMs.push_back(roundMs[1]);
+        }
     }
     return figures;
 }
