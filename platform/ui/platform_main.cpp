@@ -1,7 +1,8 @@
 #include "platform/ui/platform_main.h"
 
-#include <malloc.h>
 #include <QApplication>
+
+#include <malloc.h>
 
 #include <filesystem>
 #include <memory>
@@ -22,10 +23,6 @@ std::unique_ptr<QApplication> application;
 struct LeaveApplicationToProcessExit {
     ~LeaveApplicationToProcessExit() { static_cast<void>(application.release()); }
 } leaveApplicationToProcessExit;
-
-}  // namespace
-
-namespace {
 
 constexpr int kHeapArenas = 2;
 
