@@ -158,12 +158,18 @@ void reportSettledOnceEngineStarted(int checksLeft = 280) {
     foundation::RunLoop::main().quit(0);
 }
 
+// The clock figures are taken in the first paint; the memory figures, which read every
+// process's entry in /proc, on the next turn, still ahead of the making of the application:
+// read in the paint, they would hold up the launch picture's own first-paint time, from which
+// the splash counts, by several milliseconds.
 void benchStartup(const std::shared_ptr<ui::Window>& launchWindow) {
     ui::whenFirstWindowPaints([launchWindow](std::int64_t paintedAt) {
-        const double sinceStart = ui::millisecondsSinceProcessStart();
-        printFigures("first-frame-ms=" + std::to_string(sinceStart) +
-                     " first-frame-at-ns=" + std::to_string(paintedAt) + " first-frame-cpu-ms=" +
-                     std::to_string(ui::processorMillisecondsUsed()) + " " + memoryFigures(""));
+        const std::string clockFigures =
+            "first-frame-ms=" + std::to_string(ui::millisecondsSinceProcessStart()) +
+            " first-frame-at-ns=" + std::to_string(paintedAt) +
+            " first-frame-cpu-ms=" + std::to_string(ui::processorMillisecondsUsed());
+        foundation::dispatchAsync(
+            [clockFigures] { printFigures(clockFigures + " " + memoryFigures("")); });
         reportWhenSignInShows(launchWindow);
         foundation::dispatchAfter(2s, [] { reportSettledOnceEngineStarted(); });
     });
@@ -221,9 +227,6 @@ int main(int argc, char** argv) {
         // The launch screen is the first frame. Then the demo API starts on a worker thread
         // while the application is made, on the turn after that frame.
         const auto launchWindow = shell::showLaunchScreen();
-        if (options->bench == BenchMode::Startup) {
-            benchStartup(launchWindow);
-        }
         std::future<app::LoadedDemoApi> loading;
         std::unique_ptr<app::DemoApi> demoApi;  // outlives the application it answers
         std::optional<shell::LaunchedApplication> launched;
@@ -252,6 +255,12 @@ int main(int argc, char** argv) {
                 }
             });
         });
+        // Watching the first paint after the making of the application was posted from it, so
+        // that the start-up figures are read ahead of that making (the last watcher installed
+        // is called first).
+        if (options->bench == BenchMode::Startup) {
+            benchStartup(launchWindow);
+        }
         status = foundation::RunLoop::main().exec();
         launched.reset();
     }

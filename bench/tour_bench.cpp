@@ -1,9 +1,10 @@
 // A tour of the application as the demo farmer takes it: the launch, signing in through
 // the sign-in screen, then every screen of the menu in its order and the screens reached
-// from them, against the embedded demo API. Each step prints its time (from the tap until
-// its replies are in and the window is drawn), the longest main-thread stall during it
-// (MainLoopWatchdog) and the memory after it: this process and its web engine processes,
-// proportional set sizes summed, so a page shared between them counts once; and the web
+// from them, against the embedded demo API, run in a process of its own as the real API runs
+// on another machine (its replies are no part of the application's memory). Each step prints its
+// time (from the tap until its replies are in and the window is drawn), the longest main-thread
+// stall during it (MainLoopWatchdog) and the memory after it: this process and its web engine
+// processes, proportional set sizes summed, so a page shared between them counts once; and the web
 // engine's renderer processes started so far in the tour (RendererStarts).
 //
 // The yardstick of the stalls: the longest gap of the same run loop over a stretch in which
@@ -33,13 +34,12 @@
 #include "Velmorandi/shell/login_view_controller.h"
 #include "Velmorandi/shell/root_view_controller.h"
 #include "bench/support/bench_main.h"
+#include "bench/support/demo_api_process.h"
 #include "bench/support/main_loop_watchdog.h"
 #include "bench/support/process_memory.h"
 #include "bench/support/renderer_starts.h"
 #include "bench/support/screen_stage.h"
-#include "devserver/demo.h"
 #include "devserver/faults.h"
-#include "devserver/server.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/image_loader.h"
@@ -60,11 +60,9 @@ constexpr double kBombPeakTargetMb = 250;
 constexpr const char* kDemoFarmerPhone = "05550000001";
 constexpr const char* kDemoCode = "123456";
 
-// The launched application against the embedded demo API, as the executable starts it.
+// The launched application against the demo API, pointed at it as the executable does.
 struct Tour {
     Tour() {
-        devserver::installDemoData(demoApi);
-        demoApi.start();
         auto& bundle = foundation::Bundle::main();
         const std::string root = demoApi.rootAddress();
         bundle.setInfoValue(foundation::kApiBaseKey, demoApi.baseAddress());
@@ -102,7 +100,7 @@ struct Tour {
                          : nullptr;
     }
 
-    devserver::Server demoApi;
+    DemoApiProcess& demoApi = DemoApiProcess::running();
     shell::LaunchedApplication app;
 };
 
@@ -308,5 +306,6 @@ BENCHMARK(TourWithDrawingBombs)->Iterations(1)->UseManualTime()->Unit(benchmark:
 }  // namespace vlm::bench
 
 int main(int argc, char** argv) {
+    vlm::bench::DemoApiProcess::start();
     return vlm::bench::runOnPlatform(argc, argv);
 }

@@ -1,6 +1,9 @@
 #include "platform/ui/platform_main.h"
 
 #include <QApplication>
+
+#include <malloc.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -21,12 +24,26 @@ struct LeaveApplicationToProcessExit {
     ~LeaveApplicationToProcessExit() { static_cast<void>(application.release()); }
 } leaveApplicationToProcessExit;
 
+constexpr int kHeapArenas = 2;
+
+// glibc gives each thread that allocates a heap arena of its own, up to eight per processor,
+// and each arena keeps what was freed in it: with the web engine's and the network's many
+// threads that is megabytes kept for nothing, more the more processors the machine has. Set
+// before any thread starts; the web engine's processes inherit it through the environment.
+void limitHeapArenas() {
+    if (qEnvironmentVariableIsSet("MALLOC_ARENA_MAX"))
+        return;
+    mallopt(M_ARENA_MAX, kHeapArenas);
+    qputenv("MALLOC_ARENA_MAX", QByteArray::number(kHeapArenas));
+}
+
 }  // namespace
 
 void initialisePlatform(int& argc, char** argv) {
     if (application) {
         return;
     }
+    limitHeapArenas();
     // The web engine shares its GL contexts with the widgets; this must precede the
     // application object.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -93,13 +93,21 @@ class HostileServerTest : public HostileAppTest, public ::testing::WithParamInte
         const bool stalls = fault == Fault::Stall || fault == Fault::HeadersThenDrip;
         if (!stalls && fault != Fault::Drip)
             return;
-        for (int step = 0; step < 8 && net::HttpClient::openRequestCount() > 0; ++step) {
+        const auto ended = [] { return net::HttpClient::openRequestCount() == 0; };
+        for (int step = 0; step < 8 && !ended(); ++step) {
             if (fault == Fault::Drip) {
                 const auto before = api()->drippedBytes();
                 runUntil([&] { return api()->drippedBytes() > before + 2; }, 2s);
             }
             advance(stalls ? 61s : 50s);
-            runUntil([] { return net::HttpClient::openRequestCount() == 0; }, 1s);
+            // A dripping reply goes on until its deadline: the next step starts as soon as
+            // more of it arrives, rather than after the second this wait allows an ending.
+            const auto dripped = api()->drippedBytes();
+            runUntil(
+                [&] {
+                    return ended() || (fault == Fault::Drip && api()->drippedBytes() > dripped + 2);
+                },
+                1s);
         }
     }
 
