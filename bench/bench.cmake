@@ -24,9 +24,6 @@ foreach(source ${BENCH_SOURCES})
   target_link_libraries(bench_${name} PRIVATE vlm_bench_support)
 endforeach()
 
-# The video benchmark's yardstick plays the file with Qt's player directly.
-target_link_libraries(bench_video_bench PRIVATE Qt6::Multimedia)
-
 # The scanner's yardsticks: ZXing's reader called directly, and libzbar.
 pkg_check_modules(ZBAR REQUIRED IMPORTED_TARGET zbar)
 target_link_libraries(bench_scanner_bench PRIVATE ZXing::ZXing PkgConfig::ZBAR)

@@ -1,28 +1,26 @@
 // A long video (200 MB, uncompressed frames, generated at run time) played through the
-// player screen from the stand-in host on loopback, against the same file played from its
-// local path by a bare media player:
-//  - tap to first frame: from the player being asked to play (the tap, in an app that has
-//    loaded the video list over the same HTTP client) to its first frame drawn; target at
-//    most 1.5 x the local figure and at most 1 s;
+// player screen from the stand-in host on loopback, against the same file played through the
+// same screen from its local path (the decoder reading the file itself):
+//  - tap to first frame: from the tap (just before the player screen is presented, in an app
+//    that has loaded the video list over the same HTTP client) to the first frame drawn on
+//    it, the same clock on both sides; medians of alternating rounds; target at most 1.5 x
+//    the local figure and at most 1 s;
 //  - memory: this process's resident memory while the video plays to its end, above what it
-//    was before the tap; target at most 64 MB (the bare player's figure beside it);
+//    was before the tap; target at most 64 MB (the local file's figure beside it);
 //  - seek: from a seek to the middle to the next frame drawn; target at most 1 s.
 // VLM_BENCH_SMOKE=1 plays an 8 MB file instead.
 #include <benchmark/benchmark.h>
-
-#include <QAudioOutput>
-#include <QMediaPlayer>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/support/bench_main.h"
 #include "devserver/demo.h"
@@ -30,6 +28,7 @@
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/player.h"
+#include "platform/media/player_p.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
 #include "platform/ui/player_view_controller.h"
@@ -46,6 +45,8 @@ constexpr double kRatioTarget = 1.5;
 constexpr double kFirstFrameTargetMs = 1000;
 constexpr double kMemoryTargetMb = 64;
 constexpr double kSeekTargetMs = 1000;
+// First-frame rounds on each side; the figures are their medians.
+constexpr int kRounds = 9;
 
 std::size_t videoBytes() {
     return smokeRun() ? std::size_t{8} * 1024 * 1024 : std::size_t{200} * 1024 * 1024;
@@ -118,103 +119,146 @@ long residentKbAtStart() {
     return residentKb();
 }
 
-struct LocalFigures {
+using PlayerMaker = std::function<std::shared_ptr<media::Player>()>;
+
+// The player screen with one video on it.
+struct Playback {
+    std::shared_ptr<ui::PlayerViewController> controller;
+    std::shared_ptr<media::Player> player;
+    std::shared_ptr<bool> ended = std::make_shared<bool>(false);
     double firstFrameMs = 0;
-    double memoryAboveStartMb = 0;
+
+    bool failed() const { return player->status() == media::Player::Status::Failed; }
+    ~Playback() {
+        controller->dismissViewController(false);
+        controller.reset();
+        player.reset();
+        foundation::RunLoop::main().runFor(100ms);
+    }
 };
 
-// The same file from its local path, decoded by a bare media player: the first frame, and
-// the memory while it plays to its end.
-LocalFigures localFigures() {
-    // The decoder the application's player uses.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    const QString path = QString::fromStdString(devserver::largeDemoVideo(videoBytes()));
-    const long before = residentKbAtStart();
-    long peak = before;
-    LocalFigures figures;
-    {
-        QMediaPlayer player;
-        QVideoSink sink;
-        int frames = 0;
-        QObject::connect(&sink, &QVideoSink::videoFrameChanged, [&](const QVideoFrame& frame) {
-            if (frame.isValid())
-                ++frames;
-        });
-        player.setVideoSink(&sink);
-        const auto start = Clock::now();
-        player.setSource(QUrl::fromLocalFile(path));
+// The tap: the player screen presented for the player makePlayer gives, playing at once; the
+// clock stops at the first frame drawn on the screen.
+std::unique_ptr<Playback> tapToFirstFrame(const PlayerMaker& makePlayer) {
+    auto playback = std::make_unique<Playback>();
+    const auto tap = Clock::now();
+    playback->controller = ui::PlayerViewController::make();
+    stage().root->presentViewController(playback->controller, false);
+    playback->player = makePlayer();
+    playback->player->setDidPlayToEndHandler([ended = playback->ended] { *ended = true; });
+    playback->controller->setPlayer(playback->player);
+    playback->player->play();
+    runUntil([&] { return playback->player->framesShown() > 0 || playback->failed(); });
+    playback->firstFrameMs = millisecondsSince(tap);
+    return playback;
+}
+
+// Milliseconds from a seek to the middle to the next frame drawn.
+double seekToMiddle(Playback& playback) {
+    media::Player& player = *playback.player;
+    // A video shorter than the way to its middle has ended: the seek starts it again.
+    const int framesBeforeSeek = player.framesShown();
+    if (*playback.ended)
         player.play();
-        runUntil([&] { return frames > 0; });
-        figures.firstFrameMs = millisecondsSince(start);
-        runUntil(
-            [&] {
-                peak = std::max(peak, residentKb());
-                return player.mediaStatus() == QMediaPlayer::EndOfMedia ||
-                       player.error() != QMediaPlayer::NoError;
-            },
-            300s);
-        player.stop();
+    const auto start = Clock::now();
+    player.seek(player.duration() / 2);
+    runUntil([&] { return player.framesShown() > framesBeforeSeek + 1 || playback.failed(); });
+    return millisecondsSince(start);
+}
+
+// Megabytes of resident memory above before, at the most, while playback plays to its end.
+double memoryToEnd(Playback& playback, long beforeKb) {
+    long peak = beforeKb;
+    runUntil(
+        [&] {
+            peak = std::max(peak, residentKb());
+            return *playback.ended || playback.failed();
+        },
+        300s);
+    return megabytesAbove(beforeKb, peak);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+std::shared_ptr<media::Player> streamedPlayer() {
+    return media::Player::make(stage().server.rootAddress() + "/video/uzun.avi");
+}
+
+// The yardstick: the same file, the same screen, the decoder reading the file itself.
+std::shared_ptr<media::Player> localPlayer() {
+    return media::detail::makeLocalFilePlayerForBenchmark(devserver::largeDemoVideo(videoBytes()));
+}
+
+struct FirstFrames {
+    std::vector<double> streamedMs;
+    std::vector<double> localMs;
+    std::string failure;
+};
+
+// Rounds of one tap on each side, after a warm-up of each (the media library's loading and
+// the file's first read from disk are in neither figure). The side that goes first
+// alternates, so that what one side leaves warm (the page cache, the allocator, the decoder's
+// code) favours neither.
+FirstFrames firstFrameRounds() {
+    FirstFrames figures;
+    const int rounds = smokeRun() ? 1 : kRounds;
+    for (int round = 0; round <= rounds && figures.failure.empty(); ++round) {
+        double roundMs[2] = {0, 0};  // streamed, local
+        for (const bool local : {round % 2 == 0, round % 2 != 0}) {
+            const auto playback = tapToFirstFrame(local ? localPlayer : streamedPlayer);
+            if (playback->player->framesShown() == 0) {
+                figures.failure = std::string(local ? "local" : "streamed") +
+                                  ": no frame drawn: " + playback->player->error();
+                return figures;
+            }
+            roundMs[local ? 1 : 0] = playback->firstFrameMs;
+        }
+        std::fprintf(stderr, "%s %d: local %.1f ms, streamed %.1f ms\n",
+                     round == 0 ? "warm-up" : "round", round, roundMs[1], roundMs[0]);
+        if (round > 0) {
+            figures.streamedMs.push_back(roundMs[0]);
+            figures.localMs.push_back(roundMs[1]);
+        }
     }
-    figures.memoryAboveStartMb = megabytesAbove(before, peak);
     return figures;
 }
 
 void videoFromLoopback(benchmark::State& state) {
-    const LocalFigures local = localFigures();
     for (auto _ : state) {
-        const long before = residentKbAtStart();
-        long peak = before;
-        auto controller = ui::PlayerViewController::make();
-        stage().root->presentViewController(controller, false);
-        const auto tap = Clock::now();
-        auto player = media::Player::make(stage().server.rootAddress() + "/video/uzun.avi");
-        bool ended = false;
-        player->setDidPlayToEndHandler([&] { ended = true; });
-        controller->setPlayer(player);
-        player->play();
-        runUntil([&] {
-            return player->framesShown() > 0 || player->status() == media::Player::Status::Failed;
-        });
-        const double firstFrame = millisecondsSince(tap);
-        if (player->framesShown() == 0) {
-            state.SkipWithError(("no frame drawn: " + player->error()).c_str());
-            controller->dismissViewController(false);
+        const FirstFrames rounds = firstFrameRounds();
+        if (!rounds.failure.empty()) {
+            state.SkipWithError(rounds.failure.c_str());
             break;
         }
+        const double firstFrame = median(rounds.streamedMs);
+        const double localFirstFrame = median(rounds.localMs);
 
-        // A video shorter than the way to its middle has ended: the seek starts it again.
-        const int framesBeforeSeek = player->framesShown();
-        if (ended)
-            player->play();
-        const auto seekStart = Clock::now();
-        player->seek(player->duration() / 2);
-        runUntil([&] {
-            return player->framesShown() > framesBeforeSeek + 1 ||
-                   player->status() == media::Player::Status::Failed;
-        });
-        const double seek = millisecondsSince(seekStart);
+        long before = residentKbAtStart();
+        double localMemory = 0;
+        {
+            const auto playback = tapToFirstFrame(localPlayer);
+            localMemory = memoryToEnd(*playback, before);
+        }
+        before = residentKbAtStart();
+        const auto playback = tapToFirstFrame(streamedPlayer);
+        const double seek = seekToMiddle(*playback);
+        const double memory = memoryToEnd(*playback, before);
 
-        runUntil(
-            [&] {
-                peak = std::max(peak, residentKb());
-                return ended || player->status() == media::Player::Status::Failed;
-            },
-            300s);
         state.SetIterationTime(firstFrame / 1000);
         state.counters["first_frame_ms"] = firstFrame;
-        state.counters["local_first_frame_ms"] = local.firstFrameMs;
-        state.counters["ratio"] = local.firstFrameMs > 0 ? firstFrame / local.firstFrameMs : 0;
+        state.counters["local_first_frame_ms"] = localFirstFrame;
+        state.counters["ratio"] = localFirstFrame > 0 ? firstFrame / localFirstFrame : 0;
         state.counters["ratio_target"] = kRatioTarget;
         state.counters["first_frame_target_ms"] = kFirstFrameTargetMs;
-        state.counters["memory_above_start_mb"] = megabytesAbove(before, peak);
-        state.counters["local_memory_above_start_mb"] = local.memoryAboveStartMb;
+        state.counters["memory_above_start_mb"] = memory;
+        state.counters["local_memory_above_start_mb"] = localMemory;
         state.counters["memory_target_mb"] = kMemoryTargetMb;
         state.counters["seek_ms"] = seek;
         state.counters["seek_target_ms"] = kSeekTargetMs;
-        state.counters["played_to_end"] = ended ? 1 : 0;
-        controller->dismissViewController(false);
-        foundation::RunLoop::main().runFor(100ms);
+        state.counters["played_to_end"] = *playback->ended ? 1 : 0;
     }
 }
 

@@ -43,6 +43,20 @@ void Player::Impl::startStreaming(const std::weak_ptr<Player>& self) {
     };
     video = std::make_unique<StreamDevice>(address, std::move(ready), std::move(failed));
     video->start();
+    whenBackendLoaded(self);
+}
+
+std::shared_ptr<Player> Player::Impl::makeForLocalFile(const std::string& path) {
+    std::shared_ptr<Player> player(new Player());
+    Impl& impl = player->impl();
+    impl.address = "file://" + path;
+    impl.localFile = path;
+    impl.bytesReady = true;
+    impl.whenBackendLoaded(player);
+    return player;
+}
+
+void Player::Impl::whenBackendLoaded(const std::weak_ptr<Player>& self) {
     whenMultimediaBackendLoaded([self](backend::Backend* loaded) {
         if (const auto player = self.lock())
             player->impl().backendLoaded(loaded);
@@ -68,6 +82,8 @@ void Player::Impl::streamReady() {
 void Player::Impl::openVideo() {
     if (status == Status::Failed)
         return;
+    if (!localFile.empty())
+        return decoder->setSourceFile(QString::fromStdString(localFile));
     // A picture served as a video would be decoded whole: one too large is refused first.
     if (ui::exceedsPixelLimit(video->headBytes(kPictureHeaderBytes)))
         return fail("a picture over the pixel limit");
@@ -231,7 +247,7 @@ bool Player::isWaitingForData() const {
         return true;
     const auto media = impl_->decoder->mediaStatus();
     return media == backend::MediaStatus::Loading || media == backend::MediaStatus::Stalled ||
-           impl_->video->readerWaiting();
+           (impl_->video && impl_->video->readerWaiting());
 }
 
 long long Player::position() const {
@@ -260,5 +276,13 @@ void Player::setDidPlayToEndHandler(std::function<void()> handler) {
 void Player::setFailureHandler(std::function<void(const std::string& error)> handler) {
     impl_->failure = std::move(handler);
 }
+
+namespace detail {
+
+std::shared_ptr<Player> makeLocalFilePlayerForBenchmark(const std::string& path) {
+    return Player::Impl::makeForLocalFile(path);
+}
+
+}  // namespace detail
 
 }  // namespace vlm::media

@@ -28,6 +28,9 @@ struct Player::Impl : backend::PlayerClient {
     Impl& operator=(const Impl&) = delete;
 
     void startStreaming(const std::weak_ptr<Player>& self);
+    // See detail::makeLocalFilePlayerForBenchmark.
+    static std::shared_ptr<Player> makeForLocalFile(const std::string& path);
+    void whenBackendLoaded(const std::weak_ptr<Player>& self);
     void backendLoaded(backend::Backend* loaded);
     void streamReady();
     void openVideo();
@@ -49,6 +52,7 @@ struct Player::Impl : backend::PlayerClient {
     void setListener(const void* owner, std::function<void(PlayerEvent)> listener);
 
     std::string address;
+    std::string localFile;  // benchmarks only: a file the decoder reads itself
     Status status = Status::Loading;
     std::string error;
     bool wantsToPlay = false;
@@ -61,5 +65,14 @@ struct Player::Impl : backend::PlayerClient {
     std::unique_ptr<backend::MediaPlayer> decoder;  // none until the backend has loaded
     int framesShown = 0;
 };
+
+namespace detail {
+
+// Benchmarks only (the yardstick of a streamed video): a player for a file on this machine,
+// opened and read by the decoder itself rather than streamed in through the HTTP client. It
+// bypasses the address gate, so the application never makes one.
+std::shared_ptr<Player> makeLocalFilePlayerForBenchmark(const std::string& path);
+
+}  // namespace detail
 
 }  // namespace vlm::media

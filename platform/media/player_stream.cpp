@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/media/player.h"
+#include "platform/media/player_stream.h"
 
 namespace vlm::media {
 namespace {
@@ -151,6 +152,13 @@ bool StreamDevice::readerWaiting() const {
     return waitingReaders_ > 0;
 }
 
+std::optional<std::uint64_t> StreamDevice::transferStoppedAt() const {
+    std::lock_guard lock(mutex_);
+    if (transferActive_ || transferRequested_)
+        return std::nullopt;
+    return fillPos_;
+}
+
 void StreamDevice::requestStreamFrom(std::uint64_t offset) {
     if (transferRequested_ || hasFailed_)
         return;
@@ -173,6 +181,10 @@ void StreamDevice::streamFrom(std::uint64_t offset) {
         if (offset != fillPos_)
             dropBlocksFrom(offset / kBlockBytes);
         fillPos_ = offset;
+        // Back before the end (after reading an index there): the bytes ahead come in windows
+        // again, each asked for while the reader is still short of the last.
+        if (rangesSupported_ && offset < total_)
+            ended_ = false;
         transferActive_ = true;
         ++transfersStarted_;
     }
@@ -405,6 +417,29 @@ bool StreamDevice::waitForBytes(std::unique_lock<std::mutex>& lock) {
         QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
     lock.lock();
     return true;
+}
+
+PlayerStream::PlayerStream(const std::string& address)
+    : device_(std::make_unique<StreamDevice>(
+          address, [this] { ready_ = true; }, [this](const std::string& why) { failure_ = why; })) {
+    device_->start();
+}
+
+PlayerStream::~PlayerStream() = default;
+
+std::uint64_t PlayerStream::size() const {
+    return static_cast<std::uint64_t>(device_->size());
+}
+
+std::string PlayerStream::read(std::uint64_t pos, std::size_t maxSize) {
+    if (!device_->seek(static_cast<qint64>(pos)))
+        return {};
+    const QByteArray bytes = device_->read(static_cast<qint64>(maxSize));
+    return bytes.toStdString();
+}
+
+std::optional<std::uint64_t> PlayerStream::transferStoppedAt() const {
+    return device_->transferStoppedAt();
 }
 
 }  // namespace vlm::media

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/net/http_client.h"
@@ -59,6 +60,8 @@ class StreamDevice : public QIODevice {
     int transfersStarted() const;
     // Whether a decoder thread waits in a read for bytes that have not arrived.
     bool readerWaiting() const;
+    // Where the last transfer stopped, while none runs or is on its way; for tests.
+    std::optional<std::uint64_t> transferStoppedAt() const;
 
   protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -99,7 +102,9 @@ class StreamDevice : public QIODevice {
     bool transferActive_ = false;
     bool transferRequested_ = false;
     bool rangesSupported_ = false;
-    bool ended_ = false;  // every byte has arrived (or the server said the body is over)
+    // Every byte up to the end has arrived (or the server said the body is over); cleared when a
+    // ranged transfer starts again before the end.
+    bool ended_ = false;
     bool hasFailed_ = false;
     std::size_t held_ = 0;
     int transfersStarted_ = 0;

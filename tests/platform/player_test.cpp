@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/foundation/log.h"
 #include "platform/media/camera_probe.h"
 #include "platform/media/multimedia_loader_p.h"
+#include "platform/media/player_stream.h"
 #include "platform/media/video_thumbnail.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
@@ -239,6 +241,59 @@ TEST_F(PlayerTest, SeekPauseAndPlayWhileDecoderWaitsForBytesDoNotStopTheApp) {
         runUntil([&] { return player->framesShown() > framesBeforeSeek + 1; }, kPlaybackLimit));
     ASSERT_TRUE(runUntil([&] { return playedToEnd == 1 || failures > 0; }, kPlaybackLimit));
     EXPECT_EQ(failures, 0) << player->error();
+}
+
+// The decoder reads an AVI's index at the end of the file before the frames from the start.
+// Once it has gone back, each window ahead must still be asked for while the reader has held
+// bytes left to read, not only once it has run out of them and waits a round trip.
+TEST_F(PlayerTest, StreamAsksForTheNextWindowAheadOfTheReaderAfterReadingTheEnd) {
+    const std::string path = devserver::largeDemoVideo(24 * 1024 * 1024);
+    std::ifstream in(path, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stub->onPath("/video/uzun.avi", devserver::Reply::file(path, "video/x-msvideo"));
+    PlayerStream stream(address("/video/uzun.avi"));
+    ASSERT_TRUE(runUntil([&] { return stream.isReady() || !stream.failure().empty(); }));
+    ASSERT_EQ(stream.failure(), "");
+    ASSERT_EQ(stream.size(), file.size());
+
+    // Reads on from pos up to end, checking the bytes, and moves pos along.
+    std::uint64_t pos = 0;
+    const auto readTo = [&](std::uint64_t end) {
+        while (pos < end) {
+            const std::string bytes =
+                stream.read(pos, std::min<std::uint64_t>(end - pos, 64 * 1024));
+            ASSERT_FALSE(bytes.empty()) << "nothing read at " << pos << ": " << stream.failure();
+            ASSERT_EQ(bytes, file.substr(pos, bytes.size())) << "at " << pos;
+            pos += bytes.size();
+        }
+    };
+
+    // The index at the end, read to the last byte.
+    pos = file.size() - 64 * 1024;
+    ASSERT_NO_FATAL_FAILURE(readTo(file.size()));
+    EXPECT_EQ(stream.read(pos, 1), "");
+    ASSERT_TRUE(runUntil([&] { return stream.transferStoppedAt() == file.size(); }));
+
+    // The frames from the start.
+    pos = 0;
+    // Left unread at the end of a window when the reader stops: less than the distance at which
+    // the transfer is taken up again.
+    constexpr std::uint64_t kLeft = 1024 * 1024;
+    int windowsAskedForAhead = 0;
+    while (pos < file.size()) {
+        ASSERT_TRUE(runUntil([&] { return stream.transferStoppedAt().has_value(); }));
+        const std::uint64_t stopped = *stream.transferStoppedAt();
+        if (stopped < file.size() && stopped > pos + kLeft) {
+            // Held bytes only: these reads neither wait nor let the main loop run.
+            ASSERT_NO_FATAL_FAILURE(readTo(stopped - kLeft));
+            ASSERT_FALSE(stream.transferStoppedAt())
+                << "nothing asked for past " << stopped << " with " << kLeft << " bytes left";
+            ++windowsAskedForAhead;
+        }
+        ASSERT_NO_FATAL_FAILURE(readTo(std::min<std::uint64_t>(pos + 64 * 1024, file.size())));
+    }
+    EXPECT_GE(windowsAskedForAhead, 2);
+    EXPECT_EQ(stream.failure(), "");
 }
 
 struct BrokenVideoCase {
