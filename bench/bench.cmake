@@ -24,6 +24,9 @@ foreach(source ${BENCH_SOURCES})
   target_link_libraries(bench_${name} PRIVATE vlm_bench_support)
 endforeach()
 
+# The tour points the application at its demo API as the executable does.
+target_link_libraries(bench_tour_bench PRIVATE vlm_start_settings)
+
 # The scanner's yardsticks: ZXing's reader called directly, and libzbar.
 pkg_check_modules(ZBAR REQUIRED IMPORTED_TARGET zbar)
 target_link_libraries(bench_scanner_bench PRIVATE ZXing::ZXing PkgConfig::ZBAR)

@@ -33,6 +33,7 @@
 #include "Velmorandi/shell/left_menu_view_controller.h"
 #include "Velmorandi/shell/login_view_controller.h"
 #include "Velmorandi/shell/root_view_controller.h"
+#include "app/api_settings.h"
 #include "bench/support/bench_main.h"
 #include "bench/support/demo_api_process.h"
 #include "bench/support/main_loop_watchdog.h"
@@ -40,7 +41,6 @@
 #include "bench/support/renderer_starts.h"
 #include "bench/support/screen_stage.h"
 #include "devserver/faults.h"
-#include "platform/foundation/bundle.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/image_loader.h"
 #include "platform/ui/alert_controller.h"
@@ -62,18 +62,7 @@ constexpr const char* kDemoCode = "123456";
 
 // The launched application against the demo API, pointed at it as the executable does.
 struct Tour {
-    Tour() {
-        auto& bundle = foundation::Bundle::main();
-        const std::string root = demoApi.rootAddress();
-        bundle.setInfoValue(foundation::kApiBaseKey, demoApi.baseAddress());
-        for (const char* site :
-             {foundation::kMakerSiteKey, foundation::kLoyaltySiteKey, foundation::kVideoHostKey})
-            bundle.setInfoValue(site, root);
-        bundle.setInfoValue(foundation::kWeatherScriptKey,
-                            root + "/scripts/include/custom/weather.php");
-        bundle.setInfoValue(foundation::kInfoPageKey,
-                            root + "/scripts/components/static/page_182.php");
-    }
+    Tour() { app::pointSettingsAtDemoApi(demoApi.rootAddress(), demoApi.baseAddress()); }
 
     std::shared_ptr<shell::RootViewController> root() const {
         return app.window ? std::dynamic_pointer_cast<shell::RootViewController>(

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/support/bench_main.h"
+#include "bench/support/startup_process.h"
 #include "devserver/demo.h"
 #include "devserver/server.h"
 #include "platform/foundation/bundle.h"
@@ -176,11 +177,6 @@ double memoryToEnd(Playback& playback, long beforeKb) {
         },
         300s);
     return megabytesAbove(beforeKb, peak);
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 std::shared_ptr<media::Player> streamedPlayer() {

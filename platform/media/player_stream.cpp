@@ -46,42 +46,9 @@ bool onMainThread() {
 
 }  // namespace
 
-// Blocks of memory for the window.
-class BlockPool {
-  public:
-    // An empty block with room for a whole block.
-    std::string take() {
-        {
-            std::lock_guard lock(mutex_);
-            if (!spare_.empty()) {
-                std::string block = std::move(spare_.back());
-                spare_.pop_back();
-                return block;
-            }
-        }
-        std::string block;
-        block.reserve(kBlockBytes);
-        return block;
-    }
-
-    void give(std::string block) {
-        block.clear();
-        std::lock_guard lock(mutex_);
-        if (spare_.size() < kSpareBlocks && block.capacity() >= kBlockBytes)
-            spare_.push_back(std::move(block));
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::string> spare_;
-};
-
 StreamDevice::StreamDevice(std::string address, std::function<void()> ready,
                            std::function<void(const std::string&)> failed)
-    : address_(std::move(address)),
-      pool_(std::make_shared<BlockPool>()),
-      ready_(std::move(ready)),
-      failed_(std::move(failed)) {}
+    : address_(std::move(address)), ready_(std::move(ready)), failed_(std::move(failed)) {}
 
 StreamDevice::~StreamDevice() {
     abort();
@@ -258,7 +225,7 @@ void StreamDevice::store(const char* data, std::size_t size) {
     while (size > 0) {
         const auto [at, added] = blocks_.try_emplace(fillPos_ / kBlockBytes);
         if (added)
-            at->second = pool_->take();
+            at->second = takeBlock();
         auto& block = at->second;
         const std::size_t offsetInBlock = fillPos_ % kBlockBytes;
         if (block.size() > offsetInBlock) {
@@ -275,10 +242,27 @@ void StreamDevice::store(const char* data, std::size_t size) {
     evictBehind(readPos_);
 }
 
+std::string StreamDevice::takeBlock() {
+    if (spareBlocks_.empty()) {
+        std::string block;
+        block.reserve(kBlockBytes);
+        return block;
+    }
+    std::string block = std::move(spareBlocks_.back());
+    spareBlocks_.pop_back();
+    return block;
+}
+
+void StreamDevice::giveBlock(std::string block) {
+    block.clear();
+    if (spareBlocks_.size() < kSpareBlocks && block.capacity() >= kBlockBytes)
+        spareBlocks_.push_back(std::move(block));
+}
+
 void StreamDevice::dropBlocksFrom(std::uint64_t index) {
     for (auto it = blocks_.lower_bound(std::max(index, kKeptHeadBlocks)); it != blocks_.end();) {
         held_ -= it->second.size();
-        pool_->give(std::move(it->second));
+        giveBlock(std::move(it->second));
         it = blocks_.erase(it);
     }
 }
@@ -290,7 +274,7 @@ void StreamDevice::evictBehind(std::uint64_t readPos) {
     for (auto it = blocks_.lower_bound(kKeptHeadBlocks);
          it != blocks_.end() && it->first < firstKept;) {
         held_ -= it->second.size();
-        pool_->give(std::move(it->second));
+        giveBlock(std::move(it->second));
         it = blocks_.erase(it);
     }
 }

@@ -13,12 +13,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/net/http_client.h"
 
 namespace vlm::media {
-
-class BlockPool;
 
 // A random-access device over a video address. Bytes arrive through net::streamBody, so the
 // address gate, the redirect rule, the time-outs and the size bound hold on every hop; the
@@ -77,6 +76,10 @@ class StreamDevice : public QIODevice {
     void evictBehind(std::uint64_t readPos);
     // Drops the blocks from index on (the first blocks stay), their memory kept for reuse.
     void dropBlocksFrom(std::uint64_t index);
+    // An empty block with room for a whole one, from the spare blocks when there is one; a
+    // dropped block goes back among them. Lock held.
+    std::string takeBlock();
+    void giveBlock(std::string block);
     void maybeAnnounceReady();
     // Called with the lock held, from any thread: starts a transfer at offset on the main
     // loop unless one is on its way.
@@ -86,7 +89,6 @@ class StreamDevice : public QIODevice {
     bool waitForBytes(std::unique_lock<std::mutex>& lock);
 
     const std::string address_;
-    const std::shared_ptr<BlockPool> pool_;
     std::function<void()> ready_;
     std::function<void(const std::string&)> failed_;
     std::shared_ptr<net::HttpStream> transfer_;  // main thread only
@@ -96,6 +98,7 @@ class StreamDevice : public QIODevice {
     mutable std::mutex mutex_;
     std::condition_variable arrived_;
     std::map<std::uint64_t, std::string> blocks_;  // block index → bytes (last may be partial)
+    std::vector<std::string> spareBlocks_;         // emptied blocks kept for reuse
     std::uint64_t total_ = 0;                      // 0 while unknown
     std::uint64_t fillPos_ = 0;                    // next byte the transfer will deliver
     std::uint64_t readPos_ = 0;                    // where the reader last read
