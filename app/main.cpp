@@ -7,7 +7,8 @@
 // The bench options serve bench/startup_bench.cpp and print one line of key=value figures:
 //   --bench-startup  at the first paint of the window: first-frame-ms (since the process
 //                    started), first-frame-at-ns (monotonic clock), first-frame-cpu-ms
-//                    (processor time used), rss-kb, hwm-kb and the web engine's processes
+//                    (processor time used), launch-picture (1 when the splash picture
+//                    shows), rss-kb, hwm-kb and the web engine's processes
 //                    (webengine-processes, webengine-rss-kb) and whether the engine's
 //                    libraries are loaded (webengine-mapped); at the first paint showing
 //                    the sign-in screen with no launch picture or splash over it,
@@ -32,6 +33,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/platform_main.h"
 #include "platform/ui/startup_probe.h"
@@ -164,10 +166,13 @@ void reportSettledOnceEngineStarted(int checksLeft = 280) {
 // the splash counts, by several milliseconds.
 void benchStartup(const std::shared_ptr<ui::Window>& launchWindow) {
     ui::whenFirstWindowPaints([launchWindow](std::int64_t paintedAt) {
+        const auto picture =
+            std::dynamic_pointer_cast<ui::ImageView>(launchWindow->findByName("launchImage"));
         const std::string clockFigures =
             "first-frame-ms=" + std::to_string(ui::millisecondsSinceProcessStart()) +
             " first-frame-at-ns=" + std::to_string(paintedAt) +
-            " first-frame-cpu-ms=" + std::to_string(ui::processorMillisecondsUsed());
+            " first-frame-cpu-ms=" + std::to_string(ui::processorMillisecondsUsed()) +
+            " launch-picture=" + (picture && !picture->image().isEmpty() ? "1" : "0");
         foundation::dispatchAsync(
             [clockFigures] { printFigures(clockFigures + " " + memoryFigures("")); });
         reportWhenSignInShows(launchWindow);

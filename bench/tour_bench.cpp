@@ -105,9 +105,17 @@ bool showsScreen(Tour& tour, const std::string& identifier) {
     return top && top->storyboardIdentifier() == identifier && top->isViewLoaded();
 }
 
+// As the executable starts: the launch screen is drawn first, and the application is made on
+// the turn after its first frame.
 Step launch() {
     return {"launch to the sign-in screen",
-            [](Tour& tour) { tour.app = shell::launchApplication(); },
+            [](Tour& tour) {
+                auto launchWindow = shell::showLaunchScreen();
+                runUntil([&] { return launchWindow->launchImageShownSince().has_value(); });
+                foundation::RunLoop::main().post([&tour, launchWindow]() mutable {
+                    tour.app = shell::launchApplication(std::move(launchWindow));
+                });
+            },
             [](Tour& tour) { return tour.login() != nullptr; }};
 }
 

@@ -301,12 +301,16 @@ std::string imagesFolder() {
     return VLM_IMAGES_FOLDER;
 }
 
-void registerMainStoryboard() {
+void registerImages() {
     static bool imagesAdded = false;
     if (!imagesAdded) {
         ui::Image::addSearchPath(imagesFolder());
         imagesAdded = true;
     }
+}
+
+void registerMainStoryboard() {
+    registerImages();
     auto main = ui::Storyboard::named("Main");
     registerContainer(*main);
     registerAccountScenes(*main);

@@ -11,4 +11,7 @@ void registerMainStoryboard();
 // The folder of the application's images (menu icons, backgrounds).
 std::string imagesFolder();
 
+// Makes the images folder one where ui::Image::named looks. Safe to call more than once.
+void registerImages();
+
 }  // namespace vlm::resources

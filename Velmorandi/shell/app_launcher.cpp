@@ -8,6 +8,7 @@
 namespace vlm::shell {
 
 std::shared_ptr<ui::Window> showLaunchScreen() {
+    resources::registerImages();
     auto window = ui::Window::make(ui::Screen::main().bounds());
     window->showLaunchImage(ui::Image::named(farm::ViewController::kSplashImage));
     return window;

@@ -50,6 +50,7 @@ TEST(WebEngineStartTest, EngineIsLoadedAfterTheFirstFrameNotAtProcessStart) {
     auto figures = firstLaunchFigures();
 
     ASSERT_TRUE(figures.count("first-frame-at-ns")) << "the window painted";
+    EXPECT_EQ(figures["launch-picture"], "1") << "the first frame shows the splash picture";
     EXPECT_EQ(figures["webengine-mapped"], "0") << "no engine library at the first frame";
     EXPECT_EQ(figures["webengine-processes"], "0");
     EXPECT_EQ(figures["settled-webengine-mapped"], "1") << "the engine is started when idle";
