@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -104,16 +105,6 @@ std::string StreamDevice::headBytes(std::size_t size) const {
     return head;
 }
 
-std::size_t StreamDevice::heldBytes() const {
-    std::lock_guard lock(mutex_);
-    return held_;
-}
-
-int StreamDevice::transfersStarted() const {
-    std::lock_guard lock(mutex_);
-    return transfersStarted_;
-}
-
 bool StreamDevice::readerWaiting() const {
     std::lock_guard lock(mutex_);
     return waitingReaders_ > 0;
@@ -153,7 +144,6 @@ void StreamDevice::streamFrom(std::uint64_t offset) {
         if (rangesSupported_ && offset < total_)
             ended_ = false;
         transferActive_ = true;
-        ++transfersStarted_;
     }
     net::HttpRequest request;
     request.url = address_;
@@ -259,24 +249,22 @@ void StreamDevice::giveBlock(std::string block) {
         spareBlocks_.push_back(std::move(block));
 }
 
-void StreamDevice::dropBlocksFrom(std::uint64_t index) {
-    for (auto it = blocks_.lower_bound(std::max(index, kKeptHeadBlocks)); it != blocks_.end();) {
+void StreamDevice::dropBlocks(std::uint64_t first, std::uint64_t end) {
+    for (auto it = blocks_.lower_bound(std::max(first, kKeptHeadBlocks));
+         it != blocks_.end() && it->first < end;) {
         held_ -= it->second.size();
         giveBlock(std::move(it->second));
         it = blocks_.erase(it);
     }
 }
 
+void StreamDevice::dropBlocksFrom(std::uint64_t index) {
+    dropBlocks(index, std::numeric_limits<std::uint64_t>::max());
+}
+
 void StreamDevice::evictBehind(std::uint64_t readPos) {
-    if (readPos < kBehindBytes)
-        return;
-    const std::uint64_t firstKept = (readPos - kBehindBytes) / kBlockBytes;
-    for (auto it = blocks_.lower_bound(kKeptHeadBlocks);
-         it != blocks_.end() && it->first < firstKept;) {
-        held_ -= it->second.size();
-        giveBlock(std::move(it->second));
-        it = blocks_.erase(it);
-    }
+    if (readPos >= kBehindBytes)
+        dropBlocks(0, (readPos - kBehindBytes) / kBlockBytes);
 }
 
 void StreamDevice::didEnd(const net::HttpResponse& end) {

@@ -53,10 +53,6 @@ class StreamDevice : public QIODevice {
 
     // The first bytes of the video that have arrived, up to size.
     std::string headBytes(std::size_t size) const;
-    // Bytes held in memory now (the window), for tests and the benchmark's judgement.
-    std::size_t heldBytes() const;
-    // Transfers started so far (the first one and each resume or seek).
-    int transfersStarted() const;
     // Whether a decoder thread waits in a read for bytes that have not arrived.
     bool readerWaiting() const;
     // Where the last transfer stopped, while none runs or is on its way; for tests.
@@ -74,7 +70,9 @@ class StreamDevice : public QIODevice {
     void fail(const std::string& why);
     void store(const char* data, std::size_t size);
     void evictBehind(std::uint64_t readPos);
-    // Drops the blocks from index on (the first blocks stay), their memory kept for reuse.
+    // Drops the blocks with an index in [first, end), but never the first blocks; their
+    // memory is kept for reuse.
+    void dropBlocks(std::uint64_t first, std::uint64_t end);
     void dropBlocksFrom(std::uint64_t index);
     // An empty block with room for a whole one, from the spare blocks when there is one; a
     // dropped block goes back among them. Lock held.
@@ -110,7 +108,6 @@ class StreamDevice : public QIODevice {
     bool ended_ = false;
     bool hasFailed_ = false;
     std::size_t held_ = 0;
-    int transfersStarted_ = 0;
     int waitingReaders_ = 0;
 };
 

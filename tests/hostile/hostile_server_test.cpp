@@ -94,20 +94,20 @@ class HostileServerTest : public HostileAppTest, public ::testing::WithParamInte
         if (!stalls && fault != Fault::Drip)
             return;
         const auto ended = [] { return net::HttpClient::openRequestCount() == 0; };
+        const auto moreDripped = [&](std::size_t since) {
+            return fault == Fault::Drip && api()->drippedBytes() > since + 2;
+        };
+        auto dripped = api()->drippedBytes();
         for (int step = 0; step < 8 && !ended(); ++step) {
-            if (fault == Fault::Drip) {
-                const auto before = api()->drippedBytes();
-                runUntil([&] { return api()->drippedBytes() > before + 2; }, 2s);
-            }
+            // A dripping reply moves on before the clock does; what dripped while the last
+            // step waited counts.
+            if (fault == Fault::Drip)
+                runUntil([&] { return moreDripped(dripped); }, 2s);
             advance(stalls ? 61s : 50s);
             // A dripping reply goes on until its deadline: the next step starts as soon as
             // more of it arrives, rather than after the second this wait allows an ending.
-            const auto dripped = api()->drippedBytes();
-            runUntil(
-                [&] {
-                    return ended() || (fault == Fault::Drip && api()->drippedBytes() > dripped + 2);
-                },
-                1s);
+            dripped = api()->drippedBytes();
+            runUntil([&] { return ended() || moreDripped(dripped); }, 1s);
         }
     }
 
