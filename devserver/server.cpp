@@ -30,6 +30,8 @@ namespace {
 
 // The key of setFault() for every reply of an image type.
 const std::string kPictureReplies = "image/*";
+// A file is sent in pieces of this size.
+constexpr std::size_t kFileChunkBytes = 256 * 1024;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -606,15 +608,17 @@ struct Server::Impl {
         }
         file->seekg(0, std::ios::end);
         const auto size = static_cast<std::size_t>(file->tellg());
+        // One buffer for the whole reply: a fresh one per piece costs more than the copy.
+        auto chunk = std::make_shared<std::vector<char>>(kFileChunkBytes);
         out.set_content_provider(
             size, reply.contentType,
-            [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                std::vector<char> chunk(std::min<std::size_t>(length, 64 * 1024));
+            [file, chunk](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                const std::size_t wanted = std::min(length, chunk->size());
                 file->clear();
                 file->seekg(static_cast<std::streamoff>(offset));
-                file->read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+                file->read(chunk->data(), static_cast<std::streamsize>(wanted));
                 const auto got = static_cast<std::size_t>(file->gcount());
-                return got > 0 && sink.write(chunk.data(), got);
+                return got > 0 && sink.write(chunk->data(), got);
             });
     }
 
