@@ -137,7 +137,7 @@ void StreamDevice::streamFrom(std::uint64_t offset) {
             return;
         // Bytes past a gap would not be contiguous with what the transfer delivers.
         if (offset != fillPos_)
-            dropBlocksFrom(offset / kBlockBytes);
+            dropBlocks(offset / kBlockBytes, std::numeric_limits<std::uint64_t>::max());
         fillPos_ = offset;
         // Back before the end (after reading an index there): the bytes ahead come in windows
         // again, each asked for while the reader is still short of the last.
@@ -256,10 +256,6 @@ void StreamDevice::dropBlocks(std::uint64_t first, std::uint64_t end) {
         giveBlock(std::move(it->second));
         it = blocks_.erase(it);
     }
-}
-
-void StreamDevice::dropBlocksFrom(std::uint64_t index) {
-    dropBlocks(index, std::numeric_limits<std::uint64_t>::max());
 }
 
 void StreamDevice::evictBehind(std::uint64_t readPos) {

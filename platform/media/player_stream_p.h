@@ -73,7 +73,6 @@ class StreamDevice : public QIODevice {
     // Drops the blocks with an index in [first, end), but never the first blocks; their
     // memory is kept for reuse.
     void dropBlocks(std::uint64_t first, std::uint64_t end);
-    void dropBlocksFrom(std::uint64_t index);
     // An empty block with room for a whole one, from the spare blocks when there is one; a
     // dropped block goes back among them. Lock held.
     std::string takeBlock();
