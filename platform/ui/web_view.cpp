@@ -483,13 +483,21 @@ void WebViewImpl::waitForPaint() {
     paintPollRunning = true;
     // The engine's compositor holds back a page's next frames until it has drawn the ones
     // before: once the page has made four frames, its first has been drawn and handed to the
-    // surface.
+    // surface. A page that draws more than its background also waits for its first paint to
+    // be reported, which comes once the engine has shown that frame; under load that can lag
+    // the frames behind it. A page showing only its background never reports one, and stops
+    // waiting after a few dozen frames.
     static const QString requestFrames = QStringLiteral(
         "(function () {"
         "  window.vlmPainted = false;"
         "  var frames = 0;"
+        "  function shown() { return performance.getEntriesByType('paint').length > 0; }"
         "  function next() {"
-        "    if (++frames >= 4) { window.vlmPainted = true; return; }"
+        "    ++frames;"
+        "    if ((frames >= 4 && shown()) || frames >= 30) {"
+        "      window.vlmPainted = true;"
+        "      return;"
+        "    }"
         "    requestAnimationFrame(next);"
         "  }"
         "  requestAnimationFrame(next);"
