@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "Velmorandi/api/stored_state.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/hostile/command_cases.h"
+#include "tests/support/web_paint.h"
 
 namespace vlm::testing::hostile {
 namespace {
@@ -135,14 +137,23 @@ class HostileServerTest : public HostileAppTest, public ::testing::WithParamInte
         return false;
     }
 
+    bool pageLoading() const {
+        if (shownPageLoading(*content()->view()))
+            return true;
+        const auto chain = presentedChain();
+        return std::any_of(chain.begin(), chain.end(),
+                           [](const auto& shown) { return shownPageLoading(*shown->view()); });
+    }
+
     void expectUsable() {
         ASSERT_TRUE(window());
         ASSERT_TRUE(content());
         advance(2s);  // an overlay may go a second after the reply
         ASSERT_TRUE(settled());
-        // An overlay that waits for a page goes a moment after the page has loaded.
+        // An overlay that waits for a page goes a moment after the page has loaded, on the
+        // clock: real time passes only while a shown page still loads.
         for (int i = 0; i < 10 && overlayShown(); ++i) {
-            runUntil([&] { return !overlayShown(); }, 1s);
+            runUntil([&] { return !overlayShown() || !pageLoading(); }, 1s);
             advance(1s);
         }
         EXPECT_EQ(ui::ProgressHUD::HUDForView(content()->view()), nullptr)

@@ -33,6 +33,13 @@ bool waitForWebViewsToPaint(const ui::View& root) {
                                                 std::chrono::seconds(60));
 }
 
+bool shownPageLoading(const ui::View& root) {
+    std::vector<std::shared_ptr<ui::WebView>> webViews;
+    collectShownWebViews(root, webViews);
+    return std::any_of(webViews.begin(), webViews.end(),
+                       [](const auto& webView) { return webView->isLoading(); });
+}
+
 bool grabWhenPainted(const ui::View& view, const std::string& path) {
     return waitForWebViewsToPaint(view) && view.grabToFile(path);
 }

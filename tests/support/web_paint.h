@@ -14,6 +14,9 @@ namespace vlm::testing {
 // generous limit. Every screenshot of a screen with a web view waits for it first.
 bool waitForWebViewsToPaint(const ui::View& root);
 
+// Whether a web view shown in the tree of root is loading its page.
+bool shownPageLoading(const ui::View& root);
+
 // Waits for the web views of view to paint, then grabs view into path; false when either
 // fails.
 bool grabWhenPainted(const ui::View& view, const std::string& path);
