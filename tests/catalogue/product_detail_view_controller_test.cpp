@@ -150,6 +150,7 @@ TEST_F(ProductDetailViewControllerTest, TappedSectionExpandsAtItsMeasuredHeight)
     EXPECT_NE(contentBottom->at(1).get<std::string>().find(screen->contentStrings.at(2)),
               std::string::npos);
     screen->scrollView->setContentOffset({0, screen->tableView2->frame().y - 120});
+    advanceAndSettle(1s);
     EXPECT_FALSE(screenshot("product-detail-expanded").empty());
 
     // Tapping the expanded row keeps it expanded.
