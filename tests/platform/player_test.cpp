@@ -175,7 +175,8 @@ TEST_P(PlayerTimelineTest, ShowsTheLengthAndThePositionWhilePlaying) {
     EXPECT_FALSE(controller->positionLabel->isHidden());
     EXPECT_EQ(controller->durationLabel->text(), GetParam().length);
     ASSERT_TRUE(runUntil([&] { return playedToEnd == 1; }, kPlaybackLimit));
-    EXPECT_GT(controller->timelineFraction(), 0.9) << "the timeline followed the position";
+    EXPECT_EQ(controller->timelineFraction(), 1.0) << "the timeline stopped short of the end";
+    EXPECT_EQ(controller->positionLabel->text(), GetParam().length);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerTimelineTest,
