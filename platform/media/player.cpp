@@ -107,6 +107,7 @@ void Player::Impl::mediaStatusChanged(backend::MediaStatus mediaStatus) {
             break;
         case backend::MediaStatus::EndOfMedia:
             wantsToPlay = false;
+            playedToEnd = true;
             notify(PlayerEvent::PlayedToEnd);
             break;
         case backend::MediaStatus::Invalid:
@@ -224,6 +225,7 @@ void Player::play() {
         return;
     }
     impl_->wantsToPlay = true;
+    impl_->playedToEnd = false;
     impl_->startWhenWanted();
     impl_->notify(PlayerEvent::Changed);
 }
@@ -250,7 +252,10 @@ bool Player::isWaitingForData() const {
            (impl_->video && impl_->video->readerWaiting());
 }
 
+// At its end a video is at its whole length, not where its last frame starts.
 long long Player::position() const {
+    if (impl_->playedToEnd)
+        return duration();
     return impl_->decoder ? impl_->decoder->position() : 0;
 }
 
@@ -262,6 +267,7 @@ void Player::seek(long long position) {
     if (impl_->status != Status::ReadyToPlay)
         return;
     const long long length = duration();
+    impl_->playedToEnd = false;
     impl_->decoder->setPosition(std::clamp(position, 0LL, length > 0 ? length : 0LL));
 }
 

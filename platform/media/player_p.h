@@ -56,6 +56,8 @@ struct Player::Impl : backend::PlayerClient {
     Status status = Status::Loading;
     std::string error;
     bool wantsToPlay = false;
+    // Played to its end, and neither played nor sought since.
+    bool playedToEnd = false;
     bool bytesReady = false;
     std::function<void()> didPlayToEnd;
     std::function<void(const std::string&)> failure;

@@ -146,7 +146,6 @@ void PlayerViewController::setPlayer(std::shared_ptr<media::Player> player) {
         player_->impl().setFrameReceiver({});
     }
     player_ = std::move(player);
-    playedToEnd_ = false;
     if (isViewLoaded()) {
         attachPlayer();
     }
@@ -229,7 +228,6 @@ void PlayerViewController::timelineReleased(double fraction) {
         return;
     const double clamped = std::clamp(fraction, 0.0, 1.0);
     player_->seek(static_cast<long long>(clamped * double(player_->duration())));
-    playedToEnd_ = false;
     updateControls();
 }
 
@@ -273,9 +271,6 @@ void PlayerViewController::attachPlayer() {
                 if (!self || self->player_.get() != source) {
                     return;  // the screen is gone or shows another player now
                 }
-                if (event == media::PlayerEvent::PlayedToEnd) {
-                    self->playedToEnd_ = true;
-                }
                 self->updateControls();
                 if (event == media::PlayerEvent::PlayedToEnd) {
                     self->tellDelegateDidPlayToEnd();
@@ -292,9 +287,7 @@ void PlayerViewController::updateControls() {
     playPauseButton->setHidden(!player_ || failed);
     playPauseButton->setTitle(player_ && player_->isPlaying() ? kPauseTitle : kPlayTitle);
     const long long length = player_ && !failed ? player_->duration() : 0;
-    // At its end a video shows its whole length, not where its last frame starts.
-    const bool atEnd = playedToEnd_ && !player_->isPlaying();
-    const long long position = length <= 0 ? 0 : atEnd ? length : player_->position();
+    const long long position = length > 0 ? player_->position() : 0;
     for (const auto& part :
          std::initializer_list<std::shared_ptr<View>>{timeline, positionLabel, durationLabel}) {
         part->setHidden(length <= 0);

@@ -68,8 +68,6 @@ class PlayerViewController : public ViewController {
     void tellDelegateDidPlayToEnd();
 
     std::shared_ptr<media::Player> player_;
-    // The player reached its end and has not played or sought since.
-    bool playedToEnd_ = false;
     std::weak_ptr<PlayerViewControllerDelegate> delegate_;
 };
 
