@@ -32,6 +32,8 @@ constexpr std::uint64_t kNearBytes = 1024 * 1024;
 // Enough of the start to tell a picture from a video; the decoder opens the video on a
 // thread of its own, where reads wait for what has not arrived.
 constexpr std::uint64_t kOpenBytes = 64 * 1024;
+// The end of the video asked for alongside its start: enough for an index there.
+constexpr std::uint64_t kTailBytes = 256 * 1024;
 // A transfer that ends early is taken up again where it stopped, this many times in a row
 // without a byte in between.
 constexpr int kRetries = 2;
@@ -59,6 +61,9 @@ void StreamDevice::start() {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     std::lock_guard lock(mutex_);
     requestStreamFrom(0);
+    tailComing_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { fetchTail(); }, Qt::QueuedConnection);
 }
 
 void StreamDevice::abort() {
@@ -66,6 +71,7 @@ void StreamDevice::abort() {
         transfer_->cancel();
         transfer_.reset();
     }
+    cancelTail();
     std::lock_guard lock(mutex_);
     hasFailed_ = true;
     transferActive_ = false;
@@ -296,6 +302,7 @@ void StreamDevice::fail(const std::string& why) {
         transfer_->cancel();
         transfer_.reset();
     }
+    cancelTail();
     {
         std::lock_guard lock(mutex_);
         if (hasFailed_)
@@ -306,6 +313,79 @@ void StreamDevice::fail(const std::string& why) {
     }
     if (failed_)
         failed_(why);
+}
+
+void StreamDevice::fetchTail() {
+    {
+        std::lock_guard lock(mutex_);
+        if (hasFailed_ || !tailComing_)
+            return;
+    }
+    net::HttpRequest request;
+    request.url = address_;
+    request.maxBodyBytes = kTailBytes;
+    request.headers.push_back(net::rangeOfLast(kTailBytes));
+    net::StreamHandlers handlers;
+    handlers.onResponse = [this](const net::HttpResponse& head) { didReceiveTailHead(head); };
+    handlers.onData = [this](const char* data, std::size_t size) { didReceiveTail(data, size); };
+    handlers.onEnd = [this](const net::HttpResponse&) { didEndTail(); };
+    tailTransfer_ = net::streamBody(std::move(request), std::move(handlers));
+}
+
+// Only a range of the end is of use; anything else (the whole video from a server that
+// cannot send ranges, a failure) leaves the reads to the transfer from the start.
+void StreamDevice::didReceiveTailHead(const net::HttpResponse& head) {
+    const auto range = head.status == 206 ? net::contentRangeOf(head) : std::nullopt;
+    if (!range)
+        return cancelTail();
+    std::lock_guard lock(mutex_);
+    tailStart_ = range->first;
+    tailTotal_ = range->total;
+    tail_.reserve(static_cast<std::size_t>(std::min(kTailBytes, tailTotal_ - tailStart_)));
+}
+
+void StreamDevice::didReceiveTail(const char* data, std::size_t size) {
+    std::lock_guard lock(mutex_);
+    const std::uint64_t room = tailTotal_ - tailStart_ - tail_.size();
+    tail_.append(data, static_cast<std::size_t>(std::min<std::uint64_t>(size, room)));
+    arrived_.notify_all();
+}
+
+// What arrived stays, even from a tail cut short: it is where the reply said it is.
+void StreamDevice::didEndTail() {
+    tailTransfer_.reset();
+    std::lock_guard lock(mutex_);
+    tailComing_ = false;
+    arrived_.notify_all();
+}
+
+void StreamDevice::cancelTail() {
+    if (tailTransfer_) {
+        tailTransfer_->cancel();
+        tailTransfer_.reset();
+    }
+    std::lock_guard lock(mutex_);
+    tailComing_ = false;
+    arrived_.notify_all();
+}
+
+std::size_t StreamDevice::copyFromTail(std::uint64_t pos, char* out, std::size_t maxSize) const {
+    // A tail of another length than the video's is of another file.
+    if (tailTotal_ == 0 || tailTotal_ != total_ || pos < tailStart_ ||
+        pos >= tailStart_ + tail_.size())
+        return 0;
+    const auto offset = static_cast<std::size_t>(pos - tailStart_);
+    const std::size_t take = std::min(maxSize, tail_.size() - offset);
+    std::memcpy(out, tail_.data() + offset, take);
+    return take;
+}
+
+bool StreamDevice::tailWillBring(std::uint64_t pos) const {
+    if (!tailComing_ || total_ == 0 || pos >= total_)
+        return false;
+    if (tailTotal_ != 0)
+        return tailTotal_ == total_ && pos >= tailStart_;
+    return pos >= total_ - std::min(total_, kTailBytes);
 }
 
 void StreamDevice::maybeAnnounceReady() {
@@ -356,6 +436,14 @@ qint64 StreamDevice::readData(char* data, qint64 maxSize) {
                 fillPos_ < readPos_ + kResumeBytes)
                 requestStreamFrom(fillPos_);
             return static_cast<qint64>(copied);
+        }
+        // The window stays where the reads from the start are.
+        if (const auto copied = copyFromTail(pos, data, static_cast<std::size_t>(maxSize)))
+            return static_cast<qint64>(copied);
+        if (tailWillBring(pos)) {
+            if (!waitForBytes(lock))
+                return -1;
+            continue;
         }
         const bool coming = (transferActive_ || transferRequested_) && pos >= fillPos_ &&
                             pos < fillPos_ + kNearBytes;

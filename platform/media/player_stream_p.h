@@ -30,6 +30,10 @@ namespace vlm::media {
 // Without range support the video streams once from the start; a seek back past the window
 // then fails, and the whole video must fit the non-range bound.
 //
+// The last bytes are asked for alongside the start: decoders read an index there before the
+// first frame, and meanwhile the transfer from the start goes on rather than being cut and
+// asked for again.
+//
 // A read of bytes that have not arrived waits for them: on a decoder thread by blocking (the
 // transfer runs on the main thread, which must never wait for the decoder in turn), on the
 // main thread by processing events until they come.
@@ -78,6 +82,15 @@ class StreamDevice : public QIODevice {
     std::string takeBlock();
     void giveBlock(std::string block);
     void maybeAnnounceReady();
+    void fetchTail();
+    void didReceiveTailHead(const net::HttpResponse& head);
+    void didReceiveTail(const char* data, std::size_t size);
+    void didEndTail();
+    void cancelTail();
+    // Copies bytes at pos from the tail; 0 when they are not there. Lock held.
+    std::size_t copyFromTail(std::uint64_t pos, char* out, std::size_t maxSize) const;
+    // Whether the tail, still arriving, will bring the byte at pos. Lock held.
+    bool tailWillBring(std::uint64_t pos) const;
     // Called with the lock held, from any thread: starts a transfer at offset on the main
     // loop unless one is on its way.
     void requestStreamFrom(std::uint64_t offset);
@@ -88,9 +101,10 @@ class StreamDevice : public QIODevice {
     const std::string address_;
     std::function<void()> ready_;
     std::function<void(const std::string&)> failed_;
-    std::shared_ptr<net::HttpStream> transfer_;  // main thread only
-    bool announcedReady_ = false;                // main thread only
-    int retriesWithoutProgress_ = 0;             // main thread only
+    std::shared_ptr<net::HttpStream> transfer_;      // main thread only
+    std::shared_ptr<net::HttpStream> tailTransfer_;  // main thread only
+    bool announcedReady_ = false;                    // main thread only
+    int retriesWithoutProgress_ = 0;                 // main thread only
 
     mutable std::mutex mutex_;
     std::condition_variable arrived_;
@@ -108,6 +122,10 @@ class StreamDevice : public QIODevice {
     bool hasFailed_ = false;
     std::size_t held_ = 0;
     int waitingReaders_ = 0;
+    std::string tail_;             // the last bytes of the video, from tailStart_ on
+    std::uint64_t tailStart_ = 0;  // set with tailTotal_
+    std::uint64_t tailTotal_ = 0;  // the length the tail's reply gave; 0 before it
+    bool tailComing_ = false;      // asked for, and not ended
 };
 
 }  // namespace vlm::media

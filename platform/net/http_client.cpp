@@ -33,8 +33,10 @@ std::size_t openRequests = 0;
 constexpr foundation::Duration kStallTimeout = std::chrono::seconds(60);
 // A whole send, redirects included, fails after this long even while bytes trickle in.
 constexpr foundation::Duration kRequestDeadline = std::chrono::seconds(180);
-// What a streamed transfer may hold that its owner has not taken yet.
-constexpr qint64 kStreamReadBufferBytes = 1024 * 1024;
+// What a streamed transfer may hold that its owner has not taken yet. Kept small: the body
+// then comes over in small pieces, each handed on as soon as it is read, and a reader waiting
+// for the next bytes gets them sooner (a video's first frame came later with 1 MB here).
+constexpr qint64 kStreamReadBufferBytes = 16 * 1024;
 // A streamed body is handed on in pieces of at most this size, through one buffer that is
 // kept: fresh memory for every piece costs more than the copy itself.
 constexpr qint64 kStreamPieceBytes = 256 * 1024;
@@ -578,6 +580,10 @@ class StreamHandle : public HttpStream {
 
 Header rangeFrom(std::uint64_t from) {
     return {"Range", "bytes=" + std::to_string(from) + "-"};
+}
+
+Header rangeOfLast(std::uint64_t count) {
+    return {"Range", "bytes=-" + std::to_string(count)};
 }
 
 std::optional<ContentRange> contentRangeOf(const HttpResponse& head) {

@@ -101,6 +101,8 @@ class HttpStream {
 
 // "Range: bytes=from-" for a streamed read that starts at from.
 Header rangeFrom(std::uint64_t from);
+// "Range: bytes=-count": the last count bytes, asked for before the length is known.
+Header rangeOfLast(std::uint64_t count);
 
 // The first byte and the total length of a "Content-Range: bytes a-b/total" header; none
 // when the header is absent or says something else.

@@ -138,13 +138,10 @@ TEST_F(PlayerTest, ServedVideoPlaysToEndAndTellsHandlerAndDelegate) {
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(controller->playPauseButton->currentTitle(), "Oynat");
     EXPECT_TRUE(controller->errorLabel->isHidden());
-    // The video and nothing else, fetched at most three times: from the start, then, when the
-    // start has not all arrived yet as the decoder reads the index at the end, the end and
-    // the rest of the start.
+    // The video and nothing else, fetched twice: from the start, and its end alongside for the
+    // index the decoder reads there first.
     const std::string once = std::string("GET ") + kVideoPath + "\n";
-    const std::string requests = stub.requestsAsText();
-    EXPECT_TRUE(requests == once || requests == once + once || requests == once + once + once)
-        << requests;
+    EXPECT_EQ(stub.requestsAsText(), once + once);
     EXPECT_NE(grabbedVideo("after"), blackVideo) << "no frame reached the screen";
 }
 
@@ -213,8 +210,9 @@ TEST_F(PlayerTest, SeekPauseAndPlayWhileDecoderWaitsForBytesDoNotStopTheApp) {
     stub->onPath("/video/yavas.avi", devserver::Handler([=, released = middleOfTheFile.released()](
                                                             const devserver::Request& request) {
                      const auto range = request.header("Range").value_or("bytes=0-");
-                     const auto from = std::stoull(range.substr(range.find('=') + 1));
-                     // The start and the index at the end come at once.
+                     const auto spec = range.substr(range.find('=') + 1);
+                     // The start and the end ("bytes=-n") come at once.
+                     const auto from = spec.starts_with("-") ? size : std::stoull(spec);
                      if (from > 0 && from + 1024 * 1024 < size) {
                          ++*heldRequests;
                          released.wait_for(30s);
@@ -245,9 +243,10 @@ TEST_F(PlayerTest, SeekPauseAndPlayWhileDecoderWaitsForBytesDoNotStopTheApp) {
 }
 
 // The decoder reads an AVI's index at the end of the file before the frames from the start.
-// Once it has gone back, each window ahead must still be asked for while the reader has held
-// bytes left to read, not only once it has run out of them and waits a round trip.
-TEST_F(PlayerTest, StreamAsksForTheNextWindowAheadOfTheReaderAfterReadingTheEnd) {
+// The end comes alongside the start, so reading it neither cuts the transfer from the start nor
+// asks for anything more; and each window ahead must still be asked for while the reader has
+// held bytes left to read, not only once it has run out of them and waits a round trip.
+TEST_F(PlayerTest, StreamReadsTheEndAlongsideAndAsksForTheNextWindowAheadOfTheReader) {
     const std::string path = devserver::largeDemoVideo(24 * 1024 * 1024);
     std::ifstream in(path, std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -273,7 +272,9 @@ TEST_F(PlayerTest, StreamAsksForTheNextWindowAheadOfTheReaderAfterReadingTheEnd)
     pos = file.size() - 64 * 1024;
     ASSERT_NO_FATAL_FAILURE(readTo(file.size()));
     EXPECT_EQ(stream.read(pos, 1), "");
-    ASSERT_TRUE(runUntil([&] { return stream.transferStoppedAt() == file.size(); }));
+    ASSERT_TRUE(runUntil([&] { return stream.transferStoppedAt().has_value(); }));
+    EXPECT_LT(*stream.transferStoppedAt(), file.size()) << "the transfer from the start was cut";
+    EXPECT_EQ(stub.requestsAsText(), "GET /video/uzun.avi\nGET /video/uzun.avi\n");
 
     // The frames from the start.
     pos = 0;
