@@ -47,7 +47,7 @@ constexpr double kFirstFrameTargetMs = 1000;
 constexpr double kMemoryTargetMb = 64;
 constexpr double kSeekTargetMs = 1000;
 // First-frame rounds on each side; the figures are their medians.
-constexpr int kRounds = 9;
+constexpr int kRounds = 25;
 
 std::size_t videoBytes() {
     return smokeRun() ? std::size_t{8} * 1024 * 1024 : std::size_t{200} * 1024 * 1024;

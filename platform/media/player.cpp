@@ -51,7 +51,6 @@ std::shared_ptr<Player> Player::Impl::makeForLocalFile(const std::string& path) 
     Impl& impl = player->impl();
     impl.address = "file://" + path;
     impl.localFile = path;
-    impl.bytesReady = true;
     impl.whenBackendLoaded(player);
     return player;
 }
@@ -69,24 +68,23 @@ void Player::Impl::backendLoaded(backend::Backend* loaded) {
     if (loaded == nullptr)
         return fail("the media backend is missing");
     decoder = loaded->makePlayer(this);
-    if (bytesReady)
-        openVideo();
+    openVideo();
 }
 
+// A picture served as a video would be decoded whole: one too large is refused before the
+// decoder reads a byte of it.
 void Player::Impl::streamReady() {
-    bytesReady = true;
-    if (decoder)
-        openVideo();
+    if (ui::exceedsPixelLimit(video->headBytes(kPictureHeaderBytes)))
+        fail("a picture over the pixel limit");
 }
 
+// Opened at once, while the first bytes are still on their way: the decoder's reads wait for
+// them, and for the stream to let them through.
 void Player::Impl::openVideo() {
     if (status == Status::Failed)
         return;
     if (!localFile.empty())
         return decoder->setSourceFile(QString::fromStdString(localFile));
-    // A picture served as a video would be decoded whole: one too large is refused first.
-    if (ui::exceedsPixelLimit(video->headBytes(kPictureHeaderBytes)))
-        return fail("a picture over the pixel limit");
     // The address is only a name for the decoder's format guess (without its query, which
     // may be signed); the bytes come from the stream.
     decoder->setSourceDevice(video.get(),

@@ -20,7 +20,8 @@ namespace vlm::media {
 enum class PlayerEvent { Changed, PlayedToEnd, Failed };
 
 // The player's state. The decoder comes from the media backend, whose library is loaded off
-// the main thread while the first bytes stream in; the video opens once both are there.
+// the main thread while the first bytes stream in; the video opens as soon as the decoder is
+// there, its reads waiting for the bytes.
 struct Player::Impl : backend::PlayerClient {
     Impl() = default;
     ~Impl() override;
@@ -58,7 +59,6 @@ struct Player::Impl : backend::PlayerClient {
     bool wantsToPlay = false;
     // Played to its end, and neither played nor sought since.
     bool playedToEnd = false;
-    bool bytesReady = false;
     std::function<void()> didPlayToEnd;
     std::function<void(const std::string&)> failure;
     std::vector<std::pair<const void*, std::function<void(PlayerEvent)>>> listeners;

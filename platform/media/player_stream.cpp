@@ -32,8 +32,10 @@ constexpr std::uint64_t kNearBytes = 1024 * 1024;
 // Enough of the start to tell a picture from a video; the decoder opens the video on a
 // thread of its own, where reads wait for what has not arrived.
 constexpr std::uint64_t kOpenBytes = 64 * 1024;
-// The end of the video asked for alongside its start: enough for an index there.
-constexpr std::uint64_t kTailBytes = 256 * 1024;
+// The end of the video asked for alongside its start: room for an index of a few thousand
+// frames. A reader that goes further back from the end is served by the transfer from the
+// start, which then moves there.
+constexpr std::uint64_t kTailBytes = 64 * 1024;
 // A transfer that ends early is taken up again where it stopped, this many times in a row
 // without a byte in between.
 constexpr int kRetries = 2;
@@ -190,7 +192,7 @@ void StreamDevice::didReceiveHead(std::uint64_t offset, const net::HttpResponse&
         total = total_;
     }
     if (total > kMaxVideoBytes)
-        fail("a video over the size limit");
+        return fail("a video over the size limit");
 }
 
 void StreamDevice::didReceive(const char* data, std::size_t size) {
@@ -398,15 +400,11 @@ void StreamDevice::maybeAnnounceReady() {
             return;
     }
     announcedReady_ = true;
-    // On a turn of its own, never inside the transfer's delivery: the decoder opens the video
-    // on this thread, and its reads wait for the same transfer to deliver more.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (ready_)
-                ready_();
-        },
-        Qt::QueuedConnection);
+    if (ready_)
+        ready_();
+    std::lock_guard lock(mutex_);
+    admitted_ = !hasFailed_;
+    arrived_.notify_all();
 }
 
 std::size_t StreamDevice::copyHeld(std::uint64_t pos, char* out, std::size_t maxSize) const {
@@ -427,6 +425,11 @@ qint64 StreamDevice::readData(char* data, qint64 maxSize) {
     while (true) {
         if (hasFailed_)
             return -1;
+        if (!admitted_) {
+            if (!waitForBytes(lock))
+                return -1;
+            continue;
+        }
         const std::uint64_t total = total_ != 0 ? total_ : (ended_ ? fillPos_ : 0);
         if (total != 0 && pos >= total)
             return 0;

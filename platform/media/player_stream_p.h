@@ -39,8 +39,9 @@ namespace vlm::media {
 // main thread by processing events until they come.
 class StreamDevice : public QIODevice {
   public:
-    // Handlers run on the main loop: ready once enough of the start has arrived to open the
-    // video (or all of a shorter one), failed once with the reason for the log.
+    // Handlers run on the main loop: ready once enough of the start has arrived to tell what
+    // it is (or all of a shorter one), failed once with the reason for the log. Reads wait
+    // until ready has returned: it may still refuse the bytes by aborting the device.
     StreamDevice(std::string address, std::function<void()> ready,
                  std::function<void(const std::string&)> failed);
     ~StreamDevice() override;
@@ -120,6 +121,7 @@ class StreamDevice : public QIODevice {
     // ranged transfer starts again before the end.
     bool ended_ = false;
     bool hasFailed_ = false;
+    bool admitted_ = false;  // ready has returned without refusing the bytes
     std::size_t held_ = 0;
     int waitingReaders_ = 0;
     std::string tail_;             // the last bytes of the video, from tailStart_ on
