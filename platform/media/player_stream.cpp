@@ -402,8 +402,9 @@ void StreamDevice::maybeAnnounceReady() {
     announcedReady_ = true;
     if (ready_)
         ready_();
+    // A refusal has failed the device, which every read sees first.
     std::lock_guard lock(mutex_);
-    admitted_ = !hasFailed_;
+    admitted_ = true;
     arrived_.notify_all();
 }
 

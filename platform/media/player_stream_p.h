@@ -121,7 +121,7 @@ class StreamDevice : public QIODevice {
     // ranged transfer starts again before the end.
     bool ended_ = false;
     bool hasFailed_ = false;
-    bool admitted_ = false;  // ready has returned without refusing the bytes
+    bool admitted_ = false;  // ready has returned
     std::size_t held_ = 0;
     int waitingReaders_ = 0;
     std::string tail_;             // the last bytes of the video, from tailStart_ on
