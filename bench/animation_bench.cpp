@@ -30,7 +30,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Counts the paints a top-level widget receives: one per frame drawn in its window.
+// Counts the frames a top-level widget draws: one update request each, whichever of the
+// widgets inside it paint (a widget under an opaque one gets no paint at all).
 class PaintCounter : public QObject {
   public:
     explicit PaintCounter(QWidget* window) { window->installEventFilter(this); }
@@ -38,7 +39,7 @@ class PaintCounter : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::UpdateRequest)
             ++frames;
         return QObject::eventFilter(watched, event);
     }

@@ -27,22 +27,23 @@ std::int64_t clockNs(clockid_t clock) {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// Watches the paints of one widget, or of every top-level window when there is none, until
-// done returns true; it goes with the widget.
+// Watches the paints of one widget and the widgets inside it (or of every window when there
+// is none) until done returns true; it goes with the widget. A widget under an opaque one
+// gets no paint of its own, so the first paint inside it is when it is drawn.
 class PaintWatcher : public QObject {
   public:
     PaintWatcher(QWidget* widget, std::function<bool(std::int64_t)> done)
         : QObject(widget ? static_cast<QObject*>(widget) : QCoreApplication::instance()),
           widget_(widget),
           done_(std::move(done)) {
-        parent()->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (done_ && event->type() == QEvent::Paint && watches(watched) &&
             done_(clockNs(CLOCK_MONOTONIC))) {
             done_ = nullptr;
-            parent()->removeEventFilter(this);
+            QCoreApplication::instance()->removeEventFilter(this);
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
@@ -50,9 +51,10 @@ class PaintWatcher : public QObject {
 
   private:
     bool watches(QObject* watched) const {
-        if (widget_)
-            return watched == widget_;
-        return watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
+        if (!watched->isWidgetType())
+            return false;
+        const auto* painted = static_cast<QWidget*>(watched);
+        return !widget_ || painted == widget_ || widget_->isAncestorOf(painted);
     }
 
     QWidget* widget_;

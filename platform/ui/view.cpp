@@ -174,7 +174,10 @@ void ViewWidget::paintEvent(QPaintEvent*) {
     const QRectF bounds(0, 0, drawn.frame.width, drawn.frame.height);
     const Layer& layer = owner_->layer;
     const QPainterPath shape = roundedPath(bounds, layer.cornerRadius);
-    if (drawn.backgroundColor && drawn.backgroundColor->alpha > 0)
+    // Every pixel, up to the widget's rounded size: Qt draws nothing under such a widget.
+    if (owner_->coversWidget())
+        painter.fillRect(rect(), toQColor(*drawn.backgroundColor));
+    else if (drawn.backgroundColor && drawn.backgroundColor->alpha > 0)
         painter.fillPath(shape, toQColor(*drawn.backgroundColor));
     if (!layer.gradients.empty()) {
         painter.save();
@@ -278,8 +281,21 @@ bool View::Impl::handlesTaps() const {
 }
 
 void View::Impl::update() {
+    if (!widget_)
+        return;
+    applyOpaqueness();
+    widget_->update();
+}
+
+void View::Impl::applyOpaqueness() {
     if (widget_)
-        widget_->update();
+        widget_->setAttribute(Qt::WA_OpaquePaintEvent, coversWidget());
+}
+
+bool View::Impl::coversWidget() const {
+    const View::Presentation shown = drawn();
+    return shown.backgroundColor && shown.backgroundColor->alpha >= 1 && shown.alpha >= 1 &&
+           shown.transform == Transform::identity() && layer.cornerRadius <= 0;
 }
 
 void View::Impl::applyVisibility() {
@@ -297,6 +313,7 @@ void View::Impl::applyVisibility() {
     } else if (widget_->graphicsEffect()) {
         widget_->setGraphicsEffect(nullptr);
     }
+    applyOpaqueness();
     // A view outside any hierarchy stays off the desktop; only windows show on their own.
     if (widget_->parentWidget() || isWindow)
         widget_->setVisible(shown && (!isWindow || windowShown || showsLaunchImage));

@@ -51,6 +51,10 @@ struct View::Impl {
 
     // Repaints the widget.
     void update();
+    // Whether the background covers every pixel of the widget; applyOpaqueness() tells Qt,
+    // which then draws nothing of what lies under it.
+    bool coversWidget() const;
+    void applyOpaqueness();
     // Applies hidden/alpha to the widget.
     void applyVisibility();
     // Moves/resizes the widget to the drawn frame (scaled by the drawn transform).

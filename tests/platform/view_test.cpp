@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include "platform/ui/application.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/window.h"
 #include "tests/support/platform_test.h"
+#include "tests/support/web_paint.h"
 
 namespace vlm::ui {
 namespace {
@@ -149,6 +151,70 @@ TEST_F(ViewTest, HiddenAndAlphaDecideVisibilityOnScreen) {
     EXPECT_TRUE(child->isVisibleOnScreen());
     child->removeFromSuperview();
     EXPECT_FALSE(child->isVisibleOnScreen());
+}
+
+// A red view under a white one that covers it, in a shown window.
+class CoveredViewTest : public ViewTest {
+  protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        below->setBackgroundColor(Color::rgb255(255, 0, 0));
+        above->setBackgroundColor(Color::whiteColor());
+        window->addSubview(below);
+        window->addSubview(above);
+        window->makeKeyAndVisible();
+        runPending();
+    }
+
+    // The share of the 3 x 3 pixels at (x, y) of the drawn window whose grey level lies in
+    // [low, high].
+    double greyShareAt(int x, int y, int low, int high) {
+        const auto path = std::string(VLM_BUILD_DIR) + "/view_test_covered.png";
+        EXPECT_TRUE(window->grabToFile(path));
+        return vlm::testing::greyShareOfPicture(path, low, high, Rect{double(x), double(y), 3, 3});
+    }
+    bool whiteAt(int x, int y) { return greyShareAt(x, y, 250, 255) == 1; }
+    bool redShowsAt(int x, int y) { return greyShareAt(x, y, 0, 200) == 1; }
+
+    std::shared_ptr<Window> window = Window::make({0, 0, 100, 100});
+    std::shared_ptr<View> below = View::make({0, 0, 100, 100});
+    std::shared_ptr<View> above = View::make({0, 0, 100, 100});
+};
+
+// Each change lets the red view show through where a stale opaque flag would leave the
+// white of the last drawing.
+TEST_F(CoveredViewTest, TheViewUnderShowsAgainOnceTheCoverIsSeeThrough) {
+    struct Case {
+        const char* name;
+        std::function<void(View&)> change;
+        int x, y;  // where red must show through
+    };
+    const Case cases[] = {
+        {"half alpha", [](View& v) { v.setAlpha(0.5); }, 50, 50},
+        {"no background", [](View& v) { v.setBackgroundColor(std::nullopt); }, 50, 50},
+        {"translucent background",
+         [](View& v) { v.setBackgroundColor(Color::rgb255(255, 255, 255, 0.5)); }, 50, 50},
+        {"rounded corners",
+         [](View& v) {
+             v.layer().cornerRadius = 30;
+             v.layerDidChange();
+         },
+         1, 1},
+        {"scaled down", [](View& v) { v.setTransform(Transform::scale(0.5, 0.5)); }, 5, 5},
+    };
+    for (const auto& tested : cases) {
+        SCOPED_TRACE(tested.name);
+        above->setAlpha(1);
+        above->setBackgroundColor(Color::whiteColor());
+        above->layer().cornerRadius = 0;
+        above->layerDidChange();
+        above->setTransform(Transform::identity());
+        runPending();
+        ASSERT_TRUE(whiteAt(tested.x, tested.y));
+        tested.change(*above);
+        runPending();
+        EXPECT_TRUE(redShowsAt(tested.x, tested.y)) << "the white cover stayed";
+    }
 }
 
 TEST_F(ViewTest, TapRunsActionsOnlyWhenShownAndTakingTouches) {
