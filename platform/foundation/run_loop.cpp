@@ -252,6 +252,10 @@ void RunLoop::post(Task task) {
     impl_->post(std::move(task));
 }
 
+Duration RunLoop::elapsed() const {
+    return impl_->clock();
+}
+
 WallTime RunLoop::now() const {
     if (impl_->manual) {
         return impl_->manualStart + impl_->manualElapsed;

@@ -27,6 +27,8 @@ class RunLoop {
 
     // Wall-clock time as the application sees it (follows the manual clock in tests).
     WallTime now() const;
+    // The clock timed work is measured against: steady real time, or the manual clock.
+    Duration elapsed() const;
 
     // Tests: from now on timers fire only through advance(); the wall clock starts at start.
     void useManualClock(WallTime start);

@@ -361,16 +361,27 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
             handlers->onData(data, size);
     }
 
+    // Progress only notes the time: the stall check, scheduled once, looks at it when due and
+    // waits on for what is left. A timer moved for every piece of a stream would cost the
+    // main thread a rescheduling per piece.
     void armStallTimer() {
-        auto& loop = foundation::RunLoop::main();
-        if (stallTimer_ != 0)
-            loop.cancel(stallTimer_);
+        lastProgress_ = foundation::RunLoop::main().elapsed();
+        if (stallTimer_ == 0)
+            scheduleStallCheck(kStallTimeout);
+    }
+
+    void scheduleStallCheck(foundation::Duration after) {
         std::weak_ptr<Transfer> weak = weak_from_this();
-        stallTimer_ = loop.schedule(kStallTimeout, [weak] {
-            if (auto self = weak.lock()) {
-                self->stallTimer_ = 0;
+        stallTimer_ = foundation::RunLoop::main().schedule(after, [weak] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->stallTimer_ = 0;
+            const auto quiet = foundation::RunLoop::main().elapsed() - self->lastProgress_;
+            if (quiet >= kStallTimeout)
                 self->cut(Cut::Stalled);
-            }
+            else
+                self->scheduleStallCheck(kStallTimeout - std::max(quiet, foundation::Duration{0}));
         });
     }
 
@@ -542,6 +553,7 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
     std::size_t received_ = 0;                // body bytes of the current hop
     bool headSent_ = false;
     std::uint64_t stallTimer_ = 0;
+    foundation::Duration lastProgress_{0};  // on the run loop's clock
     std::uint64_t deadlineTimer_ = 0;
     int redirects_ = 0;
     Cut cut_ = Cut::None;

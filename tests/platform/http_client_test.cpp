@@ -11,6 +11,7 @@
 #include "platform/net/resolve_p.h"
 #include "platform/net/trust_p.h"
 #include "tests/support/case_name.h"
+#include "tests/support/held_replies.h"
 #include "tests/support/platform_test.h"
 
 namespace vlm::net {
@@ -510,6 +511,31 @@ TEST_F(HttpClientTest, StalledTransferFailsAfterSixtySecondsWithoutProgress) {
     ASSERT_TRUE(runUntil([&] { return done; }));
     EXPECT_EQ(response.status, 0);
     EXPECT_TRUE(response.transportError);
+}
+
+// The 60 s count from the last byte: a byte at 30 s moves the end to 90 s.
+TEST_F(HttpClientTest, StallCountsFromTheLastProgress) {
+    testing::HeldReplies held;
+    server_.onPath("/late", [released = held.released()](const devserver::Request&) {
+        released.wait();
+        return Reply::drip("ab", std::chrono::minutes(10), "text/plain");
+    });
+    bool gotByte = false;
+    std::optional<HttpResponse> end;
+    StreamHandlers handlers;
+    handlers.onData = [&](const char*, std::size_t) { gotByte = true; };
+    handlers.onEnd = [&](const HttpResponse& r) { end = r; };
+    auto stream = streamBody(request("GET", address("/late")), std::move(handlers));
+    ASSERT_TRUE(runUntil([&] { return !server_.requestsFor("/late").empty(); }));
+    advance(30s);
+    held.release();
+    ASSERT_TRUE(runUntil([&] { return gotByte; }));
+    advance(59s);
+    runPending();
+    EXPECT_FALSE(end) << "ended 59 s after the last byte";
+    advance(2s);
+    ASSERT_TRUE(runUntil([&] { return end.has_value(); }));
+    EXPECT_TRUE(end->transportError);
 }
 
 struct OversizeCase {
