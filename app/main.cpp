@@ -270,5 +270,5 @@ int main(int argc, char** argv) {
         launched.reset();
     }
     application.reset();
-    return status;
+    ui::endProcess(status);
 }

@@ -4,11 +4,15 @@
 
 #include <malloc.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "platform/foundation/app_home.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/user_defaults.h"
 
 namespace vlm::ui {
 
@@ -56,6 +60,13 @@ void initialisePlatform(int& argc, char** argv) {
 
 bool isPlatformInitialised() {
     return application != nullptr;
+}
+
+void endProcess(int status) {
+    foundation::UserDefaults::standard().synchronize();
+    foundation::flushLog();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace vlm::ui

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/app_home.h"
+#include "platform/ui/platform_main.h"
 #include "tests/support/platform_test.h"
 
 namespace vlm::foundation {
@@ -23,6 +24,18 @@ class UserDefaultsTest : public vlm::testing::PlatformTest {
         return std::make_unique<UserDefaults>(defaults().path());
     }
 };
+
+// The process ends without its exit handlers, as the app does: a change made on the last turn,
+// whose write was still to come, is in the file all the same.
+TEST_F(UserDefaultsTest, EndingTheProcessKeepsTheLastChange) {
+    EXPECT_EXIT(
+        {
+            defaults().setString("lastScreen", "newsVC");
+            ui::endProcess(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(reopened()->stringForKey("lastScreen"), "newsVC");
+}
 
 TEST_F(UserDefaultsTest, StoreLivesInTheCaseDataFolder) {
     EXPECT_EQ(defaults().path(),
