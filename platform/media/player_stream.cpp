@@ -45,6 +45,21 @@ constexpr int kRetries = 2;
 // bytes into it.
 constexpr std::size_t kSpareBlocks = 16;
 
+// Ends a transfer quietly, if one runs.
+void cancel(std::shared_ptr<net::HttpStream>& transfer) {
+    if (transfer)
+        std::exchange(transfer, nullptr)->cancel();
+}
+
+net::HttpRequest rangeRequest(const std::string& address, net::Header range,
+                              std::size_t maxBodyBytes) {
+    net::HttpRequest request;
+    request.url = address;
+    request.maxBodyBytes = maxBodyBytes;
+    request.headers.push_back(std::move(range));
+    return request;
+}
+
 bool onMainThread() {
     return QThread::currentThread() == QCoreApplication::instance()->thread();
 }
@@ -69,10 +84,7 @@ void StreamDevice::start() {
 }
 
 void StreamDevice::abort() {
-    if (transfer_) {
-        transfer_->cancel();
-        transfer_.reset();
-    }
+    cancel(transfer_);
     cancelTail();
     std::lock_guard lock(mutex_);
     hasFailed_ = true;
@@ -134,10 +146,7 @@ void StreamDevice::requestStreamFrom(std::uint64_t offset) {
 }
 
 void StreamDevice::streamFrom(std::uint64_t offset) {
-    if (transfer_) {
-        transfer_->cancel();
-        transfer_.reset();
-    }
+    cancel(transfer_);
     {
         std::lock_guard lock(mutex_);
         transferRequested_ = false;
@@ -153,11 +162,8 @@ void StreamDevice::streamFrom(std::uint64_t offset) {
             ended_ = false;
         transferActive_ = true;
     }
-    net::HttpRequest request;
-    request.url = address_;
-    request.maxBodyBytes = kMaxVideoBytes;
     // Asked for from the start too: a server that answers with a range can resume and seek.
-    request.headers.push_back(net::rangeFrom(offset));
+    auto request = rangeRequest(address_, net::rangeFrom(offset), kMaxVideoBytes);
     net::StreamHandlers handlers;
     handlers.onResponse = [this, offset](const net::HttpResponse& head) {
         didReceiveHead(offset, head);
@@ -211,8 +217,7 @@ void StreamDevice::didReceive(const char* data, std::size_t size) {
     if (tooLarge)
         return fail("a video over the size limit");
     if (stop) {
-        transfer_->cancel();
-        transfer_.reset();
+        cancel(transfer_);
         std::lock_guard lock(mutex_);
         transferActive_ = false;
     }
@@ -300,10 +305,7 @@ void StreamDevice::didEnd(const net::HttpResponse& end) {
 }
 
 void StreamDevice::fail(const std::string& why) {
-    if (transfer_) {
-        transfer_->cancel();
-        transfer_.reset();
-    }
+    cancel(transfer_);
     cancelTail();
     {
         std::lock_guard lock(mutex_);
@@ -323,10 +325,7 @@ void StreamDevice::fetchTail() {
         if (hasFailed_ || !tailComing_)
             return;
     }
-    net::HttpRequest request;
-    request.url = address_;
-    request.maxBodyBytes = kTailBytes;
-    request.headers.push_back(net::rangeOfLast(kTailBytes));
+    auto request = rangeRequest(address_, net::rangeOfLast(kTailBytes), kTailBytes);
     net::StreamHandlers handlers;
     handlers.onResponse = [this](const net::HttpResponse& head) { didReceiveTailHead(head); };
     handlers.onData = [this](const char* data, std::size_t size) { didReceiveTail(data, size); };
@@ -362,10 +361,7 @@ void StreamDevice::didEndTail() {
 }
 
 void StreamDevice::cancelTail() {
-    if (tailTransfer_) {
-        tailTransfer_->cancel();
-        tailTransfer_.reset();
-    }
+    cancel(tailTransfer_);
     std::lock_guard lock(mutex_);
     tailComing_ = false;
     arrived_.notify_all();

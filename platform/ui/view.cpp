@@ -161,6 +161,16 @@ std::string fromQString(const QString& text) {
     return text.toStdString();
 }
 
+namespace {
+
+// Whether a view drawn as shown paints every pixel of its widget.
+bool coversWidget(const View::Presentation& shown, const Layer& layer) {
+    return shown.backgroundColor && shown.backgroundColor->alpha >= 1 && shown.alpha >= 1 &&
+           shown.transform == Transform::identity() && layer.cornerRadius <= 0;
+}
+
+}  // namespace
+
 // ViewWidget.
 
 void ViewWidget::paintEvent(QPaintEvent*) {
@@ -175,7 +185,7 @@ void ViewWidget::paintEvent(QPaintEvent*) {
     const Layer& layer = owner_->layer;
     const QPainterPath shape = roundedPath(bounds, layer.cornerRadius);
     // Every pixel, up to the widget's rounded size: Qt draws nothing under such a widget.
-    if (owner_->coversWidget())
+    if (coversWidget(drawn, layer))
         painter.fillRect(rect(), toQColor(*drawn.backgroundColor));
     else if (drawn.backgroundColor && drawn.backgroundColor->alpha > 0)
         painter.fillPath(shape, toQColor(*drawn.backgroundColor));
@@ -293,9 +303,7 @@ void View::Impl::applyOpaqueness() {
 }
 
 bool View::Impl::coversWidget() const {
-    const View::Presentation shown = drawn();
-    return shown.backgroundColor && shown.backgroundColor->alpha >= 1 && shown.alpha >= 1 &&
-           shown.transform == Transform::identity() && layer.cornerRadius <= 0;
+    return ui::coversWidget(drawn(), layer);
 }
 
 void View::Impl::applyVisibility() {
@@ -360,8 +368,9 @@ View::Presentation View::Impl::drawn() const {
 
 void View::Impl::applyDrawnState() {
     applyGeometry();
-    applyVisibility();
-    update();
+    applyVisibility();  // tells Qt whether the widget is opaque, as update() would again
+    if (widget_)
+        widget_->update();
 }
 
 // LayoutConstraint.
