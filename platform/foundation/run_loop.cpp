@@ -78,6 +78,8 @@ struct RunLoop::Impl {
     // Due time of the timed task running now: work it schedules counts from there, so a
     // repeating timer keeps its period without drift.
     std::optional<Duration> firingDue;
+    // Where the manual clock stops at the end of the advance() under way, if any.
+    std::optional<Duration> advanceTarget;
 
     // Posted tasks not yet run. Posting is safe from any thread (the task still runs on the
     // main loop), so the count is atomic.
@@ -288,6 +290,8 @@ bool RunLoop::usesManualClock() const {
 
 void RunLoop::advance(Duration d) {
     const Duration target = impl_->clock() + std::max(d, Duration{0});
+    // A nested advance (a timer that advances) keeps the outer target once it returns.
+    const auto outerTarget = std::exchange(impl_->advanceTarget, target);
     impl_->drainPosted();
     while (impl_->manual) {
         const auto key = impl_->earliestDueBy(target);
@@ -301,7 +305,12 @@ void RunLoop::advance(Duration d) {
     if (impl_->manual) {
         impl_->manualElapsed = std::max(impl_->manualElapsed, target);
     }
+    impl_->advanceTarget = outerTarget;
     impl_->drainPosted();
+}
+
+bool RunLoop::advancingBeyond(Duration d) const {
+    return impl_->manual && impl_->advanceTarget && impl_->clock() + d <= *impl_->advanceTarget;
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& condition, Duration limit) {

@@ -39,6 +39,10 @@ class RunLoop {
     // falls due, in due order, each with the clock set to its due time; posted tasks and
     // pending events are processed after each one.
     void advance(Duration d);
+    // Tests: whether the advance() under way still moves the clock at least d further.
+    // Work whose only effect is what the screen shows at the end (an animation frame) can
+    // leave out the steps such an advance passes over.
+    bool advancingBeyond(Duration d) const;
 
     // Processes events until condition() holds or limit (real time) has passed.
     // Returns whether the condition held.

@@ -196,6 +196,9 @@ class FrameClock {
     }
 
     void tick() {
+        // A test moving the clock sees the frame where the clock stops, not each one passed.
+        if (RunLoop::main().advancingBeyond(frameInterval()))
+            return;
         const WallTime now = RunLoop::main().now();
         std::erase_if(views_, [now](const std::weak_ptr<View>& weak) {
             auto view = weak.lock();

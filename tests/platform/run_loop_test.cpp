@@ -134,6 +134,25 @@ INSTANTIATE_TEST_SUITE_P(Steps, RepeatingTimerTest,
                                            std::vector<Duration>{5s, 5s, 5s, 5s, 5s, 5s, 5s},
                                            std::vector<Duration>{9999ms, 1ms, 12s, 12999ms}));
 
+TEST_F(RunLoopTest, AFiringKnowsWhetherTheAdvanceGoesOnPastItsNextPeriod) {
+    std::string seen;
+    const auto beyond = [](Duration d) { return RunLoop::main().advancingBeyond(d); };
+    auto note = [&seen, &beyond] { seen += beyond(10s) ? 'y' : 'n'; };
+    Timer::scheduledTimer(10s, true, [&note](Timer&) { note(); });
+    // A task that advances by itself: inside, its own end counts; once it returns, the
+    // outer advance's end holds again.
+    dispatchAfter(25s, [this, &seen] {
+        advance(6s);
+        seen += '|';
+    });
+
+    EXPECT_FALSE(beyond(0s));
+    advance(50s);
+    EXPECT_FALSE(beyond(0s));
+
+    EXPECT_EQ(seen, "yyn|yn");
+}
+
 TEST_F(RunLoopTest, ScheduledTimerIsHeldByTheRunLoopUntilInvalidated) {
     std::weak_ptr<Timer> weak;
     int count = 0;
