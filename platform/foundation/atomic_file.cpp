@@ -4,10 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace vlm::foundation::detail {
@@ -40,7 +45,55 @@ void syncFolder(const std::filesystem::path& folder) {
     }
 }
 
+// The thread behind syncToDiskLater, started on first use. It and its state are never
+// destroyed: the process may end while it still syncs.
+class BackgroundSync {
+  public:
+    static BackgroundSync& shared() {
+        static auto* const sync = new BackgroundSync;
+        return *sync;
+    }
+
+    void add(const std::string& path) {
+        {
+            std::lock_guard lock(mutex_);
+            if (std::find(waiting_.begin(), waiting_.end(), path) != waiting_.end()) {
+                return;
+            }
+            waiting_.push_back(path);
+            if (!started_) {
+                started_ = true;
+                std::thread([this] { run(); }).detach();
+            }
+        }
+        wake_.notify_one();
+    }
+
+  private:
+    [[noreturn]] void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return !waiting_.empty(); });
+            // Off the list before it syncs: a write landing meanwhile queues its own sync.
+            const std::string path = std::move(waiting_.front());
+            waiting_.pop_front();
+            lock.unlock();
+            syncToDisk(path);
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::string> waiting_;
+    bool started_ = false;
+};
+
 }  // namespace
+
+void syncToDiskLater(const std::string& path) {
+    BackgroundSync::shared().add(path);
+}
 
 bool writeFileAtomically(const std::string& path, const std::string& contents,
                          bool stopBeforeRename, bool syncToDisk) {

@@ -15,6 +15,9 @@ bool writeFileAtomically(const std::string& path, const std::string& contents,
 
 // Waits until the file at path and its name in the folder are on the disk.
 void syncToDisk(const std::string& path);
+// Syncs the file at path on the process's one background sync thread, without waiting; a
+// path still waiting there is not queued twice.
+void syncToDiskLater(const std::string& path);
 
 // The whole file, or none when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);

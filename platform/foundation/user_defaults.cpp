@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <filesystem>
-#include <thread>
 #include <utility>
 
 #include "platform/foundation/app_home.h"
@@ -145,7 +144,7 @@ struct UserDefaults::Impl {
             ++writes;
             dirty = false;
             if (!syncToDisk) {
-                std::thread([file = path] { detail::syncToDisk(file); }).detach();
+                detail::syncToDiskLater(path);
             }
         }
         return written;
