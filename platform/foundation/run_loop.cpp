@@ -193,8 +193,17 @@ struct RunLoop::Impl {
         armRealTimer();
     }
 
+    // advance() and runUntil() are called by a test from outside any event, where Qt keeps
+    // what deleteLater() asked for until an event loop it never enters returns: widgets of
+    // views that went would pile up over a test run, every one a top-level widget that later
+    // events walk over. The application's own loop deletes them as it comes back to it.
+    static void deleteLaterObjects() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void drainPosted() {
         for (int round = 0; round < kMaxPostedRounds; ++round) {
+            deleteLaterObjects();
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             if (pendingPosted <= 0) {
@@ -323,6 +332,7 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, Duration limit) {
         if (SteadyClock::now() >= deadline) {
             return condition();
         }
+        Impl::deleteLaterObjects();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }

@@ -10,6 +10,7 @@
 #include "platform/ui/window.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/web_paint.h"
+#include "tests/support/widget_watch.h"
 
 namespace vlm::ui {
 namespace {
@@ -49,6 +50,27 @@ TEST_F(ViewTest, SubviewOutlivingItsSuperviewKeepsAWorkingWidget) {
     child->setBackgroundColor(Color::red255());
     const auto path = std::string(VLM_BUILD_DIR) + "/view_test_outlived.png";
     EXPECT_TRUE(other->grabToFile(path));
+}
+
+// A view that goes from the test's own code (as a screen torn down does) leaves a widget to
+// be deleted on the loop's next turn; left over, such widgets would pile up as top-level
+// ones over a run.
+TEST_F(ViewTest, TheWidgetsOfAViewThatWentAreDeletedOnTheNextTurn) {
+    std::unique_ptr<vlm::testing::WidgetWatch> parentWidget;
+    std::unique_ptr<vlm::testing::WidgetWatch> childWidget;
+    {
+        auto parent = View::make({0, 0, 100, 100});
+        auto child = View::make({10, 10, 20, 20});
+        parent->addSubview(child);
+        parentWidget = std::make_unique<vlm::testing::WidgetWatch>(*parent);
+        childWidget = std::make_unique<vlm::testing::WidgetWatch>(*child);
+    }
+    ASSERT_TRUE(parentWidget->alive());
+
+    runPending();
+
+    EXPECT_FALSE(parentWidget->alive());
+    EXPECT_FALSE(childWidget->alive());
 }
 
 TEST_F(ViewTest, AddingAViewToAnotherSuperviewMovesIt) {
