@@ -447,8 +447,8 @@ struct Server::Impl {
         server->new_task_queue = [] { return new httplib::ThreadPool(16); };
         // One request per connection: stop() then never waits for an idle connection.
         server->set_keep_alive_max_count(1);
-        // A connection that brings no request (a browser's speculative one) is dropped after a
-        // second: until then stop() would wait for it.
+        // A connection that brings no request (a client's spare one, opened while requests
+        // queued) is dropped after a second: until then stop() would wait for it.
         server->set_keep_alive_timeout(1);
         auto handler = [this](const httplib::Request& in, httplib::Response& out) {
             handle(in, out);

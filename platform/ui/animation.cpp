@@ -191,13 +191,14 @@ class FrameClock {
     void start() {
         if (auto timer = timer_.lock(); timer && timer->isValid())
             return;
-        timer_ = foundation::Timer::scheduledTimer(frameInterval(), true,
+        interval_ = frameInterval();
+        timer_ = foundation::Timer::scheduledTimer(interval_, true,
                                                    [this](foundation::Timer&) { tick(); });
     }
 
     void tick() {
         // A test moving the clock sees the frame where the clock stops, not each one passed.
-        if (RunLoop::main().advancingBeyond(frameInterval()))
+        if (RunLoop::main().advancingBeyond(interval_))
             return;
         const WallTime now = RunLoop::main().now();
         std::erase_if(views_, [now](const std::weak_ptr<View>& weak) {
@@ -225,6 +226,7 @@ class FrameClock {
     std::vector<std::weak_ptr<View>> views_;
     std::vector<RunningSnapshot> snapshots_;
     std::weak_ptr<foundation::Timer> timer_;
+    Duration interval_{0};  // the running timer's
 };
 
 // Puts motion on view in place of its motion of the same property, if any.
