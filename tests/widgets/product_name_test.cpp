@@ -27,7 +27,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"Registered", "Talvicor<sup>&reg;</sup> 25 WG", "Talvicor® 25 WG"},
                       Case{"TwoMarks", "A<sup>&reg;</sup>B<sup>&reg;</sup>", "A®B®"},
                       Case{"OtherSuperscript", "Dose m<sup>2</sup>", "Dose m2"},
-                      Case{"OnlyMarks", "<sup></sup><sup>", ""}, Case{"Plain", "Çapa", "Çapa"}),
+                      Case{"OnlyMarks", "<sup></sup><sup>", ""}, Case{"Plain", "Çapa", "Çapa"},
+                      // What a removal joins is not looked at again.
+                      Case{"TagAroundATag", "<<sup>sup>x", "<sup>x"}),
     CaseName{});
 
 }  // namespace
