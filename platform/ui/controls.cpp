@@ -17,6 +17,7 @@
 #include "platform/ui/image_p.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/label_lines_p.h"
 #include "platform/ui/switch.h"
 #include "platform/ui/view_p.h"
 
@@ -74,6 +75,7 @@ struct LabelImpl : View::Impl {
     bool adjustsFontSize = false;
     double minimumScaleFactor = 0;
     bool readsUpwards = false;
+    mutable LabelLines plainLines;
 
     // The font shrunk (down to the minimum scale) until a one-line text fits the width.
     QFont fittedFont(double width) const {
@@ -158,21 +160,18 @@ struct LabelImpl : View::Impl {
     }
 
     void paintText(QPainter& painter, const QRectF& bounds) const {
-        const QFont fitted = fittedFont(bounds.width());
         if (attributed) {
-            auto doc = document(fitted, bounds.width());
+            auto doc = document(fittedFont(bounds.width()), bounds.width());
             const double top = std::max(0.0, (bounds.height() - doc->size().height()) / 2);
             painter.translate(0, top);
             doc->drawContents(&painter,
                               QRectF(0, 0, bounds.width(), shownHeight(*doc, bounds.height())));
             return;
         }
-        painter.setFont(fitted);
         painter.setPen(toQColor(textColor));
-        int flags = static_cast<int>(horizontalAlignment(alignment) | Qt::AlignVCenter);
-        if (numberOfLines != 1)
-            flags |= Qt::TextWordWrap;
-        painter.drawText(bounds, flags, toQString(text));
+        plainLines.draw(painter, bounds, text,
+                        {font, horizontalAlignment(alignment), numberOfLines, adjustsFontSize,
+                         minimumScaleFactor});
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "platform/ui/view_p.h"
 
@@ -33,9 +34,7 @@ Size paragraphSize(const QString& paragraph, const QFont& font, double width) {
     return {used, height};
 }
 
-}  // namespace
-
-Size boundingSize(const std::string& text, const Font& font, double width) {
+Size measure(const std::string& text, const Font& font, double width) {
     const QFont qfont = toQFont(font);
     const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     double used = 0;
@@ -46,6 +45,37 @@ Size boundingSize(const std::string& text, const Font& font, double width) {
         height += size.height > 0 ? size.height : QFontMetricsF(qfont).height();
     }
     return {std::ceil(used), std::ceil(height)};
+}
+
+struct Measured {
+    std::string text;
+    Font font;
+    double width = 0;
+    Size size;
+};
+
+// The last few measurements: a list lays its cells out again on every reload, and a cell
+// measures the same text each time. Used from the main thread only, like every view.
+constexpr std::size_t kRememberedMeasures = 32;
+
+std::deque<Measured>& rememberedMeasures() {
+    static std::deque<Measured> measures;
+    return measures;
+}
+
+}  // namespace
+
+Size boundingSize(const std::string& text, const Font& font, double width) {
+    auto& remembered = rememberedMeasures();
+    for (const auto& known : remembered) {
+        if (known.width == width && known.font == font && known.text == text)
+            return known.size;
+    }
+    const Size size = measure(text, font, width);
+    if (remembered.size() == kRememberedMeasures)
+        remembered.pop_front();
+    remembered.push_back({text, font, width, size});
+    return size;
 }
 
 double lineHeight(const Font& font) {

@@ -230,6 +230,33 @@ TEST_F(ControlsTest, LongAttributedTextEndsAtItsLastWholeLine) {
         << path;
 }
 
+// Plain text does the same, and starts at its first line rather than showing a middle part;
+// a one-line label of a huge text shows its start.
+TEST_F(ControlsTest, LongPlainTextStartsAtItsFirstLineAndEndsAtItsLastWholeLine) {
+    auto label = Label::make({0, 0, 200, 50});
+    label->setBackgroundColor(Color::whiteColor());
+    label->setNumberOfLines(0);
+    label->setFont(Font::system(14));
+    std::string words;
+    for (int i = 0; i < 2000; ++i)
+        words += "hasat ";
+    label->setText(words);
+    const std::string path = std::string(VLM_BUILD_DIR) + "/label_plain_whole_lines.png";
+    ASSERT_TRUE(label->grabToFile(path));
+    const double line = lineHeight(label->font());
+    const double whole = std::floor(50 / line) * line;
+    EXPECT_GT(vlm::testing::darkShareOfPicture(path, Rect{0, 0, 200, line / 2}), 0)
+        << "the first line is at the top";
+    EXPECT_EQ(vlm::testing::darkShareOfPicture(path, Rect{0, whole + 2, 200, 48 - whole}), 0)
+        << path;
+
+    label->setNumberOfLines(1);
+    label->setText(std::string(1 << 20, 'W'));
+    const std::string onePath = std::string(VLM_BUILD_DIR) + "/label_plain_one_line.png";
+    ASSERT_TRUE(label->grabToFile(onePath));
+    EXPECT_GT(vlm::testing::darkShareOfPicture(onePath, Rect{0, 0, 20, 50}), 0) << onePath;
+}
+
 TEST_F(ControlsTest, AttributedStringRangesCountUtf16Units) {
     AttributedString text("Şu 😀 yeni");
     EXPECT_EQ(text.length(), 10u);

@@ -1,0 +1,96 @@
+#include <QFontMetricsF>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/label_lines_p.h"
+#include "platform/ui/view_p.h"
+
+namespace vlm::ui {
+
+namespace {
+
+// A single line shows at most this many characters per point of width; what lies past
+// them is clipped anyway, and a one-line label of a huge text need not shape it all.
+constexpr double kMostCharactersPerPoint = 4;
+
+// A one-line label keeps its explicit line breaks, each paragraph cut to what its width can
+// show.
+QString shownText(const std::string& text, int numberOfLines, double width) {
+    const QString whole = toQString(text);
+    if (numberOfLines != 1 || width <= 0)
+        return QString(whole).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const auto most = static_cast<qsizetype>(width * kMostCharactersPerPoint) + 16;
+    const QStringList paragraphs = whole.split(QLatin1Char('\n'));
+    QString shown;
+    for (qsizetype index = 0; index < paragraphs.size(); ++index) {
+        if (index > 0)
+            shown += QChar::LineSeparator;
+        shown += paragraphs[index].left(most);
+    }
+    return shown;
+}
+
+}  // namespace
+
+void LabelLines::draw(QPainter& painter, const QRectF& bounds, const std::string& text,
+                      const Style& style) {
+    if (!layout_ || text != text_ || !(style == style_) || bounds.size() != box_) {
+        text_ = text;
+        style_ = style;
+        layOut(bounds.size());
+    }
+    const double top = cut_ ? 0.0 : std::max(0.0, (bounds.height() - shownHeight_) / 2);
+    painter.save();
+    painter.setClipRect(bounds, Qt::IntersectClip);
+    for (int index = 0; index < shownLines_; ++index)
+        layout_->lineAt(index).draw(&painter, QPointF(bounds.left(), bounds.top() + top));
+    painter.restore();
+}
+
+// The font shrunk (down to the minimum scale) until a one-line text fits the width.
+QFont LabelLines::fittedFont(double width) const {
+    QFont fitted = toQFont(style_.font);
+    if (!style_.adjustsFontSize || style_.numberOfLines != 1 || width <= 0)
+        return fitted;
+    const QString line = shownText(text_, 1, width);
+    const int full = fitted.pixelSize();
+    const int smallest = std::max(1, static_cast<int>(std::ceil(full * style_.minimumScaleFactor)));
+    for (int size = full; size > smallest; --size) {
+        fitted.setPixelSize(size);
+        if (QFontMetricsF(fitted).horizontalAdvance(line) <= width)
+            break;
+    }
+    return fitted;
+}
+
+void LabelLines::layOut(const QSizeF& box) {
+    box_ = box;
+    const double width = box.width();
+    layout_ = std::make_unique<QTextLayout>(shownText(text_, style_.numberOfLines, width),
+                                            fittedFont(width));
+    QTextOption option(style_.alignment);
+    option.setWrapMode(style_.numberOfLines == 1 ? QTextOption::NoWrap : QTextOption::WordWrap);
+    layout_->setTextOption(option);
+    shownLines_ = 0;
+    shownHeight_ = 0;
+    cut_ = false;
+    layout_->beginLayout();
+    for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
+        line.setLineWidth(std::max(0.0, width));
+        line.setPosition({0, shownHeight_});
+        // One line means no wrapping; explicit line breaks still give lines.
+        const bool full = style_.numberOfLines > 1 && shownLines_ == style_.numberOfLines;
+        // The first line always shows (clipped when the box is too low for it).
+        if (full || (shownLines_ > 0 && shownHeight_ + line.height() > box.height() + 0.5)) {
+            cut_ = true;
+            break;
+        }
+        shownHeight_ += line.height();
+        ++shownLines_;
+    }
+    layout_->endLayout();
+}
+
+}  // namespace vlm::ui
