@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace vlm::foundation {
 
@@ -51,6 +53,36 @@ class PostedTaskReceiver : public QObject {
 
   private:
     std::function<void(Task)> run_;
+};
+
+// Holds back the repaints windows ask for while a test's clock jump goes on, and asks for
+// them again when it goes: a state the jump passes over is never on screen, so drawing it
+// is wasted (the same holds for the frames of an animation). Where the clock stops, every
+// window that changed is drawn.
+class HeldRepaints : public QObject {
+  public:
+    HeldRepaints() { QCoreApplication::instance()->installEventFilter(this); }
+    HeldRepaints(const HeldRepaints&) = delete;
+    HeldRepaints& operator=(const HeldRepaints&) = delete;
+
+    ~HeldRepaints() override {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (const auto& window : held_) {
+            if (window)
+                QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest));
+        }
+    }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::UpdateRequest)
+            return false;
+        if (std::find(held_.begin(), held_.end(), receiver) == held_.end())
+            held_.emplace_back(receiver);
+        return true;
+    }
+
+  private:
+    std::vector<QPointer<QObject>> held_;
 };
 
 }  // namespace
@@ -201,6 +233,19 @@ struct RunLoop::Impl {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Fires, in order, every timed task due by target on the manual clock.
+    void runDueBy(Duration target) {
+        while (manual) {
+            const auto key = earliestDueBy(target);
+            if (!key) {
+                return;
+            }
+            manualElapsed = std::max(manualElapsed, key->due);
+            runTimed(*key);
+            drainPosted();
+        }
+    }
+
     void drainPosted() {
         for (int round = 0; round < kMaxPostedRounds; ++round) {
             deleteLaterObjects();
@@ -302,14 +347,11 @@ void RunLoop::advance(Duration d) {
     // A nested advance (a timer that advances) keeps the outer target once it returns.
     const auto outerTarget = std::exchange(impl_->advanceTarget, target);
     impl_->drainPosted();
-    while (impl_->manual) {
-        const auto key = impl_->earliestDueBy(target);
-        if (!key) {
-            break;
-        }
-        impl_->manualElapsed = std::max(impl_->manualElapsed, key->due);
-        impl_->runTimed(*key);
-        impl_->drainPosted();
+    if (impl_->manual && QCoreApplication::instance() != nullptr) {
+        const HeldRepaints held;
+        impl_->runDueBy(target);
+    } else {
+        impl_->runDueBy(target);
     }
     if (impl_->manual) {
         impl_->manualElapsed = std::max(impl_->manualElapsed, target);

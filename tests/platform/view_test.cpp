@@ -73,6 +73,31 @@ TEST_F(ViewTest, TheWidgetsOfAViewThatWentAreDeletedOnTheNextTurn) {
     EXPECT_FALSE(childWidget->alive());
 }
 
+// A test's clock jump passes over states no one sees: a view changed by ten timers in one
+// jump is drawn once, where the clock stops; outside a jump a change is drawn at once.
+TEST_F(ViewTest, AClockJumpDrawsAChangedViewOnceWhereItStops) {
+    using namespace std::chrono_literals;
+    auto window = Window::make({0, 0, 100, 100});
+    auto box = View::make({10, 10, 40, 40});
+    window->addSubview(box);
+    window->makeKeyAndVisible();
+    const vlm::testing::WidgetWatch drawn(*box);
+    ASSERT_TRUE(runUntil([&drawn] { return drawn.paints() > 0; }));
+    const int before = drawn.paints();
+    for (int step = 1; step <= 10; ++step) {
+        foundation::dispatchAfter(step * 100ms, [&box, step] {
+            box->setBackgroundColor(step % 2 ? Color::red255() : Color::whiteColor());
+        });
+    }
+
+    advance(2s);
+
+    EXPECT_EQ(drawn.paints(), before + 1);
+    box->setBackgroundColor(Color::black());
+    runPending();
+    EXPECT_EQ(drawn.paints(), before + 2);
+}
+
 TEST_F(ViewTest, AddingAViewToAnotherSuperviewMovesIt) {
     auto first = View::make();
     auto second = View::make();

@@ -6,7 +6,8 @@
 
 namespace vlm::testing {
 
-// Watches the widget behind a view past the view's own end: whether it still exists.
+// Watches the widget behind a view, past the view's own end: whether it still exists, and
+// how many times it has been painted since the watch began.
 class WidgetWatch {
   public:
     explicit WidgetWatch(const ui::View& view);
@@ -15,10 +16,11 @@ class WidgetWatch {
     WidgetWatch& operator=(const WidgetWatch&) = delete;
 
     bool alive() const;
+    int paints() const;
 
   private:
-    struct Pointer;
-    std::unique_ptr<Pointer> pointer_;
+    class Watcher;
+    std::unique_ptr<Watcher> watcher_;
 };
 
 }  // namespace vlm::testing
