@@ -108,8 +108,10 @@ class HostileServerTest : public HostileAppTest, public ::testing::WithParamInte
             advance(stalls ? 61s : 50s);
             // A dripping reply goes on until its deadline: the next step starts as soon as
             // more of it arrives, rather than after the second this wait allows an ending.
+            // A cut stalled reply ends within moments; one whose last byte the client heard
+            // late in the step is moved on by the next step, not waited for.
             dripped = api()->drippedBytes();
-            runUntil([&] { return ended() || moreDripped(dripped); }, 1s);
+            runUntil([&] { return ended() || moreDripped(dripped); }, stalls ? 200ms : 1s);
         }
     }
 
