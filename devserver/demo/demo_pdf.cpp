@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 namespace vlm::devserver {
 namespace {
@@ -159,9 +162,7 @@ std::size_t addFont(std::vector<std::string>& objects, const std::optional<Type1
     return dictionary;
 }
 
-}  // namespace
-
-std::string demoPdf(const std::string& title, const std::vector<std::string>& lines) {
+std::string makePdf(const std::string& title, const std::vector<std::string>& lines) {
     const std::string content = pageContent(title, lines);
     std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
@@ -189,6 +190,20 @@ std::string demoPdf(const std::string& title, const std::vector<std::string>& li
     pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
            " /Root 1 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
     return pdf;
+}
+
+}  // namespace
+
+// Made once per title and lines: every launch of the demo installs the same documents, and
+// each embeds both fonts.
+std::string demoPdf(const std::string& title, const std::vector<std::string>& lines) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::vector<std::string>>, std::string> made;
+    std::lock_guard lock(mutex);
+    auto [at, added] = made.try_emplace({title, lines});
+    if (added)
+        at->second = makePdf(title, lines);
+    return at->second;
 }
 
 }  // namespace vlm::devserver
