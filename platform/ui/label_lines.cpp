@@ -36,12 +36,13 @@ QString shownText(const std::string& text, int numberOfLines, double width) {
 
 void LabelLines::draw(QPainter& painter, const QRectF& bounds, const std::string& text,
                       const Style& style) {
-    if (!layout_ || text != text_ || !(style == style_) || bounds.size() != box_) {
+    if (!layout_ || text != text_ || style != style_ || bounds.size() != box_) {
         text_ = text;
         style_ = style;
         layOut(bounds.size());
     }
-    const double top = cut_ ? 0.0 : std::max(0.0, (bounds.height() - shownHeight_) / 2);
+    // A single line taller than its box stays centred, cut at the top and the bottom alike.
+    const double top = cut_ ? 0.0 : (bounds.height() - shownHeight_) / 2;
     painter.save();
     painter.setClipRect(bounds, Qt::IntersectClip);
     for (int index = 0; index < shownLines_; ++index)
