@@ -200,6 +200,10 @@ std::string Label::text() const {
 
 void Label::setText(const std::string& text) {
     auto& state = labelImpl(*this);
+    // The same text again draws nothing new: a label set on every tick of a clock is
+    // repainted only when what it reads changes.
+    if (!state.attributed && state.text == text)
+        return;
     state.text = text;
     state.attributed.reset();
     state.update();
@@ -445,7 +449,10 @@ void Button::updateImageView() {
 }
 
 void Button::setTitle(const std::string& title, ControlState state) {
-    buttonImpl(*this).titles[state] = title;
+    auto& titles = buttonImpl(*this).titles;
+    if (const auto known = titles.find(state); known != titles.end() && known->second == title)
+        return;
+    titles[state] = title;
     updateImageView();
     impl().update();
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include "platform/ui/application.h"
+#include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/window.h"
@@ -96,6 +97,38 @@ TEST_F(ViewTest, AClockJumpDrawsAChangedViewOnceWhereItStops) {
     box->setBackgroundColor(Color::black());
     runPending();
     EXPECT_EQ(drawn.paints(), before + 2);
+}
+
+// A screen that sets its texts on every tick of a clock (a player's position) repaints only
+// what changed.
+TEST_F(ViewTest, TheSameTextOrTitleSetAgainRepaintsNothing) {
+    auto window = Window::make({0, 0, 200, 100});
+    auto label = Label::make({0, 0, 100, 40});
+    auto button = Button::make({100, 0, 100, 40});
+    label->setText("0:00");
+    button->setTitle("Oynat");
+    window->addSubview(label);
+    window->addSubview(button);
+    window->makeKeyAndVisible();
+    const vlm::testing::WidgetWatch labelPaints(*label);
+    const vlm::testing::WidgetWatch buttonPaints(*button);
+    ASSERT_TRUE(runUntil([&] { return labelPaints.paints() > 0 && buttonPaints.paints() > 0; }));
+    const int labelBefore = labelPaints.paints();
+    const int buttonBefore = buttonPaints.paints();
+
+    label->setText("0:00");
+    button->setTitle("Oynat");
+    runPending();
+    EXPECT_EQ(labelPaints.paints(), labelBefore);
+    EXPECT_EQ(buttonPaints.paints(), buttonBefore);
+
+    label->setText("0:01");
+    button->setTitle("Duraklat");
+    runPending();
+    EXPECT_GT(labelPaints.paints(), labelBefore);
+    EXPECT_GT(buttonPaints.paints(), buttonBefore);
+    EXPECT_EQ(label->text(), "0:01");
+    EXPECT_EQ(button->currentTitle(), "Duraklat");
 }
 
 TEST_F(ViewTest, AddingAViewToAnotherSuperviewMovesIt) {
