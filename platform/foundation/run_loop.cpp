@@ -347,12 +347,11 @@ void RunLoop::advance(Duration d) {
     // A nested advance (a timer that advances) keeps the outer target once it returns.
     const auto outerTarget = std::exchange(impl_->advanceTarget, target);
     impl_->drainPosted();
-    if (impl_->manual && QCoreApplication::instance() != nullptr) {
-        const HeldRepaints held;
-        impl_->runDueBy(target);
-    } else {
-        impl_->runDueBy(target);
-    }
+    std::optional<HeldRepaints> held;
+    if (impl_->manual && QCoreApplication::instance() != nullptr)
+        held.emplace();
+    impl_->runDueBy(target);
+    held.reset();
     if (impl_->manual) {
         impl_->manualElapsed = std::max(impl_->manualElapsed, target);
     }

@@ -79,17 +79,10 @@ struct LabelImpl : View::Impl {
 
     // The font shrunk (down to the minimum scale) until a one-line text fits the width.
     QFont fittedFont(double width) const {
-        QFont fitted = toQFont(font);
+        const QFont base = toQFont(font);
         if (!adjustsFontSize || numberOfLines != 1 || width <= 0)
-            return fitted;
-        const int full = fitted.pixelSize();
-        const int smallest = std::max(1, static_cast<int>(std::ceil(full * minimumScaleFactor)));
-        for (int size = full; size > smallest; --size) {
-            fitted.setPixelSize(size);
-            if (QFontMetricsF(fitted).horizontalAdvance(toQString(text)) <= width)
-                break;
-        }
-        return fitted;
+            return base;
+        return fontFittingWidth(base, toQString(text), width, minimumScaleFactor);
     }
 
     std::unique_ptr<QTextDocument> document(const QFont& base, double width) const {

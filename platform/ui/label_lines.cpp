@@ -50,20 +50,23 @@ void LabelLines::draw(QPainter& painter, const QRectF& bounds, const std::string
     painter.restore();
 }
 
-// The font shrunk (down to the minimum scale) until a one-line text fits the width.
-QFont LabelLines::fittedFont(double width) const {
-    QFont fitted = toQFont(style_.font);
-    if (!style_.adjustsFontSize || style_.numberOfLines != 1 || width <= 0)
-        return fitted;
-    const QString line = shownText(text_, 1, width);
-    const int full = fitted.pixelSize();
-    const int smallest = std::max(1, static_cast<int>(std::ceil(full * style_.minimumScaleFactor)));
+QFont fontFittingWidth(QFont font, const QString& line, double width, double minimumScaleFactor) {
+    const int full = font.pixelSize();
+    const int smallest = std::max(1, static_cast<int>(std::ceil(full * minimumScaleFactor)));
     for (int size = full; size > smallest; --size) {
-        fitted.setPixelSize(size);
-        if (QFontMetricsF(fitted).horizontalAdvance(line) <= width)
+        font.setPixelSize(size);
+        if (QFontMetricsF(font).horizontalAdvance(line) <= width)
             break;
     }
-    return fitted;
+    return font;
+}
+
+// The font shrunk (down to the minimum scale) until a one-line text fits the width.
+QFont LabelLines::fittedFont(double width) const {
+    const QFont font = toQFont(style_.font);
+    if (!style_.adjustsFontSize || style_.numberOfLines != 1 || width <= 0)
+        return font;
+    return fontFittingWidth(font, shownText(text_, 1, width), width, style_.minimumScaleFactor);
 }
 
 void LabelLines::layOut(const QSizeF& box) {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QRectF>
+#include <QString>
 #include <QTextLayout>
 
 #include <memory>
@@ -11,6 +12,10 @@
 #include "platform/ui/geometry.h"
 
 namespace vlm::ui {
+
+// font shrunk a pixel at a time, down to minimumScaleFactor of its size, until line fits
+// width.
+QFont fontFittingWidth(QFont font, const QString& line, double width, double minimumScaleFactor);
 
 // The lines of a label's plain text as it draws them, laid out once for a text, font and
 // box instead of on every paint. Only the lines that fit are laid out: a long server text
