@@ -2,9 +2,9 @@
 // player screen from the stand-in host on loopback, against the same file played through the
 // same screen from its local path (the decoder reading the file itself):
 //  - tap to first frame: from the tap (just before the player screen is presented, in an app
-//    that has loaded the video list over the same HTTP client) to the first frame drawn on
-//    it, the same clock on both sides; medians of alternating rounds; target at most 1.5 x
-//    the local figure and at most 1 s;
+//    that has loaded the video list over the same HTTP client) to the end of the first paint
+//    of the video view that shows a frame, the same clock on both sides; medians of alternating
+//    rounds; target at most 1.5 x the local figure and at most 1 s;
 //  - memory: this process's resident memory while the video plays to its end, above what it
 //    was before the tap; target at most 64 MB (the local file's figure beside it);
 //  - seek: from a seek to the middle to the next frame drawn; target at most 1 s.
@@ -12,6 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -33,7 +38,9 @@
 #include "platform/net/http_client.h"
 #include "platform/ui/application.h"
 #include "platform/ui/player_view_controller.h"
+#include "platform/ui/view.h"
 #include "platform/ui/view_controller.h"
+#include "platform/ui/view_p.h"
 #include "platform/ui/window.h"
 
 namespace vlm::bench {
@@ -120,6 +127,33 @@ long residentKbAtStart() {
     return residentKb();
 }
 
+// Whether the video view has painted a frame: a paint that begins once a frame has arrived
+// shows it. The wait that looks at this returns once the paint's event is over.
+class FramePaintWatch : public QObject {
+  public:
+    FramePaintWatch(const ui::View& videoView, const media::Player& player)
+        : widget_(videoView.impl().widget()), player_(player) {
+        widget_->installEventFilter(this);
+    }
+    ~FramePaintWatch() override {
+        if (widget_)
+            widget_->removeEventFilter(this);
+    }
+    bool painted() const { return painted_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && player_.framesShown() > 0)
+            painted_ = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QPointer<QWidget> widget_;
+    const media::Player& player_;
+    bool painted_ = false;
+};
+
 using PlayerMaker = std::function<std::shared_ptr<media::Player>()>;
 
 // The player screen with one video on it.
@@ -139,7 +173,7 @@ struct Playback {
 };
 
 // The tap: the player screen presented for the player makePlayer gives, playing at once; the
-// clock stops at the first frame drawn on the screen.
+// clock stops once the screen's video view has drawn the first frame.
 std::unique_ptr<Playback> tapToFirstFrame(const PlayerMaker& makePlayer) {
     auto playback = std::make_unique<Playback>();
     const auto tap = Clock::now();
@@ -148,8 +182,10 @@ std::unique_ptr<Playback> tapToFirstFrame(const PlayerMaker& makePlayer) {
     playback->player = makePlayer();
     playback->player->setDidPlayToEndHandler([ended = playback->ended] { *ended = true; });
     playback->controller->setPlayer(playback->player);
+    const FramePaintWatch watch(*playback->controller->view()->findByName("videoView"),
+                                *playback->player);
     playback->player->play();
-    runUntil([&] { return playback->player->framesShown() > 0 || playback->failed(); });
+    runUntil([&] { return watch.painted() || playback->failed(); });
     playback->firstFrameMs = millisecondsSince(tap);
     return playback;
 }
