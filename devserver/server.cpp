@@ -334,6 +334,12 @@ Reply Reply::cutAfterBytes(std::size_t bytes) const {
     return copy;
 }
 
+Reply Reply::heldAfterBytes(std::size_t bytes) const {
+    Reply copy = cutAfterBytes(bytes);
+    copy.holdAfterCut = true;
+    return copy;
+}
+
 Reply Reply::file(std::string path, std::string contentType) {
     Reply reply;
     reply.filePath = std::move(path);
@@ -591,12 +597,17 @@ struct Server::Impl {
         }
     }
 
-    static void writeCut(const Reply& reply, httplib::Response& out) {
+    void writeCut(const Reply& reply, httplib::Response& out) {
         auto body = std::make_shared<std::string>(reply.body);
         const std::size_t cut = *reply.cutAfter;
         out.set_content_provider(
             body->size(), reply.contentType,
-            [body, cut](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            [this, body, cut, hold = reply.holdAfterCut](std::size_t offset, std::size_t length,
+                                                         httplib::DataSink& sink) {
+                if (offset >= cut && hold) {
+                    while (!isStopping())
+                        wait(std::chrono::hours(1));
+                }
                 if (offset >= cut)
                     return false;
                 return sink.write(body->data() + offset, std::min(length, cut - offset));

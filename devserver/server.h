@@ -87,6 +87,8 @@ struct Reply {
     // When set, only the body's first cutAfter bytes are sent, then the connection closes
     // (the announced length stays the whole body's): a transfer that stops halfway.
     std::optional<std::size_t> cutAfter;
+    // With cutAfter: the connection stays open, without a byte more, until the server stops.
+    bool holdAfterCut = false;
     // When set, the body is this file's bytes, read as they are sent (range requests
     // answered), so a large body never sits in memory.
     std::string filePath;
@@ -109,6 +111,7 @@ struct Reply {
     Reply withDelay(std::chrono::milliseconds wait) const;
     Reply withCompression() const;
     Reply cutAfterBytes(std::size_t bytes) const;
+    Reply heldAfterBytes(std::size_t bytes) const;
 };
 
 // Runs on one of the server's threads, possibly several at once: a handler guards what it

@@ -14,6 +14,7 @@
 
 #include "platform/media/player.h"
 #include "platform/media/player_stream.h"
+#include "platform/ui/image_decode.h"
 
 namespace vlm::media {
 namespace {
@@ -29,8 +30,9 @@ constexpr std::uint64_t kAheadBytes = 8 * 1024 * 1024;
 constexpr std::uint64_t kResumeBytes = 4 * 1024 * 1024;
 // A read this close past the transfer's position waits for it rather than starting anew.
 constexpr std::uint64_t kNearBytes = 1024 * 1024;
-// Enough of the start to tell a picture from a video; the decoder opens the video on a
-// thread of its own, where reads wait for what has not arrived.
+// Enough of a picture's start to tell whether it is too large to decode. A start that no
+// picture begins with opens after its first ui::kPictureSignatureBytes. The decoder opens the
+// video on a thread of its own, where reads wait for what has not arrived.
 constexpr std::uint64_t kOpenBytes = 64 * 1024;
 // The end of the video asked for alongside its start: room for an index of a few thousand
 // frames. A reader that goes further back from the end is served by the transfer from the
@@ -113,6 +115,10 @@ bool StreamDevice::atEnd() const {
 
 std::string StreamDevice::headBytes(std::size_t size) const {
     std::lock_guard lock(mutex_);
+    return heldHead(size);
+}
+
+std::string StreamDevice::heldHead(std::size_t size) const {
     std::string head;
     for (std::uint64_t index = 0; head.size() < size; ++index) {
         const auto it = blocks_.find(index);
@@ -389,12 +395,8 @@ bool StreamDevice::tailWillBring(std::uint64_t pos) const {
 void StreamDevice::maybeAnnounceReady() {
     if (announcedReady_)
         return;
-    {
-        std::lock_guard lock(mutex_);
-        const std::uint64_t wanted = total_ == 0 ? kOpenBytes : std::min(total_, kOpenBytes);
-        if (hasFailed_ || (!ended_ && fillPos_ < wanted))
-            return;
-    }
+    if (!startTellsWhatItIs())
+        return;
     announcedReady_ = true;
     if (ready_)
         ready_();
@@ -402,6 +404,28 @@ void StreamDevice::maybeAnnounceReady() {
     std::lock_guard lock(mutex_);
     admitted_ = true;
     arrived_.notify_all();
+}
+
+bool StreamDevice::startTellsWhatItIs() {
+    std::string signature;
+    {
+        std::lock_guard lock(mutex_);
+        if (hasFailed_)
+            return false;
+        const std::uint64_t wanted = total_ == 0 ? kOpenBytes : std::min(total_, kOpenBytes);
+        if (ended_ || fillPos_ >= wanted)
+            return true;
+        if (fillPos_ < ui::kPictureSignatureBytes || lookedAtSignature_)
+            return false;
+        lookedAtSignature_ = true;
+        signature = heldHead(ui::kPictureSignatureBytes);
+    }
+    return !ui::mayBeginPicture(signature);
+}
+
+std::uint64_t StreamDevice::arrivedBytes() const {
+    std::lock_guard lock(mutex_);
+    return fillPos_;
 }
 
 std::size_t StreamDevice::copyHeld(std::uint64_t pos, char* out, std::size_t maxSize) const {
@@ -496,6 +520,10 @@ std::string PlayerStream::read(std::uint64_t pos, std::size_t maxSize) {
 
 std::optional<std::uint64_t> PlayerStream::transferStoppedAt() const {
     return device_->transferStoppedAt();
+}
+
+std::uint64_t PlayerStream::arrivedBytes() const {
+    return device_->arrivedBytes();
 }
 
 }  // namespace vlm::media

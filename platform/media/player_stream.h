@@ -34,6 +34,8 @@ class PlayerStream {
     std::string read(std::uint64_t pos, std::size_t maxSize);
     // Where the last transfer stopped, while none runs or is on its way.
     std::optional<std::uint64_t> transferStoppedAt() const;
+    // Where the transfer has got to: the next byte it will deliver.
+    std::uint64_t arrivedBytes() const;
 
   private:
     bool ready_ = false;

@@ -40,7 +40,8 @@ namespace vlm::media {
 class StreamDevice : public QIODevice {
   public:
     // Handlers run on the main loop: ready once enough of the start has arrived to tell what
-    // it is (or all of a shorter one), failed once with the reason for the log. Reads wait
+    // it is (the first 64 KB, or all of a shorter one; only the first 4 KB when no picture
+    // begins so), failed once with the reason for the log. Reads wait
     // until ready has returned: it may still refuse the bytes by aborting the device.
     StreamDevice(std::string address, std::function<void()> ready,
                  std::function<void(const std::string&)> failed);
@@ -58,6 +59,8 @@ class StreamDevice : public QIODevice {
 
     // The first bytes of the video that have arrived, up to size.
     std::string headBytes(std::size_t size) const;
+    // Where the transfer has got to: the next byte it will deliver; for tests.
+    std::uint64_t arrivedBytes() const;
     // Whether a decoder thread waits in a read for bytes that have not arrived.
     bool readerWaiting() const;
     // Where the last transfer stopped, while none runs or is on its way; for tests.
@@ -83,6 +86,10 @@ class StreamDevice : public QIODevice {
     std::string takeBlock();
     void giveBlock(std::string block);
     void maybeAnnounceReady();
+    // Whether the bytes from the start tell what the video is (see ready).
+    bool startTellsWhatItIs();
+    // The first bytes that have arrived, up to size. Lock held.
+    std::string heldHead(std::size_t size) const;
     void fetchTail();
     void didReceiveTailHead(const net::HttpResponse& head);
     void didReceiveTail(const char* data, std::size_t size);
@@ -121,7 +128,8 @@ class StreamDevice : public QIODevice {
     // ranged transfer starts again before the end.
     bool ended_ = false;
     bool hasFailed_ = false;
-    bool admitted_ = false;  // ready has returned
+    bool admitted_ = false;           // ready has returned
+    bool lookedAtSignature_ = false;  // the first bytes were looked at for a picture's
     std::size_t held_ = 0;
     int waitingReaders_ = 0;
     std::string tail_;             // the last bytes of the video, from tailStart_ on

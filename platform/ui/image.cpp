@@ -208,6 +208,16 @@ bool exceedsPixelLimit(const std::string& bytes) {
     return reader.canRead() && overPixelLimit(reader.size());
 }
 
+bool mayBeginPicture(const std::string& head) {
+    const QByteArray data = bytesOf(head);
+    if (data.trimmed().startsWith('<') || data.startsWith("\xEF\xBB\xBF"))
+        return true;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).canRead();
+}
+
 Image Image::filled(Size size, Color color) {
     QImage image(std::max(1, static_cast<int>(size.width)),
                  std::max(1, static_cast<int>(size.height)), QImage::Format_ARGB32_Premultiplied);

@@ -26,4 +26,10 @@ Image imageShownAt(const std::string& bytes, Size shownSize);
 // Whether bytes are a picture (a bitmap or an SVG) declaring more than kMaxImagePixels.
 bool exceedsPixelLimit(const std::string& bytes);
 
+// Enough of a file's start for every picture format read here to be told by it.
+inline constexpr std::size_t kPictureSignatureBytes = 4 * 1024;
+// Whether head, the start of a file, may begin a picture: a picture format knows it, or it is
+// markup that may be an SVG document. False only where no picture starts so.
+bool mayBeginPicture(const std::string& head);
+
 }  // namespace vlm::ui

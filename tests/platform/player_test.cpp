@@ -298,6 +298,57 @@ TEST_F(PlayerTest, StreamReadsTheEndAlongsideAndAsksForTheNextWindowAheadOfTheRe
     EXPECT_EQ(stream.failure(), "");
 }
 
+// How much of a video's start must arrive before the decoder may read it: a start that may
+// begin a picture waits until enough of it shows whether the picture is too large to decode;
+// any other start opens on its first bytes.
+struct OpeningCase {
+    const char* name;
+    std::string (*body)();  // made when the case runs: the video is generated
+    bool opensOnTheFirstBytes;
+};
+
+class StreamOpeningTest : public PlayerTest, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(StreamOpeningTest, OpensOnTheFirstBytesOnlyWhereNoPictureBeginsSo) {
+    constexpr std::size_t kSent = 8 * 1024;
+    const std::string body = GetParam().body();
+    ASSERT_GT(body.size(), kSent);
+    stub->onPath("/video/start",
+                 devserver::Reply::bytes(body, "video/x-msvideo").heldAfterBytes(kSent));
+    PlayerStream stream(address("/video/start"));
+    ASSERT_TRUE(
+        runUntil([&] { return stream.arrivedBytes() >= kSent || !stream.failure().empty(); }));
+    ASSERT_EQ(stream.failure(), "");
+
+    EXPECT_EQ(stream.isReady(), GetParam().opensOnTheFirstBytes);
+    if (stream.isReady()) {
+        EXPECT_EQ(stream.read(0, kSent), body.substr(0, kSent));
+    }
+}
+
+std::string startOfDemoVideo() {
+    std::ifstream in(devserver::largeDemoVideo(2 * 1024 * 1024), std::ios::binary);
+    std::string start(100 * 1024, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    return start;
+}
+
+std::string hugePicture() {
+    return fixtureBytes("images/huge-16000x16000.png");
+}
+
+std::string svgBehindALongComment() {
+    return "<?xml version=\"1.0\"?>\n<!--" + std::string(20 * 1024, 'x') +
+           "-->\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" height=\"20000\"/>";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StreamOpeningTest,
+                         ::testing::Values(OpeningCase{"Video", startOfDemoVideo, true},
+                                           OpeningCase{"Picture", hugePicture, false},
+                                           OpeningCase{"SvgBehindALongComment",
+                                                       svgBehindALongComment, false}),
+                         testing::CaseName{});
+
 struct BrokenVideoCase {
     const char* name;
     devserver::Reply reply;
