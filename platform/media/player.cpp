@@ -83,12 +83,15 @@ void Player::Impl::streamReady() {
 void Player::Impl::openVideo() {
     if (status == Status::Failed)
         return;
-    if (!localFile.empty())
-        return decoder->setSourceFile(QString::fromStdString(localFile));
-    // The address is only a name for the decoder's format guess (without its query, which
-    // may be signed); the bytes come from the stream.
-    decoder->setSourceDevice(video.get(),
-                             QUrl(QString::fromStdString(net::loggableAddress(address))));
+    if (!localFile.empty()) {
+        decoder->setSourceFile(QString::fromStdString(localFile));
+    } else {
+        // The address is only a name for the decoder's format guess (without its query,
+        // which may be signed); the bytes come from the stream.
+        decoder->setSourceDevice(video.get(),
+                                 QUrl(QString::fromStdString(net::loggableAddress(address))));
+    }
+    startWhenWanted();
 }
 
 void Player::Impl::mediaStatusChanged(backend::MediaStatus mediaStatus) {
@@ -146,8 +149,10 @@ void Player::Impl::fail(const std::string& why) {
     notify(PlayerEvent::Failed);
 }
 
+// The decoder is told to play as soon as it has the video: it starts once it has opened
+// it, without waiting for the main thread to hear that it has.
 void Player::Impl::startWhenWanted() {
-    if (wantsToPlay && status == Status::ReadyToPlay) {
+    if (wantsToPlay && decoder && status != Status::Failed) {
         decoder->play();
     }
 }
@@ -230,7 +235,7 @@ void Player::play() {
 
 void Player::pause() {
     impl_->wantsToPlay = false;
-    if (impl_->status == Status::ReadyToPlay) {
+    if (impl_->decoder && impl_->status != Status::Failed) {
         impl_->decoder->pause();
     }
     impl_->notify(PlayerEvent::Changed);
