@@ -194,6 +194,22 @@ Image imageShownAt(const std::string& bytes, Size shownSize) {
     return Image(makeImpl(decode(bytesOf(bytes), shownSize)));
 }
 
+namespace {
+
+// The size a picture format reading data says it has (invalid when it says none); none when
+// no picture format reads data.
+std::optional<QSize> declaredBitmapSize(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead())
+        return std::nullopt;
+    return reader.size();
+}
+
+}  // namespace
+
 bool exceedsPixelLimit(const std::string& bytes) {
     const QByteArray data = bytesOf(bytes);
     if (looksLikeSvg(data)) {
@@ -201,21 +217,15 @@ bool exceedsPixelLimit(const std::string& bytes) {
             return false;
         return overPixelLimit(QSvgRenderer(data).defaultSize());
     }
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return reader.canRead() && overPixelLimit(reader.size());
+    const auto size = declaredBitmapSize(data);
+    return size && overPixelLimit(*size);
 }
 
 bool mayBeginPicture(const std::string& head) {
     const QByteArray data = bytesOf(head);
     if (data.trimmed().startsWith('<') || data.startsWith("\xEF\xBB\xBF"))
         return true;
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).canRead();
+    return declaredBitmapSize(data).has_value();
 }
 
 Image Image::filled(Size size, Color color) {
