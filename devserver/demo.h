@@ -29,8 +29,9 @@ void installContentDemo(Server& server);
 std::string demoUploadFolder();
 
 // A demo video of at least minimumBytes: uncompressed 640x360 frames (planar YUV 4:2:0) at 25
-// a second in an AVI file, written into the temporary folder the first time a size is asked
-// for (cheap: a few seconds for 200 MB) and kept for the process; its path.
+// a second in an AVI file, written the first time a size is asked for (cheap: a few seconds
+// for 200 MB) and kept while the process lives, never after; its path (empty when it could
+// not be written).
 std::string largeDemoVideo(std::size_t minimumBytes);
 
 // The short demo video the content and product screens play: two seconds of uncompressed

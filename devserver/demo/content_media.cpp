@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -238,20 +239,34 @@ void writeVideo(std::ostream& out, VideoShape shape, std::uint32_t frames) {
     out << index;
 }
 
-// The large videos this process made, by size; removed from the temporary folder when the
-// process ends (by the process that made them, not a copy of it).
+// The large videos this process made, by size: each a file already removed from the
+// temporary folder and reached through the descriptor the process holds open, so that it goes
+// however the process ends (the app ends without running destructors, a run may be killed).
 struct MadeVideos {
-    ~MadeVideos() {
-        if (::getpid() != maker)
-            return;
-        std::error_code ignored;
-        for (const auto& [size, path] : paths)
-            std::filesystem::remove(path, ignored);
-    }
     std::mutex mutex;
     std::map<std::size_t, std::string> paths;
-    const pid_t maker = ::getpid();
 };
+
+// A path to the video through a descriptor of this process (and of a fork of it), after the
+// file's own name is gone; empty when the video cannot be written.
+std::string writeUnlinkedVideo(const VideoShape& shape, std::uint32_t frames) {
+    std::string name = (std::filesystem::temp_directory_path() / "vlm-demo-video-XXXXXX").string();
+    const int made = ::mkstemp(name.data());
+    if (made < 0)
+        return {};
+    ::close(made);
+    {
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        writeVideo(out, shape, frames);
+        if (!out.flush()) {
+            ::unlink(name.c_str());
+            return {};
+        }
+    }
+    const int kept = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    ::unlink(name.c_str());
+    return kept < 0 ? std::string() : "/proc/self/fd/" + std::to_string(kept);
+}
 
 }  // namespace
 
@@ -264,13 +279,9 @@ std::string largeDemoVideo(std::size_t minimumBytes) {
     const std::size_t bytesPerFrame = frameBytes(kLargeVideo);
     const auto frames =
         static_cast<std::uint32_t>((minimumBytes + bytesPerFrame - 1) / bytesPerFrame + 1);
-    const auto path =
-        (std::filesystem::temp_directory_path() / ("vlm-demo-video-" + std::to_string(::getpid()) +
-                                                   "-" + std::to_string(minimumBytes) + ".avi"))
-            .string();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    writeVideo(out, kLargeVideo, frames);
-    made.emplace(minimumBytes, path);
+    const std::string path = writeUnlinkedVideo(kLargeVideo, frames);
+    if (!path.empty())
+        made.emplace(minimumBytes, path);
     return path;
 }
 

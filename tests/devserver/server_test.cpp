@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "devserver/demo.h"
 #include "platform/foundation/bundle.h"
 #include "platform/net/http_client.h"
 #include "tests/support/platform_test.h"
@@ -137,6 +140,32 @@ TEST_F(ServerTest, StoppedServerRefusesConnections) {
     EXPECT_TRUE(response.transportError);
     server_.start();
     EXPECT_EQ(fetch("GET", "/api?do=popup").status, 404);
+}
+
+std::size_t demoVideoFilesInTemporaryFolder() {
+    std::size_t found = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        found += entry.path().filename().string().starts_with("vlm-demo-video") ? 1 : 0;
+    return found;
+}
+
+// The generated video goes with the process however it ends (the app ends without running
+// destructors): no name of it is left in the temporary folder even while it is served.
+TEST_F(ServerTest, GeneratedVideoIsServedWholeAndLeavesNoFileBehind) {
+    const std::size_t minimum = 3 * 1024 * 1024;
+    const std::string path = largeDemoVideo(minimum);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(demoVideoFilesInTemporaryFolder(), 0u);
+    EXPECT_EQ(largeDemoVideo(minimum), path) << "made once per size";
+
+    server_.on("/video.avi", Reply::file(path, "video/x-msvideo"));
+    const auto response = fetch("GET", "/video.avi");
+    EXPECT_EQ(response.status, 200);
+    EXPECT_GE(response.body.size(), minimum);
+    EXPECT_EQ(response.body.size(), std::filesystem::file_size(path));
+    EXPECT_EQ(response.body.substr(0, 4), "RIFF");
+    EXPECT_EQ(response.body.substr(8, 4), "AVI ");
 }
 
 }  // namespace
