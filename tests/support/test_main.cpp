@@ -1,8 +1,46 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
 #include "platform/ui/platform_main.h"
 
+namespace {
+
+// A temporary folder of this run, named in TMPDIR for the run and the processes it starts,
+// and removed with all in it when the cases are over: what the app leaves there for other
+// programs (mail attachments, demo uploads, generated videos) does not pile up run after run.
+class RunTemporaryFolder {
+  public:
+    RunTemporaryFolder() {
+        std::error_code error;
+        const auto parent = std::filesystem::temp_directory_path(error);
+        if (error)
+            return;
+        std::string pattern = (parent / "vlm-test-run-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        path_ = pattern;
+        ::setenv("TMPDIR", path_.c_str(), 1);
+    }
+    ~RunTemporaryFolder() {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    RunTemporaryFolder(const RunTemporaryFolder&) = delete;
+    RunTemporaryFolder& operator=(const RunTemporaryFolder&) = delete;
+
+  private:
+    std::string path_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const RunTemporaryFolder temporary;
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the cases (ctest counts them to choose the shards) needs no platform.
     if (!GTEST_FLAG_GET(list_tests)) {
