@@ -28,6 +28,8 @@ class UserDefaultsTest : public vlm::testing::PlatformTest {
 // The process ends without its exit handlers, as the app does: a change made on the last turn,
 // whose write was still to come, is in the file all the same.
 TEST_F(UserDefaultsTest, EndingTheProcessKeepsTheLastChange) {
+    // The child must write into this case's own folder: it is a fork of this process.
+    GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
             defaults().setString("lastScreen", "newsVC");

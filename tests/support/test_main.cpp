@@ -42,6 +42,11 @@ class RunTemporaryFolder {
 int main(int argc, char** argv) {
     const RunTemporaryFolder temporary;
     ::testing::InitGoogleTest(&argc, argv);
+    // A death test's child starts afresh from the executable rather than as a fork of this
+    // process: a fork copies the locks other threads (the network's, the stand-in's, the
+    // sanitizer runtime's own) hold at that moment, and a child that needs one then waits on it
+    // for ever.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Listing the cases (ctest counts them to choose the shards) needs no platform.
     if (!GTEST_FLAG_GET(list_tests)) {
         vlm::ui::initialisePlatform(argc, argv);
