@@ -82,5 +82,5 @@ BENCHMARK(PushHomeScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace vlm::bench
 
 int main(int argc, char** argv) {
-    return vlm::bench::runOnPlatform(argc, argv);
+    vlm::bench::runOnPlatform(argc, argv);
 }

@@ -165,5 +165,5 @@ BENCHMARK(gridScroll)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace vlm::bench
 
 int main(int argc, char** argv) {
-    return vlm::bench::runOnPlatform(argc, argv);
+    vlm::bench::runOnPlatform(argc, argv);
 }

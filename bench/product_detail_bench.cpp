@@ -258,5 +258,5 @@ BENCHMARK(productDetailTwoThousandSections)
 }  // namespace vlm::bench
 
 int main(int argc, char** argv) {
-    return vlm::bench::runOnPlatform(argc, argv);
+    vlm::bench::runOnPlatform(argc, argv);
 }

@@ -131,5 +131,5 @@ BENCHMARK(questionListScroll)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace vlm::bench
 
 int main(int argc, char** argv) {
-    return vlm::bench::runOnPlatform(argc, argv);
+    vlm::bench::runOnPlatform(argc, argv);
 }

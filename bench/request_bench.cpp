@@ -77,5 +77,5 @@ BENCHMARK(SequentialRequestsBesideBareManager)
 }  // namespace vlm::bench
 
 int main(int argc, char** argv) {
-    return vlm::bench::runOnPlatform(argc, argv);
+    vlm::bench::runOnPlatform(argc, argv);
 }

@@ -484,5 +484,5 @@ BENCHMARK(BM_MainThreadAt30FramesPerSecond)
     ->Iterations(vlm::bench::iterations(2));
 
 int main(int argc, char** argv) {
-    return vlm::bench::runOnPlatform(argc, argv);
+    vlm::bench::runOnPlatform(argc, argv);
 }

@@ -142,5 +142,5 @@ BENCHMARK(KeystrokeToListDrawn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace vlm::bench
 
 int main(int argc, char** argv) {
-    return vlm::bench::runOnPlatform(argc, argv);
+    vlm::bench::runOnPlatform(argc, argv);
 }

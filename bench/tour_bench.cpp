@@ -304,5 +304,5 @@ BENCHMARK(TourWithDrawingBombs)->Iterations(1)->UseManualTime()->Unit(benchmark:
 
 int main(int argc, char** argv) {
     vlm::bench::DemoApiProcess::start();
-    return vlm::bench::runOnPlatform(argc, argv);
+    vlm::bench::runOnPlatform(argc, argv);
 }

@@ -187,5 +187,5 @@ BENCHMARK(videoUpload)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3)
 }  // namespace vlm::bench
 
 int main(int argc, char** argv) {
-    return vlm::bench::runOnPlatform(argc, argv);
+    vlm::bench::runOnPlatform(argc, argv);
 }

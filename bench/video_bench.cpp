@@ -300,5 +300,5 @@ BENCHMARK(videoFromLoopback)->Iterations(1)->UseManualTime()->Unit(benchmark::kM
 }  // namespace vlm::bench
 
 int main(int argc, char** argv) {
-    return vlm::bench::runOnPlatform(argc, argv);
+    vlm::bench::runOnPlatform(argc, argv);
 }

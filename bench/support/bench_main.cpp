@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/support/startup_process.h"
+#include "platform/foundation/user_defaults.h"
 #include "platform/ui/application.h"
 #include "platform/ui/platform_main.h"
 
@@ -20,16 +21,7 @@ std::vector<std::shared_ptr<void>>& keptObjects() {
     return objects;
 }
 
-}  // namespace
-
-void keepUntilBenchmarksEnd(std::shared_ptr<void> object) {
-    keptObjects().push_back(std::move(object));
-}
-
-int runOnPlatform(int argc, char** argv) {
-    // The screens store preferences: in a folder of this run, never the user's own.
-    FreshHome home;
-    ::setenv("VELMORANDI_HOME", home.path().c_str(), 1);
+int runBenchmarks(int argc, char** argv) {
     ui::initialisePlatform(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -40,7 +32,26 @@ int runOnPlatform(int argc, char** argv) {
     while (!objects.empty())
         objects.pop_back();
     ui::Application::shared().reset();
+    // Written while the run's folder is still there.
+    foundation::UserDefaults::standard().synchronize();
     return 0;
+}
+
+}  // namespace
+
+void keepUntilBenchmarksEnd(std::shared_ptr<void> object) {
+    keptObjects().push_back(std::move(object));
+}
+
+void runOnPlatform(int argc, char** argv) {
+    int status = 1;
+    {
+        // The screens store preferences: in a folder of this run, never the user's own.
+        FreshHome home;
+        ::setenv("VELMORANDI_HOME", home.path().c_str(), 1);
+        status = runBenchmarks(argc, argv);
+    }
+    ui::endProcess(status);
 }
 
 bool smokeRun() {

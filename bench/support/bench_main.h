@@ -25,9 +25,10 @@ T& kept() {
     return *object;
 }
 
-// Brings the platform up, runs the benchmarks named on the command line, then lets the kept
-// objects go. Returns main's exit status.
-int runOnPlatform(int argc, char** argv);
+// Brings the platform up, runs the benchmarks named on the command line, lets the kept
+// objects go, then ends the process as the app does (the web engine's threads still run:
+// the exit handlers would destroy globals under them).
+[[noreturn]] void runOnPlatform(int argc, char** argv);
 
 // VLM_BENCH_SMOKE=1 (the CI's smoke run): every benchmark once, briefly, to show it runs.
 bool smokeRun();
