@@ -2,9 +2,12 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "platform/foundation/log.h"
 #include "platform/ui/platform_main.h"
 
 namespace {
@@ -40,16 +43,26 @@ class RunTemporaryFolder {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const RunTemporaryFolder temporary;
-    ::testing::InitGoogleTest(&argc, argv);
-    // A death test's child starts afresh from the executable rather than as a fork of this
-    // process: a fork copies the locks other threads (the network's, the stand-in's, the
-    // sanitizer runtime's own) hold at that moment, and a child that needs one then waits on it
-    // for ever.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // Listing the cases (ctest counts them to choose the shards) needs no platform.
-    if (!GTEST_FLAG_GET(list_tests)) {
-        vlm::ui::initialisePlatform(argc, argv);
+    int status = 0;
+    {
+        const RunTemporaryFolder temporary;
+        ::testing::InitGoogleTest(&argc, argv);
+        // A death test's child starts afresh from the executable rather than as a fork of this
+        // process: a fork copies the locks other threads (the network's, the stand-in's, the
+        // sanitizer runtime's own) hold at that moment, and a child that needs one then waits
+        // on it for ever.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        // Listing the cases (ctest counts them to choose the shards) needs no platform.
+        if (!GTEST_FLAG_GET(list_tests)) {
+            vlm::ui::initialisePlatform(argc, argv);
+        }
+        status = RUN_ALL_TESTS();
     }
-    return RUN_ALL_TESTS();
+    if (!vlm::ui::isPlatformInitialised())
+        return status;
+    // As the app ends: the web engine's threads still run, and the exit handlers would destroy
+    // globals under them.
+    vlm::foundation::flushLog();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
