@@ -149,10 +149,14 @@ void Player::Impl::fail(const std::string& why) {
     notify(PlayerEvent::Failed);
 }
 
+bool Player::Impl::decoderTakesCommands() const {
+    return decoder && status != Status::Failed;
+}
+
 // The decoder is told to play as soon as it has the video: it starts once it has opened
 // it, without waiting for the main thread to hear that it has.
 void Player::Impl::startWhenWanted() {
-    if (wantsToPlay && decoder && status != Status::Failed) {
+    if (wantsToPlay && decoderTakesCommands()) {
         decoder->play();
     }
 }
@@ -235,7 +239,7 @@ void Player::play() {
 
 void Player::pause() {
     impl_->wantsToPlay = false;
-    if (impl_->decoder && impl_->status != Status::Failed) {
+    if (impl_->decoderTakesCommands()) {
         impl_->decoder->pause();
     }
     impl_->notify(PlayerEvent::Changed);

@@ -36,6 +36,9 @@ struct Player::Impl : backend::PlayerClient {
     void streamReady();
     void openVideo();
     void fail(const std::string& why);
+    // Whether the decoder is there to be told to play or pause (before it has opened the
+    // video too: it acts once it has).
+    bool decoderTakesCommands() const;
     void startWhenWanted();
     void notify(PlayerEvent event);
 

@@ -20,8 +20,10 @@ namespace vlm::testing {
 
 namespace {
 
+// In the run's temporary folder: a case whose process ends early (a death test's child) leaves
+// its folder there, and the run removes it with the rest.
 std::string makeCaseFolder() {
-    const auto root = std::filesystem::path(VLM_BUILD_DIR) / "test-home";
+    const auto root = std::filesystem::temp_directory_path() / "test-home";
     std::filesystem::create_directories(root);
     std::string pattern = (root / "case-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());

@@ -2,12 +2,10 @@
 
 #include <stdlib.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "platform/foundation/log.h"
+#include "platform/foundation/user_defaults.h"
 #include "platform/ui/platform_main.h"
 
 namespace {
@@ -57,12 +55,13 @@ int main(int argc, char** argv) {
             vlm::ui::initialisePlatform(argc, argv);
         }
         status = RUN_ALL_TESTS();
+        // What is still to be written goes while the run's folder is there.
+        if (vlm::ui::isPlatformInitialised())
+            vlm::foundation::UserDefaults::standard().synchronize();
     }
-    if (!vlm::ui::isPlatformInitialised())
-        return status;
     // As the app ends: the web engine's threads still run, and the exit handlers would destroy
     // globals under them.
-    vlm::foundation::flushLog();
-    std::fflush(nullptr);
-    std::_Exit(status);
+    if (vlm::ui::isPlatformInitialised())
+        vlm::ui::endProcess(status);
+    return status;
 }
