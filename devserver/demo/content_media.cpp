@@ -76,6 +76,12 @@ unsigned char channel(unsigned rgb, int shift) {
     return static_cast<unsigned char>((rgb >> shift) & 0xFF);
 }
 
+// A colour level as a byte: a level above 127 does not fit a char as a number, only as its
+// byte.
+char byteOf(double level) {
+    return static_cast<char>(static_cast<unsigned char>(std::clamp(level, 0.0, 255.0)));
+}
+
 // Bottom-up BGR rows, as a bitmap stores them; rows of these widths need no padding.
 std::string gradientPixels(int width, int height, unsigned fromRgb, unsigned toRgb) {
     std::string pixels;
@@ -86,7 +92,7 @@ std::string gradientPixels(int width, int height, unsigned fromRgb, unsigned toR
             for (const int shift : {0, 8, 16}) {
                 const double from = channel(fromRgb, shift);
                 const double to = channel(toRgb, shift);
-                pixels.push_back(static_cast<char>(from + (to - from) * t));
+                pixels.push_back(byteOf(from + (to - from) * t));
             }
         }
         for (int pad = (width * 3) % 4; pad != 0 && pad < 4; ++pad)
@@ -123,7 +129,7 @@ std::string gradientFrame(VideoShape shape, unsigned fromRgb, unsigned toRgb) {
     for (std::size_t y = 0; y < height; ++y) {
         for (std::size_t x = 0; x < width; ++x) {
             const auto [r, g, b] = rgbAt(x, y);
-            frame[y * width + x] = static_cast<char>(16 + 0.257 * r + 0.504 * g + 0.098 * b);
+            frame[y * width + x] = byteOf(16 + 0.257 * r + 0.504 * g + 0.098 * b);
         }
     }
     const std::size_t luma = lumaBytes(shape);
@@ -132,9 +138,8 @@ std::string gradientFrame(VideoShape shape, unsigned fromRgb, unsigned toRgb) {
         for (std::size_t x = 0; x < width / 2; ++x) {
             const auto [r, g, b] = rgbAt(x * 2, y * 2);
             const std::size_t at = y * (width / 2) + x;
-            frame[luma + at] = static_cast<char>(128 - 0.148 * r - 0.291 * g + 0.439 * b);
-            frame[luma + chromaBytes + at] =
-                static_cast<char>(128 + 0.439 * r - 0.368 * g - 0.071 * b);
+            frame[luma + at] = byteOf(128 - 0.148 * r - 0.291 * g + 0.439 * b);
+            frame[luma + chromaBytes + at] = byteOf(128 + 0.439 * r - 0.368 * g - 0.071 * b);
         }
     }
     return frame;
