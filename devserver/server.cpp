@@ -402,8 +402,9 @@ Reply Reply::withDelay(std::chrono::milliseconds wait) const {
 
 struct Server::Impl {
     mutable std::mutex mutex;
-    std::map<std::string, Handler> commands;
-    std::map<std::string, Handler> paths;
+    // Shared, so that serving a request does not copy a handler and the reply it holds.
+    std::map<std::string, std::shared_ptr<const Handler>> commands;
+    std::map<std::string, std::shared_ptr<const Handler>> paths;
     std::map<std::string, UploadStore> uploadStores;
     std::atomic<std::size_t> storedUploads{0};
     std::map<std::string, std::pair<Fault, std::string>> faults;  // command -> fault, elsewhere
@@ -420,13 +421,13 @@ struct Server::Impl {
     std::condition_variable stopSignal;
     bool stopping = false;
 
-    std::optional<Handler> routeFor(const Request& request) const {
+    std::shared_ptr<const Handler> routeFor(const Request& request) const {
         std::lock_guard lock(mutex);
         if (auto it = paths.find(request.path); it != paths.end())
             return it->second;
         if (auto it = commands.find(request.command); it != commands.end())
             return it->second;
-        return std::nullopt;
+        return nullptr;
     }
 
     std::optional<UploadStore> uploadStoreFor(const httplib::Request& in) const {
@@ -532,8 +533,9 @@ struct Server::Impl {
             served();
             return;
         }
-        write(reply, out, reply.dripInterval.count() > 0 ? served : std::function<void()>{});
-        if (reply.dripInterval.count() == 0)
+        const bool drips = reply.dripInterval.count() > 0;
+        write(std::move(reply), out, drips ? served : std::function<void()>{});
+        if (!drips)
             served();
         // The library sends only the range a request asks for; the status says so.
         if (!in.ranges.empty() && out.status == 200)
@@ -562,7 +564,8 @@ struct Server::Impl {
     }
 
     // firstByte: called once the first byte of a dripping body is written.
-    void write(const Reply& reply, httplib::Response& out, std::function<void()> firstByte) {
+    // The reply is taken over: its body goes to the connection without a copy.
+    void write(Reply reply, httplib::Response& out, std::function<void()> firstByte) {
         out.status = reply.status;
         for (const auto& [name, value] : reply.headers)
             out.set_header(name, value);
@@ -573,7 +576,7 @@ struct Server::Impl {
         if (!reply.filePath.empty()) {
             writeFile(reply, out);
         } else if (reply.cutAfter) {
-            writeCut(reply, out);
+            writeCut(std::move(reply), out);
         } else if (reply.dripInterval.count() > 0) {
             writeDripping(reply, out, std::move(firstByte));
         } else if (reply.chunkedCutAfter) {
@@ -588,7 +591,7 @@ struct Server::Impl {
             out.set_content(reply.body, reply.contentType);
         } else {
             // A body given through a provider of known length goes uncompressed.
-            auto body = std::make_shared<std::string>(reply.body);
+            auto body = std::make_shared<std::string>(std::move(reply.body));
             out.set_content_provider(
                 body->size(), reply.contentType,
                 [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
@@ -597,8 +600,8 @@ struct Server::Impl {
         }
     }
 
-    void writeCut(const Reply& reply, httplib::Response& out) {
-        auto body = std::make_shared<std::string>(reply.body);
+    void writeCut(Reply reply, httplib::Response& out) {
+        auto body = std::make_shared<std::string>(std::move(reply.body));
         const std::size_t cut = *reply.cutAfter;
         out.set_content_provider(
             body->size(), reply.contentType,
@@ -721,7 +724,7 @@ void Server::on(const std::string& command, Reply reply) {
 
 void Server::on(const std::string& command, Handler handler) {
     std::lock_guard lock(impl_->mutex);
-    impl_->commands[command] = std::move(handler);
+    impl_->commands[command] = std::make_shared<const Handler>(std::move(handler));
 }
 
 void Server::onPath(const std::string& path, Reply reply) {
@@ -730,7 +733,7 @@ void Server::onPath(const std::string& path, Reply reply) {
 
 void Server::onPath(const std::string& path, Handler handler) {
     std::lock_guard lock(impl_->mutex);
-    impl_->paths[path] = std::move(handler);
+    impl_->paths[path] = std::make_shared<const Handler>(std::move(handler));
 }
 
 void Server::storeUploads(const std::string& path, UploadStore store) {
