@@ -540,7 +540,9 @@ TEST_F(HttpClientTest, StallCountsFromTheLastProgress) {
 
 struct OversizeCase {
     const char* name;
-    devserver::Reply reply;
+    // Made when the case runs, not when the table is: every process of the suite makes the
+    // table, and the bodies are large.
+    devserver::Reply (*reply)();
 };
 
 void PrintTo(const OversizeCase& c, std::ostream* os) {
@@ -553,7 +555,7 @@ class HttpClientOversizeTest : public HttpClientTest,
 // Announced or not (a compressed body is small on the wire), a body over the limit is
 // refused as it streams in and reaches the completion as a transport failure.
 TEST_P(HttpClientOversizeTest, BodyOverTheLimitIsATransportFailure) {
-    server_.onPath("/big", GetParam().reply);
+    server_.onPath("/big", GetParam().reply());
     auto response = fetch(request("GET", address("/big")));
     EXPECT_EQ(response.status, 0);
     ASSERT_TRUE(response.transportError);
@@ -563,11 +565,17 @@ TEST_P(HttpClientOversizeTest, BodyOverTheLimitIsATransportFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HttpClientOversizeTest,
-    ::testing::Values(
-        OversizeCase{"Announced", Reply::bytes(std::string(kMaxReplyBytes + 1, 'x'), "text/plain")},
-        OversizeCase{
-            "Compressed",
-            Reply::bytes(std::string(kMaxReplyBytes + 1, 'x'), "text/plain").withCompression()}),
+    ::testing::Values(OversizeCase{"Announced",
+                                   [] {
+                                       return Reply::bytes(std::string(kMaxReplyBytes + 1, 'x'),
+                                                           "text/plain");
+                                   }},
+                      OversizeCase{"Compressed",
+                                   [] {
+                                       return Reply::bytes(std::string(kMaxReplyBytes + 1, 'x'),
+                                                           "text/plain")
+                                           .withCompression();
+                                   }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(HttpClientTest, DocumentWithItsOwnLimitArrivesWhole) {
