@@ -21,6 +21,15 @@ constexpr std::size_t kManyMembers = 9999;
 constexpr std::size_t kLongestText = 100000;
 constexpr auto kSlowDripInterval = 1s;
 
+// Built in place: the body is made for every request that asks for it.
+std::string hugeBody() {
+    std::string body = R"({"status":200,"data":")";
+    body.reserve(body.size() + kHugeBytes + 2);
+    body.append(kHugeBytes, 'x');
+    body += "\"}";
+    return body;
+}
+
 std::string deeplyNested() {
     std::string body = R"({"status":200,"data":)";
     body.append(kDeepNesting, '[');
@@ -323,9 +332,7 @@ Reply faultyReply(Fault fault, const Reply& normal, const Request& request,
         case Fault::InvalidUtf8:
             return Reply::bytes(withInvalidUtf8(normal.body), "application/json");
         case Fault::Huge:
-            return Reply::bytes(
-                "{\"status\":200,\"data\":\"" + std::string(kHugeBytes, 'x') + "\"}",
-                "application/json");
+            return Reply::bytes(hugeBody(), "application/json");
         case Fault::RedirectElsewhere:
             return Reply::redirect(elsewhere + targetOf(request));
         case Fault::RedirectLoop:
