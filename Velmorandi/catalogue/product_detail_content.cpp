@@ -115,6 +115,19 @@ std::shared_ptr<ui::WebView> ProductDetailViewController::addMeasuringWebView(
     return webView;
 }
 
+// The views of the previous load go with its fragments: they would stay on the screen's view
+// for as long as the screen, and a late height of theirs is the old product's.
+void ProductDetailViewController::removeMeasuringWebViews() {
+    for (const auto& webView : std::exchange(measuringWebViews_, {}))
+        webView->removeFromSuperview();
+    manySections_ = {};
+}
+
+bool ProductDetailViewController::isMeasuring(const ui::WebView& webView) const {
+    return std::any_of(measuringWebViews_.begin(), measuringWebViews_.end(),
+                       [&](const auto& measuring) { return measuring.get() == &webView; });
+}
+
 void ProductDetailViewController::webViewDidFinishNavigation(ui::WebView& webView) {
     measureWebView(ui::sharedOwner(&webView));
 }
@@ -144,7 +157,7 @@ void ProductDetailViewController::measureWebView(const std::shared_ptr<ui::WebVi
         webView->evaluateJavaScript(
             "document.body.scrollHeight", [self, webView](const std::optional<json::Json>& height,
                                                           const std::optional<std::string>&) {
-                if (height && height->is_number())
+                if (height && height->is_number() && self->isMeasuring(*webView))
                     self->storeContentHeight(webView->tag(), height->get<double>());
             });
     });

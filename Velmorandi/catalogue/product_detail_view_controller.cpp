@@ -87,6 +87,7 @@ void ProductDetailViewController::closeImageView() {
 // product's rows, also when this request fails.
 void ProductDetailViewController::clearProduct() {
     catalogueState().productDetailJSON.reset();
+    removeMeasuringWebViews();
     contentStrings.clear();
     contentHeights.clear();
     tableView1->reloadData();

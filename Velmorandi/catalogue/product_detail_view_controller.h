@@ -136,6 +136,8 @@ class ProductDetailViewController : public ui::ViewController,
     void fillDetail();
     void clearProduct();
     std::shared_ptr<ui::WebView> addMeasuringWebView(int tag, const std::string& page);
+    void removeMeasuringWebViews();
+    bool isMeasuring(const ui::WebView& webView) const;
     double measuringPageWidth();
     void measureWebView(const std::shared_ptr<ui::WebView>& webView);
     // A product of many sections (product_detail_content.cpp).

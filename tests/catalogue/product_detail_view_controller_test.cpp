@@ -112,6 +112,33 @@ TEST_F(ProductDetailViewControllerTest, ShowsHeaderDocumentsMediaAndMeasuredCont
     EXPECT_FALSE(screenshot("product-detail").empty());
 }
 
+// The measuring views of a load go when the screen loads again: the screen's view holds only
+// the new load's, and their heights are what the table shows.
+TEST_F(ProductDetailViewControllerTest, LoadingAgainReplacesTheMeasuringViews) {
+    openList();
+    openProduct(0);
+    ASSERT_TRUE(waitForMeasurement());
+    settle();
+    const auto first = screen->measuringWebViews();
+    ASSERT_EQ(first.size(), 4u);
+
+    screen->getProductDetail();
+    settle();
+    ASSERT_TRUE(waitForMeasurement());
+    settle();
+
+    const auto& views = screen->measuringWebViews();
+    ASSERT_EQ(views.size(), 4u);
+    std::size_t onScreen = 0;
+    for (const auto& subview : screen->view()->subviews())
+        onScreen += subview->name() == "measuringWebView" ? 1 : 0;
+    EXPECT_EQ(onScreen, 4u) << "the first load's measuring views stayed";
+    for (const auto& old : first)
+        EXPECT_EQ(old->superview(), nullptr);
+    EXPECT_EQ(screen->contentHeights.size(), 4u);
+    EXPECT_EQ(screen->tableView2Height->constant(), screen->tableView2->contentSize().height);
+}
+
 TEST_F(ProductDetailViewControllerTest, TappedSectionExpandsAtItsMeasuredHeight) {
     openList();
     openProduct(0);
