@@ -109,6 +109,13 @@ void EventDetailViewController::viewDidLayoutSubviews() {
     btnReject->setFrame({24 + half, 4, half, std::max(0.0, constraintButtonHeight - 8)});
 }
 
+// The overlay is over the navigation, not this screen: it goes with the screen, also when its
+// page was still on its way.
+void EventDetailViewController::viewDidDisappear(bool animated) {
+    ui::ViewController::viewDidDisappear(animated);
+    hud.finish();
+}
+
 std::shared_ptr<ui::View> EventDetailViewController::overlayHost() {
     return navigationController() ? navigationController()->view() : view();
 }

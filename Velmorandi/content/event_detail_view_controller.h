@@ -52,6 +52,7 @@ class EventDetailViewController : public ui::ViewController, public ui::WebViewN
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    void viewDidDisappear(bool animated) override;
 
     void getEventDetail();
     void joinEvent();

@@ -7,6 +7,7 @@
 
 #include "Velmorandi/content/event_view_controller.h"
 #include "Velmorandi/shell/show_as_content.h"
+#include "platform/net/http_client.h"
 #include "platform/ui/progress_hud.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/case_name.h"
@@ -53,21 +54,28 @@ class EventDetailViewControllerTest : public AppHarness,
   protected:
     std::shared_ptr<EventDetailViewController> openDetail(const char* userType,
                                                           const devserver::Json& event) {
+        chooseEvent(userType, event);
+        advanceAndSettle(1s);
+        return std::dynamic_pointer_cast<EventDetailViewController>(content()->topViewController());
+    }
+
+    // The list shown and its event tapped: the detail is on its way.
+    void chooseEvent(const char* userType, const devserver::Json& event,
+                     std::chrono::milliseconds replyDelay = 0ms) {
         storeSignedInUser(userRecord(userType, {0, 1}));
         launch();
         api().on(
             "events",
             Reply::envelope({{"coming", {{{"id", 9}, {"name", "Buluşma"}, {"image", nullptr}}}}}));
-        api().on("event/detail", Reply::envelope({{"event", event}}));
+        api().on("event/detail", Reply::envelope({{"event", event}}).withDelay(replyDelay));
         EXPECT_TRUE(
             shell::showAsContent(*menu(), content::EventViewController::kStoryboardIdentifier));
         advanceAndSettle(1s);
         auto list =
             std::dynamic_pointer_cast<content::EventViewController>(content()->topViewController());
         EXPECT_TRUE(list);
-        list->tblEvent->selectRow({0, 1});
-        advanceAndSettle(1s);
-        return std::dynamic_pointer_cast<EventDetailViewController>(content()->topViewController());
+        if (list)
+            list->tblEvent->selectRow({0, 1});
     }
 
     bool overlayGone() {
@@ -95,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, EventDetailViewControllerTest,
                                            ButtonCase{"AdminJoinable", "admin", true, false}),
                          CaseName{});
 
-class EventDetailOverlayTest : public EventDetailViewControllerTest {};
+class EventDetailOverlayTest : public EventDetailViewControllerTest {
+  protected:
+    void goBackBeforeTheContentIsDrawn(bool replied);
+};
 
 TEST_F(EventDetailOverlayTest, AMissingEventAndASecondLoadLeaveNoOverlay) {
     auto detail = openDetail("farmer", nullptr);
@@ -109,6 +120,34 @@ TEST_F(EventDetailOverlayTest, AMissingEventAndASecondLoadLeaveNoOverlay) {
     EXPECT_TRUE(overlayGone()) << "an overlay of the first of two loads stayed";
     EXPECT_EQ(content::eventContentHtml("<b>x</b>"),
               "<span style=\"font-family: AvenirNext-Regular; font-size: 16\"><b>x</b></span>");
+}
+
+// The overlay is over the navigation and waits for the content to be drawn: a user who goes
+// back before that (replied: once the event has arrived) must not find it over the list.
+void EventDetailOverlayTest::goBackBeforeTheContentIsDrawn(bool replied) {
+    const devserver::Json event = {{"name", "Buluşma"}, {"content", "<p>Program</p>"}};
+    chooseEvent("farmer", event, replied ? 0ms : 300ms);
+    std::shared_ptr<EventDetailViewController> detail;
+    ASSERT_TRUE(runUntil([&] {
+        detail =
+            std::dynamic_pointer_cast<EventDetailViewController>(content()->topViewController());
+        return detail && (!replied || !detail->lblTitle->text().empty());
+    }));
+    advance(2s);
+    ASSERT_TRUE(ui::ProgressHUD::HUDForView(content()->view())) << "the content was drawn already";
+    content()->popViewController(false);
+    detail.reset();
+    ASSERT_TRUE(runUntil([] { return net::HttpClient::openRequestCount() == 0; }));
+    runPending();
+    EXPECT_TRUE(overlayGone()) << "the overlay of the screen that went stayed over the list";
+}
+
+TEST_F(EventDetailOverlayTest, GoingBackBeforeTheEventArrivesLeavesNoOverlay) {
+    goBackBeforeTheContentIsDrawn(false);
+}
+
+TEST_F(EventDetailOverlayTest, GoingBackBeforeTheContentIsDrawnLeavesNoOverlay) {
+    goBackBeforeTheContentIsDrawn(true);
 }
 
 }  // namespace
