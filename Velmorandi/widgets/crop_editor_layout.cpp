@@ -106,6 +106,10 @@ void CropEditor::buildProductPicker(const std::shared_ptr<ui::View>& parent) {
     const double tableHeight = bounds.height - kPickerTop - 2 * kRowHeight - 2 * kMargin;
     o.tblProducts = ui::TableView::make({kMargin, kPickerTop, width, tableHeight});
     o.tblProducts->setName("tblProducts");
+    // Laid out on the screen's first bounds; the list and its buttons follow the screen once
+    // it is sized under the navigation bar.
+    o.tblProducts->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                       ui::Autoresizing::FlexibleHeight);
     o.tblProducts->setRowHeight(kRowHeight);
     o.tblProducts->registerCell(kProductCell, [](const std::string& id) {
         return ui::TableViewCell::make(ui::TableViewCell::Style::Default, id);
@@ -119,6 +123,12 @@ void CropEditor::buildProductPicker(const std::shared_ptr<ui::View>& parent) {
     auto accept =
         makeButton("btnAcceptProducts", {2 * kMargin + half, buttonsTop, half, kRowHeight}, "Tamam",
                    vlm_leafColor());
+    cancel->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin |
+                                ui::Autoresizing::FlexibleWidth |
+                                ui::Autoresizing::FlexibleRightMargin);
+    accept->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin |
+                                ui::Autoresizing::FlexibleLeftMargin |
+                                ui::Autoresizing::FlexibleWidth);
     const std::weak_ptr<CropEditor> weak = weak_from_this();
     cancel->addAction([weak] {
         if (auto editor = weak.lock())

@@ -662,10 +662,16 @@ void View::constraintDidChange(const LayoutConstraint& constraint) {
         case Attribute::Width:
             frame.width = value;
             break;
+        // A view that stretches with its superview is pinned to both edges: moving its top
+        // (or leading) edge keeps the opposite edge where it is.
         case Attribute::Top:
+            if (impl_->autoresizingMask & Autoresizing::FlexibleHeight)
+                frame.height = std::max(0.0, frame.y + frame.height - value);
             frame.y = value;
             break;
         case Attribute::Leading:
+            if (impl_->autoresizingMask & Autoresizing::FlexibleWidth)
+                frame.width = std::max(0.0, frame.x + frame.width - value);
             frame.x = value;
             break;
         case Attribute::Bottom:

@@ -39,7 +39,8 @@ struct Layer {
 
 // A layout constraint whose constant a screen changes (heights, widths and offsets that
 // the layout of a screen reads). Setting the constant calls the owner's apply function,
-// which moves or resizes the view it belongs to.
+// which moves or resizes the view it belongs to. A Top or Leading constant of a view that
+// stretches with its superview (flexible height or width) moves that edge alone.
 class LayoutConstraint {
   public:
     enum class Attribute { Height, Width, Top, Leading, Bottom, Trailing, Other };

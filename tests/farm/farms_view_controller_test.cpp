@@ -6,6 +6,7 @@
 #include "Velmorandi/shell/show_as_content.h"
 #include "Velmorandi/widgets/farms_collection_view_cell.h"
 #include "devserver/demo.h"
+#include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/progress_hud.h"
@@ -104,6 +105,28 @@ TEST_F(FarmsViewControllerTest, ThreeFieldsShowTheirCardsTheAlertAndNoAddCard) {
     EXPECT_EQ(screen->arrProducts[0]["name"], "Velora® 250 EC");
     EXPECT_TRUE(screen->viewNewProduce->isHidden());
     EXPECT_FALSE(screenshot("farms").empty());
+}
+
+// The screen is laid out before the navigation sizes it under its bar: the field cards, moved
+// down for the alert, and the product picker's buttons still end at the screen's bottom edge.
+TEST_F(FarmsViewControllerTest, CardsAndProductPickerEndAtTheBottomOfTheScreenUnderTheBar) {
+    const double screenHeight = screen->view()->bounds().height;
+    ASSERT_LT(screenHeight, ui::Screen::main().bounds().height) << "not under the bar";
+    const ui::Rect cards = screen->collFarms->frame();
+    EXPECT_EQ(cards.y, 32);
+    EXPECT_EQ(cards.y + cards.height, screenHeight) << "the last card's end lies off the screen";
+
+    tapCard(0);
+    screen->lblProduct->tap();
+    ASSERT_FALSE(screen->viewProduct->isHidden());
+    EXPECT_EQ(screen->viewProduct->frame().height, screenHeight);
+    for (const char* name : {"btnRemoveProducts", "btnAcceptProducts"}) {
+        const ui::Rect button = screen->viewProduct->findByName(name)->frame();
+        EXPECT_LE(button.y + button.height, screenHeight) << name << " is cut off";
+        EXPECT_GE(button.y, screen->tblProducts->frame().y + screen->tblProducts->frame().height)
+            << name << " lies over the list";
+    }
+    EXPECT_FALSE(screenshot("farms-product-picker").empty());
 }
 
 TEST_F(FarmsViewControllerTest, DeletingAFieldSendsItsIdAndBringsTheAddCardBack) {

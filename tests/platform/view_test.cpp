@@ -329,6 +329,29 @@ TEST_F(ViewTest, ConstraintConstantMovesAndResizesTheView) {
     EXPECT_EQ(view->frame().height, 0) << "an inactive constraint does not move the view";
 }
 
+// A top margin moves a stretching view's top edge and keeps its bottom on the superview's,
+// as a view pinned to both edges does; a view of fixed height moves whole.
+TEST_F(ViewTest, TopAndLeadingConstantsMoveOnlyThatEdgeOfAStretchingView) {
+    auto parent = View::make({0, 0, 200, 300});
+    auto stretching = View::make({0, 0, 200, 300});
+    stretching->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+    auto fixed = View::make({0, 0, 50, 50});
+    parent->addSubview(stretching);
+    parent->addSubview(fixed);
+    auto top = stretching->addConstraint(LayoutConstraint::Attribute::Top, 0);
+    auto leading = stretching->addConstraint(LayoutConstraint::Attribute::Leading, 0);
+    top->setConstant(32);
+    leading->setConstant(10);
+    EXPECT_EQ(stretching->frame(), (Rect{10, 32, 190, 268}));
+    top->setConstant(0);
+    EXPECT_EQ(stretching->frame(), (Rect{10, 0, 190, 300}));
+    parent->setFrame({0, 0, 200, 400});
+    top->setConstant(32);
+    EXPECT_EQ(stretching->frame(), (Rect{10, 32, 190, 368})) << "the bottom follows the resize";
+    fixed->addConstraint(LayoutConstraint::Attribute::Top, 32);
+    EXPECT_EQ(fixed->frame(), (Rect{0, 32, 50, 50}));
+}
+
 TEST_F(ViewTest, AnimateAppliesChangesAtOnceAndCompletesAfterTheDuration) {
     auto view = View::make({0, 0, 10, 10});
     bool finished = false;
