@@ -90,20 +90,11 @@ void MaizeDetailViewController::buildHeader(double width) {
 }
 
 void MaizeDetailViewController::buildFullImageView() {
-    const ui::Rect area = view()->bounds();
-    fullImageView = ui::View::make(area);
-    fullImageView->setName("fullImageView");
-    fullImageView->setBackgroundColor(ui::Color::black());
-    fullImageView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
-                                       ui::Autoresizing::FlexibleHeight);
-    largeImageView = ui::ImageView::make({0, 60, area.width, area.height - 120});
-    largeImageView->setName("largeImageView");
-    largeImageView->setContentMode(ui::ImageView::ContentMode::AspectFit);
-    closeImageButton = widgets::makeTitleButton("closeImageButton", {area.width - 86, 16, 70, 36},
-                                                "Kapat", ui::Color::whiteColor());
-    closeImageButton->addAction(ui::weakAction(this, &MaizeDetailViewController::closeImageView));
-    widgets::addAll(fullImageView, {largeImageView, closeImageButton});
-    fullImageView->setHidden(true);
+    auto panel = widgets::makeFullImagePanel(
+        view()->bounds(), ui::weakAction(this, &MaizeDetailViewController::closeImageView));
+    fullImageView = panel.view;
+    largeImageView = panel.image;
+    closeImageButton = panel.closeButton;
     view()->addSubview(fullImageView);
 }
 

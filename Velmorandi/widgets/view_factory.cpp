@@ -4,6 +4,7 @@
 #include "Velmorandi/widgets/palette.h"
 #include "Velmorandi/widgets/typography.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/text_limit.h"
@@ -73,6 +74,27 @@ std::shared_ptr<ui::Button> makeTitleButton(const char* name, ui::Rect frame,
     button->setTitleColor(color);
     button->setTitleFont(mediumFont(size));
     return button;
+}
+
+// Its parts follow the panel when the screen is sized after it was built (under a bar).
+FullImagePanel makeFullImagePanel(ui::Rect area, std::function<void()> close) {
+    using ui::Autoresizing;
+    FullImagePanel panel;
+    panel.view = ui::View::make(area);
+    panel.view->setName("fullImageView");
+    panel.view->setBackgroundColor(ui::Color::black());
+    panel.view->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+    panel.image = ui::ImageView::make({0, 60, area.width, area.height - 120});
+    panel.image->setName("largeImageView");
+    panel.image->setContentMode(ui::ImageView::ContentMode::AspectFit);
+    panel.image->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+    panel.closeButton = makeTitleButton("closeImageButton", {area.width - 86, 16, 70, 36}, "Kapat",
+                                        ui::Color::whiteColor());
+    panel.closeButton->setAutoresizingMask(Autoresizing::FlexibleLeftMargin);
+    panel.closeButton->addAction(std::move(close));
+    addAll(panel.view, {panel.image, panel.closeButton});
+    panel.view->setHidden(true);
+    return panel;
 }
 
 void addAll(const std::shared_ptr<ui::View>& parent,

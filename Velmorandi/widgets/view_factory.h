@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/view.h"
@@ -41,6 +43,15 @@ std::shared_ptr<ui::Button> makeButton(const char* name, ui::Rect frame, const s
 std::shared_ptr<ui::Button> makeTitleButton(const char* name, ui::Rect frame,
                                             const std::string& title, ui::Color color,
                                             double size = 16);
+
+// A picture shown whole over a screen: black, the picture fitted between margins of 60 at
+// the top and bottom, "Kapat" at the top right. Hidden until a picture is opened.
+struct FullImagePanel {
+    std::shared_ptr<ui::View> view;           // "fullImageView"
+    std::shared_ptr<ui::ImageView> image;     // "largeImageView"
+    std::shared_ptr<ui::Button> closeButton;  // "closeImageButton"
+};
+FullImagePanel makeFullImagePanel(ui::Rect area, std::function<void()> close);
 
 void addAll(const std::shared_ptr<ui::View>& parent,
             std::initializer_list<std::shared_ptr<ui::View>> children);

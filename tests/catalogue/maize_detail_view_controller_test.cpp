@@ -167,6 +167,11 @@ TEST_F(MaizeDetailViewControllerTest, ChoosingBlocksOpensThemAndTheOpenOneShowsI
     screen->tableView2->selectRow({0, 2});
     EXPECT_FALSE(screen->fullImageView->isHidden());
     EXPECT_EQ(screen->largeImageView->loadingAddress(), api().rootAddress() + "/seeds/b.svg");
+    // Built before the screen was sized under the bar, the picture still keeps its margins.
+    const ui::Rect panel = screen->fullImageView->frame();
+    EXPECT_EQ(panel, screen->view()->bounds());
+    EXPECT_EQ(screen->largeImageView->frame(), (ui::Rect{0, 60, panel.width, panel.height - 120}))
+        << "the picture reaches past the bottom of the screen";
     screen->closeImageButton->tap();
     EXPECT_TRUE(screen->fullImageView->isHidden());
 }
