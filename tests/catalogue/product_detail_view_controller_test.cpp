@@ -249,6 +249,7 @@ TEST_F(ProductDetailViewControllerTest, PictureTileShowsFullScreenPictureAndVide
     ASSERT_TRUE(runUntil([&] { return ended; }));
     player->closeButton->tap();
     ASSERT_TRUE(runUntil([&] { return !presented(); }));
+    advanceAndSettle(1s);  // the dismissal ends, so the screenshot shows the picture
 
     screen->collectionView->selectItem({0, 0});
     EXPECT_FALSE(screen->fullImageView->isHidden());
