@@ -1,11 +1,12 @@
 // A tour of the application as the demo farmer takes it: the launch, signing in through
 // the sign-in screen, then every screen of the menu in its order and the screens reached
-// from them, against the embedded demo API, run in a process of its own as the real API runs
-// on another machine (its replies are no part of the application's memory). Each step prints its
-// time (from the tap until its replies are in and the window is drawn), the longest main-thread
-// stall during it (MainLoopWatchdog) and the memory after it: this process and its web engine
-// processes, proportional set sizes summed, so a page shared between them counts once; and the web
-// engine's renderer processes started so far in the tour (RendererStarts).
+// from them (a video of the list played to its end, a seed product's detail), against the embedded
+// demo API, run in a process of its own as the real API runs on another machine (its replies are no
+// part of the application's memory). Each step prints its time (from the tap until its replies are
+// in and the window is drawn), the longest main-thread stall during it (MainLoopWatchdog) and the
+// memory after it: this process and its web engine processes, proportional set sizes summed, so a
+// page shared between them counts once; and the web engine's renderer processes started so far in
+// the tour (RendererStarts).
 //
 // The yardstick of the stalls: the longest gap of the same run loop over a stretch in which
 // the application has nothing to do, measured before the steps (what the machine's load
@@ -15,7 +16,7 @@
 // second tour of the same screens with every picture a 30000 x 30000 drawing: longest stall
 // <= 100 ms, memory <= 250 MB.
 //
-// A new screen joins by one line in tourSteps(); a menu entry whose scene exists joins on
+// A new screen joins by one line in menuSteps(); a menu entry whose scene exists joins on
 // its own.
 #include <benchmark/benchmark.h>
 
@@ -29,9 +30,11 @@
 #include <vector>
 
 #include "Velmorandi/catalogue/maize_all_view_controller.h"
+#include "Velmorandi/content/video_view_controller.h"
 #include "Velmorandi/shell/app_launcher.h"
 #include "Velmorandi/shell/left_menu_view_controller.h"
 #include "Velmorandi/shell/login_view_controller.h"
+#include "Velmorandi/shell/popup_view_controller.h"
 #include "Velmorandi/shell/root_view_controller.h"
 #include "app/api_settings.h"
 #include "bench/support/bench_main.h"
@@ -43,9 +46,11 @@
 #include "devserver/faults.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/image_loader.h"
+#include "platform/media/player.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/player_view_controller.h"
 #include "platform/ui/storyboard.h"
 
 namespace vlm::bench {
@@ -157,6 +162,49 @@ Step seedProduct(int row) {
             [](Tour& tour) { return showsScreen(tour, "MaizeDetailSB"); }};
 }
 
+// The player screen, while it is presented.
+std::shared_ptr<ui::PlayerViewController> shownPlayerScreen(Tour& tour) {
+    auto container = tour.root();
+    return container ? std::dynamic_pointer_cast<ui::PlayerViewController>(
+                           container->presentedViewController())
+                     : nullptr;
+}
+
+std::shared_ptr<media::Player> shownPlayer(Tour& tour) {
+    auto screen = shownPlayerScreen(tour);
+    return screen ? screen->player() : nullptr;
+}
+
+// Taps the first video of the list on top: the player screen shows at once, the media
+// library loads and the video streams; done at its first frame.
+Step videoTapped() {
+    return {"video tapped, first frame",
+            [](Tour& tour) {
+                if (auto list = std::dynamic_pointer_cast<content::VideoViewController>(tour.top()))
+                    list->tblVideo->selectRow({0, 0});
+            },
+            [](Tour& tour) {
+                auto player = shownPlayer(tour);
+                return player && player->framesShown() > 0;
+            }};
+}
+
+// Watched to its end, then closed with the player screen's own button.
+Step videoWatchedAndClosed() {
+    return {"video watched to its end, closed",
+            [](Tour& tour) {
+                runUntil([&] {
+                    auto player = shownPlayer(tour);
+                    return !player || player->status() == media::Player::Status::Failed ||
+                           (!player->isPlaying() && player->duration() > 0 &&
+                            player->position() >= player->duration());
+                });
+                if (auto screen = shownPlayerScreen(tour))
+                    screen->closeTapped();
+            },
+            [](Tour& tour) { return !shownPlayerScreen(tour) && showsScreen(tour, "videoVC"); }};
+}
+
 // The menu's entries whose scenes exist, each followed by the steps that go deeper from
 // it (one line each).
 std::vector<Step> menuSteps(Tour& tour) {
@@ -168,6 +216,10 @@ std::vector<Step> menuSteps(Tour& tour) {
         if (!route || !storyboard->hasScene(route->target))
             continue;
         steps.push_back(menuEntry(static_cast<int>(row), entries[row].name, route->target));
+        if (route->id == 6) {
+            steps.push_back(videoTapped());
+            steps.push_back(videoWatchedAndClosed());
+        }
         if (route->id == 17)
             steps.push_back(seedProduct(0));
     }
@@ -206,15 +258,19 @@ double idleStall(MainLoopWatchdog& watchdog) {
     return watchdog.longestGapMs();
 }
 
-// An alert a step left up is answered, as the farmer would, before the next step.
+// An alert a step left up is answered, and the announcement the app shows every 10 s is
+// closed, as the farmer would before the next step.
 void answerAlert(Tour& tour) {
     auto container = tour.root();
-    auto alert =
-        container
-            ? std::dynamic_pointer_cast<ui::AlertController>(container->presentedViewController())
-            : nullptr;
-    if (alert && !alert->actions().empty())
-        alert->tapAction(alert->actions().front().title);
+    auto presented = container ? container->presentedViewController() : nullptr;
+    if (auto alert = std::dynamic_pointer_cast<ui::AlertController>(presented)) {
+        if (!alert->actions().empty())
+            alert->tapAction(alert->actions().front().title);
+    } else if (auto announcement =
+                   std::dynamic_pointer_cast<shell::PopupViewController>(presented)) {
+        announcement->closePopup();
+        runUntil([&] { return !container->presentedViewController(); });
+    }
 }
 
 struct Targets {
