@@ -260,7 +260,7 @@ double idleStall(MainLoopWatchdog& watchdog) {
 
 // An alert a step left up is answered, and the announcement the app shows every 10 s is
 // closed, as the farmer would before the next step.
-void answerAlert(Tour& tour) {
+void answerPresented(Tour& tour) {
     auto container = tour.root();
     auto presented = container ? container->presentedViewController() : nullptr;
     if (auto alert = std::dynamic_pointer_cast<ui::AlertController>(presented)) {
@@ -306,7 +306,7 @@ bool runTour(Tour& tour, std::vector<Step> steps, benchmark::State& state, Targe
         longestStall = std::max(longestStall, figures->stallMs);
         peakKb = std::max(peakKb, static_cast<double>(figures->memory.proportionalKb));
         engines = std::max(engines, figures->memory.engineProcesses);
-        answerAlert(tour);
+        answerPresented(tour);
         if (steps[i].name == signIn().name) {
             auto more = menuSteps(tour);
             steps.insert(steps.end(), more.begin(), more.end());
