@@ -198,22 +198,30 @@ TEST_F(PlayerTest, PlayPauseButtonPausesAndResumesUntilTheEnd) {
     ASSERT_TRUE(runUntil([&] { return playedToEnd == 1; }, kPlaybackLimit));
 }
 
-// A long video on a slow connection: the stretch after the first transfer is held back by the
-// server until the test lets it go, so the decoder's thread waits for bytes while the user
-// seeks, pauses and plays again. The bytes arrive on the main thread: those taps must not
-// wait for the decoder, or neither would go on.
+// A long video on a slow connection: the first transfer breaks off after the start of the file,
+// and the server holds back every later stretch until the test lets it go, so the decoder's
+// thread waits for bytes while the user seeks, pauses and plays again, however fast this
+// machine plays. The bytes arrive on the main thread: those taps must not wait for the
+// decoder, or neither would go on.
 TEST_F(PlayerTest, SeekPauseAndPlayWhileDecoderWaitsForBytesDoNotStopTheApp) {
     const std::string path = devserver::largeDemoVideo(24 * 1024 * 1024);
-    const auto size = std::filesystem::file_size(path);
+    std::ifstream in(path, std::ios::binary);
+    const auto file = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
+                                                          std::istreambuf_iterator<char>());
+    // Some frames, and well short of where the player stops reading ahead.
+    constexpr std::size_t kSentBeforeBreak = 4 * 1024 * 1024;
     testing::HeldReplies middleOfTheFile;
     auto heldRequests = std::make_shared<std::atomic<int>>(0);
     stub->onPath("/video/yavas.avi", devserver::Handler([=, released = middleOfTheFile.released()](
                                                             const devserver::Request& request) {
                      const auto range = request.header("Range").value_or("bytes=0-");
                      const auto spec = range.substr(range.find('=') + 1);
-                     // The start and the end ("bytes=-n") come at once.
-                     const auto from = spec.starts_with("-") ? size : std::stoull(spec);
-                     if (from > 0 && from + 1024 * 1024 < size) {
+                     if (spec == "0-")
+                         return devserver::Reply::bytes(*file, "video/x-msvideo")
+                             .cutAfterBytes(kSentBeforeBreak);
+                     // The end ("bytes=-n") comes at once.
+                     const auto from = spec.starts_with("-") ? file->size() : std::stoull(spec);
+                     if (from + 1024 * 1024 < file->size()) {
                          ++*heldRequests;
                          released.wait_for(30s);
                      }
