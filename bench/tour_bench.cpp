@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Velmorandi/catalogue/maize_all_view_controller.h"
@@ -162,12 +163,15 @@ Step seedProduct(int row) {
             [](Tour& tour) { return showsScreen(tour, "MaizeDetailSB"); }};
 }
 
+// What the root presents over the content, if anything.
+std::shared_ptr<ui::ViewController> presented(Tour& tour) {
+    auto container = tour.root();
+    return container ? container->presentedViewController() : nullptr;
+}
+
 // The player screen, while it is presented.
 std::shared_ptr<ui::PlayerViewController> shownPlayerScreen(Tour& tour) {
-    auto container = tour.root();
-    return container ? std::dynamic_pointer_cast<ui::PlayerViewController>(
-                           container->presentedViewController())
-                     : nullptr;
+    return std::dynamic_pointer_cast<ui::PlayerViewController>(presented(tour));
 }
 
 std::shared_ptr<media::Player> shownPlayer(Tour& tour) {
@@ -216,7 +220,7 @@ std::vector<Step> menuSteps(Tour& tour) {
         if (!route || !storyboard->hasScene(route->target))
             continue;
         steps.push_back(menuEntry(static_cast<int>(row), entries[row].name, route->target));
-        if (route->id == 6) {
+        if (std::string_view(route->target) == "videoVC") {
             steps.push_back(videoTapped());
             steps.push_back(videoWatchedAndClosed());
         }
@@ -261,15 +265,13 @@ double idleStall(MainLoopWatchdog& watchdog) {
 // An alert a step left up is answered, and the announcement the app shows every 10 s is
 // closed, as the farmer would before the next step.
 void answerPresented(Tour& tour) {
-    auto container = tour.root();
-    auto presented = container ? container->presentedViewController() : nullptr;
-    if (auto alert = std::dynamic_pointer_cast<ui::AlertController>(presented)) {
+    auto shown = presented(tour);
+    if (auto alert = std::dynamic_pointer_cast<ui::AlertController>(shown)) {
         if (!alert->actions().empty())
             alert->tapAction(alert->actions().front().title);
-    } else if (auto announcement =
-                   std::dynamic_pointer_cast<shell::PopupViewController>(presented)) {
+    } else if (auto announcement = std::dynamic_pointer_cast<shell::PopupViewController>(shown)) {
         announcement->closePopup();
-        runUntil([&] { return !container->presentedViewController(); });
+        runUntil([&] { return !presented(tour); });
     }
 }
 
