@@ -47,6 +47,9 @@ void harden(QWebEngineSettings* settings) {
     // PDFs are drawn by the document view itself: no plug-in of the engine runs.
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    // As on a phone, no scroll bar stands beside a page or takes its width: pages scroll by
+    // dragging. A view kept one point tall to measure its page showed a sliver of one.
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
 }
 
 bool hasFlag(const QByteArray& flags, const char* name) {

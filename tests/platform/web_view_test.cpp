@@ -509,6 +509,18 @@ TEST_F(WebViewTest, ScrollBouncesReachesThePage) {
     EXPECT_EQ(evaluate(overscroll).result, json::Json("none none"));
 }
 
+// A page taller than its view scrolls, and no scroll bar takes any of the view's width.
+TEST_F(WebViewTest, TallPageScrollsWithoutAScrollBar) {
+    auto window = Window::make({0, 0, 320, 480});
+    window->addSubview(webView);
+    window->makeKeyAndVisible();
+    loadAndWait("<html><body><div style='height:3000px'></div></body></html>");
+
+    EXPECT_EQ(evaluate("window.innerWidth - document.documentElement.clientWidth").result,
+              json::Json(0));
+    EXPECT_EQ(evaluate("window.scrollTo(0, 500); window.scrollY").result, json::Json(500));
+}
+
 // A page whose text would scroll sideways; held to the view's width it breaks and clips
 // instead, page scripts off as for the terms texts.
 class WebViewContentWidthTest : public WebViewTest, public ::testing::WithParamInterface<bool> {};
