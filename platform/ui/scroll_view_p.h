@@ -77,6 +77,13 @@ class Scroller {
     void setOffset(Point offset);
     Point maxOffset() const;
     Point clamped(Point offset) const;
+    // Whether input along step moves this content: scrolling is on and the content is longer
+    // than the view on the step's main axis.
+    bool movesAlong(Point step) const;
+    // The nearest enclosing scroll view whose content input along step moves, for input
+    // begun on this one when it does not move that way: as on the phone, a list laid into a
+    // page at its whole height leaves the page to scroll. Null when none does.
+    std::shared_ptr<ScrollView> enclosingMovingAlong(Point step) const;
 
     // A person's drag: begins (once), moves the offset by delta within the content, and
     // lets go with a velocity in offset terms (points per second).

@@ -61,23 +61,46 @@ class DragInput : public QObject {
     }
 
     void move(QMouseEvent* event) {
-        if (!pressed_ || !scroller_.scrollEnabled) {
+        if (!pressed_) {
             return;
         }
         const QPointF at = event->globalPosition();
         if (!moved_ && (at - pressAt_).manhattanLength() < kTapSlop) {
             return;
         }
-        if (!moved_) {
-            moved_ = true;
-            scroller_.beginDragging();
+        if (!moved_ && !beginDrag({pressAt_.x() - at.x(), pressAt_.y() - at.y()})) {
+            return;
         }
         const double seconds = std::max(0.001, static_cast<double>(clock_.restart()) / 1000.0);
         const QPointF step = at - last_;
         last_ = at;
         // The finger moves the content; the offset moves the other way.
         velocity_ = {-step.x() / seconds, -step.y() / seconds};
-        scroller_.dragBy({-step.x(), -step.y()});
+        if (!handedOver_) {
+            scroller_.dragBy({-step.x(), -step.y()});
+        } else if (auto taker = handedTo_.lock()) {
+            taker->scrollBy({-step.x(), -step.y()});
+        }
+    }
+
+    // The drag goes to this content, or to an enclosing one when this one does not move
+    // along step; false when neither takes it.
+    bool beginDrag(Point step) {
+        handedOver_ = !scroller_.movesAlong(step);
+        handedTo_.reset();
+        if (!handedOver_) {
+            scroller_.beginDragging();
+        } else if (auto taker = scroller_.enclosingMovingAlong(step)) {
+            handedTo_ = taker;
+            taker->beginDragging();
+        } else if (scroller_.scrollEnabled) {
+            handedOver_ = false;
+            scroller_.beginDragging();
+        } else {
+            return false;
+        }
+        moved_ = true;
+        return true;
     }
 
     void release(QMouseEvent* event) {
@@ -86,7 +109,12 @@ class DragInput : public QObject {
         }
         pressed_ = false;
         if (moved_) {
-            scroller_.endDragging(clock_.elapsed() > 100 ? Point{} : velocity_);
+            const Point velocity = clock_.elapsed() > 100 ? Point{} : velocity_;
+            if (!handedOver_) {
+                scroller_.endDragging(velocity);
+            } else if (auto taker = handedTo_.lock()) {
+                taker->endDragging(velocity);
+            }
             return;
         }
         // The filter sits on the content widget, so the position is in content terms.
@@ -98,6 +126,8 @@ class DragInput : public QObject {
     ScrollerClient& client_;
     bool pressed_ = false;
     bool moved_ = false;
+    bool handedOver_ = false;  // the drag moves handedTo_, not this content
+    std::weak_ptr<ScrollView> handedTo_;
     QPointF pressAt_;
     QPointF last_;
     Point velocity_;
@@ -115,9 +145,6 @@ class WheelInput : public QObject {
         if (event->type() != QEvent::Wheel) {
             return QObject::eventFilter(watched, event);
         }
-        if (!scroller_.scrollEnabled) {
-            return true;
-        }
         const auto* wheel = static_cast<QWheelEvent*>(event);
         const QPoint pixels = wheel->pixelDelta();
         const QPointF delta =
@@ -129,6 +156,10 @@ class WheelInput : public QObject {
         Point step{-delta.x(), -delta.y()};
         if (sideways && step.x == 0) {
             step = {step.y, 0};
+        }
+        // Left to the enclosing widgets, and so to the nearest scroll view that moves that way.
+        if (!scroller_.movesAlong(step)) {
+            return false;
         }
         if (!scroller_.isDragging()) {
             scroller_.beginDragging();
@@ -203,6 +234,24 @@ Point Scroller::maxOffset() const {
     const Size content = client_.scrollContentSize();
     const Rect box = owner_.bounds();
     return {std::max(0.0, content.width - box.width), std::max(0.0, content.height - box.height)};
+}
+
+bool Scroller::movesAlong(Point step) const {
+    if (!scrollEnabled) {
+        return false;
+    }
+    const Point limit = maxOffset();
+    return std::abs(step.y) >= std::abs(step.x) ? limit.y > 0 : limit.x > 0;
+}
+
+std::shared_ptr<ScrollView> Scroller::enclosingMovingAlong(Point step) const {
+    for (auto view = owner_.superview(); view; view = view->superview()) {
+        auto scrollView = std::dynamic_pointer_cast<ScrollView>(view);
+        if (scrollView && scrollView->scrollImpl().scroller.movesAlong(step)) {
+            return scrollView;
+        }
+    }
+    return nullptr;
 }
 
 Point Scroller::clamped(Point offset) const {

@@ -10,7 +10,9 @@
 #include "platform/ui/collection_view.h"
 #include "platform/ui/page_control.h"
 #include "platform/ui/table_view.h"
+#include "platform/ui/window.h"
 #include "tests/support/case_name.h"
+#include "tests/support/mouse.h"
 #include "tests/support/platform_test.h"
 
 namespace vlm::ui {
@@ -58,6 +60,54 @@ class ScrollViewTest : public testing::PlatformTest {
     std::shared_ptr<SliderScreen> screen;
     std::shared_ptr<ScrollView> slider;
 };
+
+// A list laid into a page at its whole height does not scroll, so the wheel turned and the
+// drag begun over it move the page, as on the phone; a list that scrolls keeps them.
+struct NestedCase {
+    std::string name;
+    double listContentHeight;  // the list is 200 high
+    bool listScrollEnabled;
+    bool wheel;  // else a drag upwards
+    bool pageMoves;
+    bool listMoves;
+};
+
+class NestedScrollTest : public testing::PlatformTest,
+                         public ::testing::WithParamInterface<NestedCase> {};
+
+TEST_P(NestedScrollTest, InputOverAListThatCannotMoveMovesThePage) {
+    const NestedCase& c = GetParam();
+    auto window = Window::make({0, 0, 320, 480});
+    auto page = ScrollView::make({0, 0, 320, 480});
+    page->setContentSize({320, 1500});
+    auto list = ScrollView::make({0, 100, 320, 200});
+    list->setContentSize({320, c.listContentHeight});
+    list->setScrollEnabled(c.listScrollEnabled);
+    auto row = View::make({0, 0, 320, 44});
+    list->addSubview(row);
+    page->addSubview(list);
+    window->addSubview(page);
+    window->makeKeyAndVisible();
+
+    testing::Mouse mouse(*list);
+    if (c.wheel)
+        mouse.wheel({100, 20}, 2);
+    else
+        mouse.drag({100, 150}, {100, 50});
+
+    EXPECT_EQ(page->contentOffset().y > 0, c.pageMoves) << page->contentOffset().y;
+    EXPECT_EQ(list->contentOffset().y > 0, c.listMoves) << list->contentOffset().y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, NestedScrollTest,
+    ::testing::Values(NestedCase{"WheelOverFittedList", 200, true, true, true, false},
+                      NestedCase{"DragOverFittedList", 200, true, false, true, false},
+                      NestedCase{"DragOverListNotScrolling", 900, false, false, true, false},
+                      NestedCase{"WheelOverListNotScrolling", 900, false, true, true, false},
+                      NestedCase{"WheelOverLongList", 900, true, true, false, true},
+                      NestedCase{"DragOverLongList", 900, true, false, false, true}),
+    testing::CaseName{});
 
 struct PagingCase {
     std::string name;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "platform/ui/view_p.h"
@@ -59,6 +60,24 @@ void Mouse::drag(ui::Point from, ui::Point to, int steps) {
         moveTo({from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share});
     }
     release();
+}
+
+// Qt hands a wheel event made here to its receiver alone; the window system's goes up the
+// parents until one takes it, so this walks them as that does.
+void Mouse::wheel(ui::Point at, int notches) {
+    if (!widgets_->over)
+        return;
+    QWidget* window = widgets_->over->window();
+    const QPointF inWindow = widgets_->over->mapTo(window, QPointF(at.x, at.y));
+    QWidget* under = window->childAt(inWindow.toPoint());
+    for (QWidget* widget = under ? under : window; widget; widget = widget->parentWidget()) {
+        QWheelEvent event(widget->mapFrom(window, inWindow), window->mapToGlobal(inWindow),
+                          QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(widget, &event);
+        if (event.isAccepted())
+            return;
+    }
 }
 
 void Mouse::click(ui::Point at) {

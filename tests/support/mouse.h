@@ -20,6 +20,9 @@ class Mouse {
     // A press at from, moves in steps to to, and the release there.
     void drag(ui::Point from, ui::Point to, int steps = 4);
     void click(ui::Point at);
+    // Turns the wheel over at by notches (positive: towards the content's end), to the widget
+    // under the pointer and up its parents until one takes it.
+    void wheel(ui::Point at, int notches);
     // A click in the middle of a shown view.
     static void click(const ui::View& view);
 
