@@ -20,6 +20,7 @@
 #include "platform/ui/view.h"
 
 class QTimer;
+class QWheelEvent;
 
 namespace vlm::ui {
 
@@ -51,6 +52,10 @@ class ScrollerClient {
 };
 
 [[noreturn]] void listProgrammingError(const std::string& message);
+
+// Hands a wheel turned at its global position to first and then up its parents until one
+// takes it, as the window system does with the wheel over a widget. Whether one took it.
+bool deliverWheel(QWidget* first, const QWheelEvent& wheel);
 
 // Index paths in list order (section, then row or item), and as "section/row".
 struct IndexPathOrder {

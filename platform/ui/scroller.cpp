@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMouseEvent>
@@ -181,6 +182,23 @@ class WheelInput : public QObject {
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
     std::abort();
+}
+
+bool deliverWheel(QWidget* first, const QWheelEvent& wheel) {
+    const QPointF global = wheel.globalPosition();
+    for (QWidget* widget = first; widget; widget = widget->parentWidget()) {
+        QWheelEvent event(widget->mapFromGlobal(global), global, wheel.pixelDelta(),
+                          wheel.angleDelta(), wheel.buttons(), wheel.modifiers(), wheel.phase(),
+                          wheel.inverted());
+        QCoreApplication::sendEvent(widget, &event);
+        if (event.isAccepted()) {
+            return true;
+        }
+        if (widget->isWindow()) {
+            break;
+        }
+    }
+    return false;
 }
 
 std::string indexPathText(IndexPath path) {

@@ -5,14 +5,17 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVariant>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/http_client.h"
+#include "platform/ui/scroll_view_p.h"
 #include "platform/ui/view_p.h"
 #include "platform/ui/web_engine_loader_p.h"
 #include "platform/ui/web_view_engine_p.h"
@@ -123,6 +126,7 @@ struct WebViewImpl : View::Impl, engine::PageClient {
     bool paintPollRunning = false;
     QPointer<QObject> paintWatcher;
     QPointer<QObject> pageInGrab;
+    QPointer<QObject> wheelPastPage;
 };
 
 // Tells the web view when the engine's surface next paints (not the paints of a grab).
@@ -174,6 +178,42 @@ class WebPageInGrab : public QObject {
     engine::Page* page_;
 };
 
+// A page no longer than its view (a section laid into a scrolled screen at its whole
+// height) has nothing to scroll: the wheel turned over it goes on to the views around the
+// web view, as over any other view, so the screen's scroll view moves. The engine would take
+// it and do nothing.
+class WheelPastFittedPage : public QObject {
+  public:
+    WheelPastFittedPage(engine::Page* page, QWidget* webView)
+        : QObject(page->widget()), page_(page), webView_(webView) {
+        watch(page->widget());
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            if (auto* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                watch(static_cast<QWidget*>(child));
+        } else if (event->type() == QEvent::Wheel && webView_ &&
+                   !pageScrollsAlong(*static_cast<QWheelEvent*>(event))) {
+            deliverWheel(webView_->parentWidget(), *static_cast<QWheelEvent*>(event));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    void watch(QWidget* widget) { widget->installEventFilter(this); }
+    bool pageScrollsAlong(const QWheelEvent& wheel) const {
+        const QPoint turn = wheel.angleDelta().isNull() ? wheel.pixelDelta() : wheel.angleDelta();
+        const QSizeF content = page_->contentsSize();
+        const QSize shown = page_->widget()->size();
+        return std::abs(turn.y()) >= std::abs(turn.x()) ? content.height() > shown.height() + 0.5
+                                                        : content.width() > shown.width() + 0.5;
+    }
+
+    engine::Page* page_;
+    QPointer<QWidget> webView_;
+};
+
 bool WebViewPaintWatcher::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && !WebPageInGrab::grabbing()) {
         owner_->paintedOnScreen();
@@ -203,6 +243,7 @@ WebViewImpl::~WebViewImpl() {
     delete showWatcher.data();
     delete paintWatcher.data();
     delete pageInGrab.data();
+    delete wheelPastPage.data();
     page.reset();  // before the widget it is embedded in goes
 }
 
@@ -220,6 +261,7 @@ bool WebViewImpl::realise() {
     applyJavaScriptEnabled();
     embed(page->widget());
     pageInGrab = new WebPageInGrab(page.get());
+    wheelPastPage = new WheelPastFittedPage(page.get(), widget());
     load(std::exchange(kept, {}));
     return true;
 }

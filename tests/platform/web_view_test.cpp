@@ -7,7 +7,9 @@
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
 #include "platform/ui/application.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
+#include "tests/support/mouse.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
 #include "tests/support/web_paint.h"
@@ -520,6 +522,38 @@ TEST_F(WebViewTest, TallPageScrollsWithoutAScrollBar) {
               json::Json(0));
     EXPECT_EQ(evaluate("window.scrollTo(0, 500); window.scrollY").result, json::Json(500));
 }
+
+// A page laid into a scrolled screen at its whole height has nothing to scroll: the wheel
+// over it moves the screen. A longer page scrolls itself and the screen stays.
+class WebViewInScrolledScreenTest : public WebViewTest,
+                                    public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WebViewInScrolledScreenTest, WheelOverAPageThatFitsMovesTheScreen) {
+    const bool pageFits = GetParam();
+    auto window = Window::make({0, 0, 320, 480});
+    auto screen = ScrollView::make({0, 0, 320, 480});
+    screen->setContentSize({320, 1500});
+    webView->setFrame({0, 100, 320, 200});
+    screen->addSubview(webView);
+    window->addSubview(screen);
+    window->makeKeyAndVisible();
+    loadAndWait(std::string("<html><body style='margin:0'><div style='height:") +
+                (pageFits ? "100" : "3000") + "px'></div></body></html>");
+    bool painted = false;
+    webView->whenPainted([&painted] { painted = true; });
+    ASSERT_TRUE(runUntil([&] { return painted; }));
+
+    testing::Mouse(*webView).wheel({100, 100}, 2);
+
+    if (pageFits) {
+        EXPECT_GT(screen->contentOffset().y, 0);
+    } else {
+        EXPECT_TRUE(runUntil([&] { return evaluate("window.scrollY").result != json::Json(0); }));
+        EXPECT_EQ(screen->contentOffset().y, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, WebViewInScrolledScreenTest, ::testing::Bool());
 
 // A page whose text would scroll sideways; held to the view's width it breaks and clips
 // instead, page scripts off as for the terms texts.

@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "platform/ui/scroll_view_p.h"
 #include "platform/ui/view_p.h"
 
 namespace vlm::testing {
@@ -63,21 +64,18 @@ void Mouse::drag(ui::Point from, ui::Point to, int steps) {
 }
 
 // Qt hands a wheel event made here to its receiver alone; the window system's goes up the
-// parents until one takes it, so this walks them as that does.
+// parents until one takes it, as deliverWheel does.
 void Mouse::wheel(ui::Point at, int notches) {
     if (!widgets_->over)
         return;
     QWidget* window = widgets_->over->window();
     const QPointF inWindow = widgets_->over->mapTo(window, QPointF(at.x, at.y));
     QWidget* under = window->childAt(inWindow.toPoint());
-    for (QWidget* widget = under ? under : window; widget; widget = widget->parentWidget()) {
-        QWheelEvent event(widget->mapFrom(window, inWindow), window->mapToGlobal(inWindow),
-                          QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(widget, &event);
-        if (event.isAccepted())
-            return;
-    }
+    QWidget* target = under ? under : window;
+    const QWheelEvent wheel(target->mapFrom(window, inWindow), window->mapToGlobal(inWindow),
+                            QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                            Qt::NoScrollPhase, false);
+    ui::deliverWheel(target, wheel);
 }
 
 void Mouse::click(ui::Point at) {
