@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,14 @@ class ScrollerClient {
 };
 
 [[noreturn]] void listProgrammingError(const std::string& message);
+
+// The offset step a wheel turn asks for: a touchpad's pixels, else a third of the wheel's
+// angle (a notch of 120 moves the content 40 points).
+Point wheelStep(const QWheelEvent& wheel);
+// Whether a step goes mainly up or down rather than sideways.
+inline bool isMainlyVertical(Point step) {
+    return std::abs(step.y) >= std::abs(step.x);
+}
 
 // Hands a wheel turned at its global position to first and then up its parents until one
 // takes it, as the window system does with the wheel over a widget. Whether one took it.

@@ -146,15 +146,11 @@ class WheelInput : public QObject {
         if (event->type() != QEvent::Wheel) {
             return QObject::eventFilter(watched, event);
         }
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const QPoint pixels = wheel->pixelDelta();
-        const QPointF delta =
-            !pixels.isNull() ? QPointF(pixels) : QPointF(wheel->angleDelta()) / 3.0;
+        Point step = wheelStep(*static_cast<QWheelEvent*>(event));
         const Size content = client_.scrollContentSize();
         const Point limit = scroller_.maxOffset();
         // A strip that scrolls only sideways takes the ordinary wheel sideways too.
         const bool sideways = limit.y <= 0 && limit.x > 0 && content.width > 0;
-        Point step{-delta.x(), -delta.y()};
         if (sideways && step.x == 0) {
             step = {step.y, 0};
         }
@@ -182,6 +178,12 @@ class WheelInput : public QObject {
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
     std::abort();
+}
+
+Point wheelStep(const QWheelEvent& wheel) {
+    const QPoint pixels = wheel.pixelDelta();
+    const QPointF delta = !pixels.isNull() ? QPointF(pixels) : QPointF(wheel.angleDelta()) / 3.0;
+    return {-delta.x(), -delta.y()};
 }
 
 bool deliverWheel(QWidget* first, const QWheelEvent& wheel) {
@@ -259,7 +261,7 @@ bool Scroller::movesAlong(Point step) const {
         return false;
     }
     const Point limit = maxOffset();
-    return std::abs(step.y) >= std::abs(step.x) ? limit.y > 0 : limit.x > 0;
+    return isMainlyVertical(step) ? limit.y > 0 : limit.x > 0;
 }
 
 std::shared_ptr<ScrollView> Scroller::enclosingMovingAlong(Point step) const {

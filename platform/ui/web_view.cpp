@@ -8,7 +8,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -142,75 +141,85 @@ class WebViewPaintWatcher : public QObject {
     WebViewImpl* owner_;
 };
 
-// While a picture of the widgets is taken, the widget that draws the page (the engine's
-// surface, a child of its view made with the page's first frame) shows what the engine has
-// drawn on the graphics card, which its own painting leaves out, in its turn, so what lies
-// above the page (an alert, a progress overlay) stays above it. Drawn in software, the
-// surface paints the page itself.
-class WebPageInGrab : public QObject {
+// Watches the engine's view of a page and every widget the engine puts into it (the
+// surface that draws the page comes with its first frame); a subclass sees their events.
+class PageWidgetsWatcher : public QObject {
   public:
-    explicit WebPageInGrab(engine::Page* page) : QObject(page->widget()), page_(page) {
+    explicit PageWidgetsWatcher(engine::Page* page) : QObject(page->widget()), page_(page) {
         watch(page->widget());
     }
+    bool eventFilter(QObject* watched, QEvent* event) final {
+        if (event->type() == QEvent::ChildAdded) {
+            if (auto* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                watch(static_cast<QWidget*>(child));
+            return false;
+        }
+        return pageWidgetEvent(static_cast<QWidget*>(watched), event);
+    }
+
+  protected:
+    // Whether the event is taken.
+    virtual bool pageWidgetEvent(QWidget* widget, QEvent* event) = 0;
+
+    engine::Page* page_;
+
+  private:
+    void watch(QWidget* widget) { widget->installEventFilter(this); }
+};
+
+// While a picture of the widgets is taken, the widget that draws the page (the engine's
+// surface) shows what the engine has drawn on the graphics card, which its own painting
+// leaves out, in its turn, so what lies above the page (an alert, a progress overlay) stays
+// above it. Drawn in software, the surface paints the page itself.
+class WebPageInGrab : public PageWidgetsWatcher {
+  public:
+    using PageWidgetsWatcher::PageWidgetsWatcher;
     static bool& grabbing() {
         static bool on = false;
         return on;
     }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ChildAdded) {
-            if (auto* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
-                watch(static_cast<QWidget*>(child));
-        } else if (event->type() == QEvent::Paint && grabbing() && watched == page_->surface()) {
-            auto* surface = static_cast<QWidget*>(watched);
-            const QImage picture = page_->drawnPicture();
-            if (!picture.isNull()) {
-                QPainter painter(surface);
-                painter.drawImage(surface->rect(), picture);
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
+
+  protected:
+    bool pageWidgetEvent(QWidget* widget, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !grabbing() || widget != page_->surface())
+            return false;
+        const QImage picture = page_->drawnPicture();
+        if (picture.isNull())
+            return false;
+        QPainter painter(widget);
+        painter.drawImage(widget->rect(), picture);
+        return true;
     }
-
-  private:
-    void watch(QWidget* widget) { widget->installEventFilter(this); }
-
-    engine::Page* page_;
 };
 
 // A page no longer than its view (a section laid into a scrolled screen at its whole
 // height) has nothing to scroll: the wheel turned over it goes on to the views around the
 // web view, as over any other view, so the screen's scroll view moves. The engine would take
 // it and do nothing.
-class WheelPastFittedPage : public QObject {
+class WheelPastFittedPage : public PageWidgetsWatcher {
   public:
     WheelPastFittedPage(engine::Page* page, QWidget* webView)
-        : QObject(page->widget()), page_(page), webView_(webView) {
-        watch(page->widget());
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ChildAdded) {
-            if (auto* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
-                watch(static_cast<QWidget*>(child));
-        } else if (event->type() == QEvent::Wheel && webView_ &&
-                   !pageScrollsAlong(*static_cast<QWheelEvent*>(event))) {
-            deliverWheel(webView_->parentWidget(), *static_cast<QWheelEvent*>(event));
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
+        : PageWidgetsWatcher(page), webView_(webView) {}
+
+  protected:
+    bool pageWidgetEvent(QWidget*, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || !webView_)
+            return false;
+        const auto& wheel = *static_cast<QWheelEvent*>(event);
+        if (pageScrollsAlong(wheelStep(wheel)))
+            return false;
+        deliverWheel(webView_->parentWidget(), wheel);
+        return true;
     }
 
   private:
-    void watch(QWidget* widget) { widget->installEventFilter(this); }
-    bool pageScrollsAlong(const QWheelEvent& wheel) const {
-        const QPoint turn = wheel.angleDelta().isNull() ? wheel.pixelDelta() : wheel.angleDelta();
+    bool pageScrollsAlong(Point step) const {
         const QSizeF content = page_->contentsSize();
         const QSize shown = page_->widget()->size();
-        return std::abs(turn.y()) >= std::abs(turn.x()) ? content.height() > shown.height() + 0.5
-                                                        : content.width() > shown.width() + 0.5;
+        return isMainlyVertical(step) ? content.height() > shown.height() + 0.5
+                                      : content.width() > shown.width() + 0.5;
     }
 
-    engine::Page* page_;
     QPointer<QWidget> webView_;
 };
 
