@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <set>
+#include <string>
 #include <utility>
 
 namespace vlm::foundation {
@@ -15,5 +17,13 @@ QString moduleLibraryPath(const char* fileName, const char* buildFolder);
 // life (the module's threads may outlive any of its objects); null and the loader's error
 // text when the library or the symbol is not there.
 std::pair<QFunctionPointer, QString> moduleEntry(const QString& path, const char* symbol);
+
+// The paths of the shared objects mapped in this process now, links resolved.
+std::set<std::string> loadedObjectPaths();
+
+// Gives back to the system the pages of these objects' mappings that only this process
+// holds, for code that will not run for a while: they are read in again from the page cache
+// when it next runs. The objects stay mapped. Any thread; it takes a few milliseconds.
+void releaseObjectPages(const std::set<std::string>& paths);
 
 }  // namespace vlm::foundation

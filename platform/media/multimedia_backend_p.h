@@ -86,6 +86,9 @@ class Backend {
     // conversion is handed over, not done); error with the camera's text.
     virtual std::unique_ptr<Camera> makeCamera(std::function<void(CameraFrame)> frameArrived,
                                                std::function<void(const QString&)> error) = 0;
+    // unused runs each time the last player or camera made here has gone, on the thread
+    // that destroyed it.
+    virtual void setWhenUnused(std::function<void()> unused) = 0;
 };
 
 }  // namespace vlm::media::backend

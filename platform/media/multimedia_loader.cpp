@@ -6,7 +6,12 @@
 #include <QLibrary>
 #include <QLibraryInfo>
 
+#include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -44,6 +49,7 @@ struct Loader {
     LoadState state = LoadState::NotTried;
     std::optional<QString> pathForTesting;
     backend::Backend* backend = nullptr;
+    std::set<std::string> backendObjects;  // the shared objects that mapping the backend added
     std::vector<std::function<void(backend::Backend*)>> waiting;
     int generation = 0;  // a test's reset ends the loads that were on their way
 };
@@ -56,6 +62,7 @@ Loader& loader() {
 // Any thread: maps the library (never unloaded: the decoders' threads live as long as the
 // process) and finds its entry; what went wrong otherwise.
 std::pair<VlmMultimediaBackendFunction, QString> mapLibrary(const QString& path) {
+    const std::set<std::string> before = foundation::loadedObjectPaths();
     const auto [entry, error] = foundation::moduleEntry(path, VLM_MULTIMEDIA_BACKEND_SYMBOL);
     auto make = reinterpret_cast<VlmMultimediaBackendFunction>(entry);
     if (!make)
@@ -63,7 +70,29 @@ std::pair<VlmMultimediaBackendFunction, QString> mapLibrary(const QString& path)
     QLibrary decoders(decoderPluginPath());
     decoders.setLoadHints(QLibrary::PreventUnloadHint);
     decoders.load();  // only a head start: Qt loads it again where this fails
+    std::set<std::string> added;
+    std::ranges::set_difference(foundation::loadedObjectPaths(), before,
+                                std::inserter(added, added.end()));
+    std::lock_guard lock(loader().mutex);
+    loader().backendObjects.merge(added);
     return {make, QString()};
+}
+
+std::atomic<int> pageReleases = 0;
+
+// Qt never unloads its media backend, whose decoders bring some ninety libraries: once no
+// player or camera is left, the pages of their code go back to the system, on a thread of
+// their own, and come back from the page cache at the next video.
+void releaseBackendPages() {
+    std::set<std::string> objects;
+    {
+        std::lock_guard lock(loader().mutex);
+        objects = loader().backendObjects;
+    }
+    std::thread([objects = std::move(objects)] {
+        foundation::releaseObjectPages(objects);
+        ++pageReleases;
+    }).detach();
 }
 
 QString libraryPath() {
@@ -84,6 +113,8 @@ void finishLoading(VlmMultimediaBackendFunction make, const QString& error, int 
         if (state.state != LoadState::Done) {
             state.state = LoadState::Done;
             state.backend = make != nullptr ? make() : nullptr;
+            if (state.backend)
+                state.backend->setWhenUnused(releaseBackendPages);
             if (!make)
                 foundation::log("Media: the media backend could not be loaded: " +
                                 error.toStdString());
@@ -139,6 +170,10 @@ void whenMultimediaBackendLoaded(std::function<void(backend::Backend*)> done) {
             [make = make, error = error, generation] { finishLoading(make, error, generation); },
             Qt::QueuedConnection);
     }).detach();
+}
+
+int backendPageReleasesForTesting() {
+    return pageReleases;
 }
 
 void setMultimediaLibraryForTesting(std::optional<std::string> path) {

@@ -22,6 +22,10 @@ backend::Backend* multimediaBackend();
 // not wait for them.
 void whenMultimediaBackendLoaded(std::function<void(backend::Backend*)> done);
 
+// Tests: how many times the pages of the backend's libraries have been given back, once no
+// player or camera was left.
+int backendPageReleasesForTesting();
+
 // Tests: loads the library from path from now on (nothing: the build's own), as if it had
 // never been loaded. A library already mapped stays mapped.
 void setMultimediaLibraryForTesting(std::optional<std::string> path);

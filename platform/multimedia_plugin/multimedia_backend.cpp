@@ -23,6 +23,9 @@
 namespace vlm::media::backend {
 namespace {
 
+// Held by each player and camera for its whole life, destructor included.
+using Use = std::shared_ptr<void>;
+
 MediaStatus statusOf(QMediaPlayer::MediaStatus status) {
     switch (status) {
         case QMediaPlayer::NoMedia:
@@ -89,7 +92,7 @@ class FrameRelay {
 // the owner reads (status, position, length) is what the decoder last reported.
 class QtMediaPlayer : public MediaPlayer {
   public:
-    explicit QtMediaPlayer(PlayerClient* client) : client_(client) {
+    QtMediaPlayer(PlayerClient* client, Use use) : use_(std::move(use)), client_(client) {
         thread_.setObjectName(QStringLiteral("vlm-media-player"));
         anchor_.moveToThread(&thread_);
         thread_.start();
@@ -180,6 +183,7 @@ class QtMediaPlayer : public MediaPlayer {
             Qt::QueuedConnection);
     }
 
+    Use use_;  // first, so it goes last
     PlayerClient* client_;
     QObject mainContext_;  // the main thread's receiver of the decoder's reports
     std::shared_ptr<FrameRelay> relay_ = std::make_shared<FrameRelay>(&mainContext_, client_);
@@ -245,8 +249,8 @@ QImage luminanceOf(QVideoFrame frame) {
 class QtCamera : public Camera {
   public:
     QtCamera(std::function<void(CameraFrame)> frameArrived,
-             std::function<void(const QString&)> error)
-        : camera_(QMediaDevices::defaultVideoInput()) {
+             std::function<void(const QString&)> error, Use use)
+        : use_(std::move(use)), camera_(QMediaDevices::defaultVideoInput()) {
         session_.setCamera(&camera_);
         session_.setVideoSink(&sink_);
         // Queued to the main thread where the sink renders elsewhere; the frame is only
@@ -272,6 +276,7 @@ class QtCamera : public Camera {
 
   private:
     // Destroyed in reverse: the session lets go of the camera and the sink first.
+    Use use_;  // first, so it goes last
     QObject context_;
     QVideoSink sink_;
     QCamera camera_;
@@ -281,13 +286,31 @@ class QtCamera : public Camera {
 class QtBackend : public Backend {
   public:
     std::unique_ptr<MediaPlayer> makePlayer(PlayerClient* client) override {
-        return std::make_unique<QtMediaPlayer>(client);
+        return std::make_unique<QtMediaPlayer>(client, use());
     }
     bool hasCamera() override { return !QMediaDevices::videoInputs().isEmpty(); }
     std::unique_ptr<Camera> makeCamera(std::function<void(CameraFrame)> frameArrived,
                                        std::function<void(const QString&)> error) override {
-        return std::make_unique<QtCamera>(std::move(frameArrived), std::move(error));
+        return std::make_unique<QtCamera>(std::move(frameArrived), std::move(error), use());
     }
+    void setWhenUnused(std::function<void()> unused) override { whenUnused_ = std::move(unused); }
+
+  private:
+    // Shared by the players and cameras alive; the last one to go calls whenUnused_.
+    Use use() {
+        Use shared = inUse_.lock();
+        if (!shared) {
+            shared = Use(nullptr, [this](void*) {
+                if (whenUnused_)
+                    whenUnused_();
+            });
+            inUse_ = shared;
+        }
+        return shared;
+    }
+
+    std::weak_ptr<void> inUse_;
+    std::function<void()> whenUnused_;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/view_p.h"
 #include "platform/ui/weak_action.h"
+#include "platform/ui/web_engine_loader_p.h"
 
 namespace vlm::ui {
 namespace {
@@ -149,6 +150,17 @@ void PlayerViewController::setPlayer(std::shared_ptr<media::Player> player) {
     if (isViewLoaded()) {
         attachPlayer();
     }
+}
+
+void PlayerViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    if (!rendererRelease_)
+        rendererRelease_ = std::make_unique<KeptRendererRelease>();
+}
+
+void PlayerViewController::viewDidDisappear(bool animated) {
+    ViewController::viewDidDisappear(animated);
+    rendererRelease_.reset();
 }
 
 void PlayerViewController::setDelegate(std::weak_ptr<PlayerViewControllerDelegate> delegate) {

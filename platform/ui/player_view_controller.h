@@ -13,6 +13,7 @@ class Player;
 namespace vlm::ui {
 
 class PlayerViewController;
+class KeptRendererRelease;
 
 class PlayerViewControllerDelegate {
   public:
@@ -52,6 +53,10 @@ class PlayerViewController : public ViewController {
 
     void loadView() override;
     void viewDidLoad() override;
+    // While the screen shows, no web page can be seen: the renderer kept for the next web
+    // view is let go, so that its memory is free for the decoder.
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
     // Actions.
     void playPauseTapped();
@@ -69,6 +74,7 @@ class PlayerViewController : public ViewController {
 
     std::shared_ptr<media::Player> player_;
     std::weak_ptr<PlayerViewControllerDelegate> delegate_;
+    std::unique_ptr<KeptRendererRelease> rendererRelease_;
 };
 
 }  // namespace vlm::ui

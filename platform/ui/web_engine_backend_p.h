@@ -77,10 +77,13 @@ class Backend {
     virtual void startProfile() = 0;
     virtual bool profileStarted() const = 0;
     // Starts the profile's renderer process now (the profile first if need be) and keeps it
-    // for the process's life: a page of its own, never shown, holds it, and the pages made
+    // until releaseRenderer: a page of its own, never shown, holds it, and the pages made
     // later share it. Without it the renderer would start with the first web view shown and
-    // end with the last one gone, to start again with the next. Does nothing the second time.
+    // end with the last one gone, to start again with the next. Does nothing while kept.
     virtual void keepRenderer() = 0;
+    // Lets go of the page keepRenderer made: the renderer ends once no page of the profile is
+    // left.
+    virtual void releaseRenderer() = 0;
     // A page of the profile (started first if need be).
     virtual std::unique_ptr<Page> makePage(PageClient* client) = 0;
     virtual void clearAllCookies() = 0;

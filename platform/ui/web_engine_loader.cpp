@@ -8,6 +8,7 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/module_library_p.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/ui/startup_probe.h"
 #include "platform/ui/view_p.h"
 #include "platform/ui/web_view.h"
@@ -17,6 +18,8 @@ namespace vlm::ui {
 namespace {
 
 constexpr const char* kLibraryName = "libvlm_webengine.so";
+// After the last KeptRendererRelease goes, until the renderer starts again.
+constexpr foundation::Duration kRendererReturnDelay = std::chrono::seconds(1);
 
 QString libraryPath() {
     return foundation::moduleLibraryPath(kLibraryName, VLM_WEB_ENGINE_LIBRARY_DIR);
@@ -33,6 +36,8 @@ engine::Host platformHost() {
 struct LoadedEngine {
     bool tried = false;
     engine::Backend* backend = nullptr;
+    bool rendererWanted = false;  // startEngineWhenIdle asked for the kept renderer
+    int rendererReleases = 0;     // KeptRendererRelease objects alive
 };
 
 LoadedEngine& loaded() {
@@ -68,6 +73,8 @@ namespace {
 void startOnIdleTurns(std::vector<std::function<void(engine::Backend&)>> steps, std::size_t next) {
     if (next == steps.size())
         return;
+    if (!QCoreApplication::instance())
+        return;
     QTimer::singleShot(0, QCoreApplication::instance(), [steps = std::move(steps), next] {
         if (engine::Backend* backend = loadedWebEngine()) {
             steps[next](*backend);
@@ -76,7 +83,29 @@ void startOnIdleTurns(std::vector<std::function<void(engine::Backend&)>> steps, 
     });
 }
 
+void keepRendererUnlessReleased(engine::Backend& backend) {
+    loaded().rendererWanted = true;
+    if (loaded().rendererReleases == 0)
+        backend.keepRenderer();
+}
+
 }  // namespace
+
+KeptRendererRelease::KeptRendererRelease() {
+    if (++loaded().rendererReleases == 1 && loaded().backend)
+        loaded().backend->releaseRenderer();
+}
+
+// Not at once: a person who closes a video often opens the next one from the same list, and
+// the renderer's start would only compete with the list coming back.
+KeptRendererRelease::~KeptRendererRelease() {
+    if (--loaded().rendererReleases > 0 || !loaded().rendererWanted)
+        return;
+    foundation::dispatchAfter(kRendererReturnDelay, [] {
+        if (loaded().rendererReleases == 0)
+            startOnIdleTurns({keepRendererUnlessReleased}, 0);
+    });
+}
 
 // After the first frame: maps the engine's libraries, starts its profile, then its renderer,
 // so the first web view shown finds them ready.
@@ -88,7 +117,7 @@ void WebView::startEngineWhenIdle() {
         QTimer::singleShot(0, QCoreApplication::instance(), [] {
             if (webEngine())
                 startOnIdleTurns({[](engine::Backend& backend) { backend.startProfile(); },
-                                  [](engine::Backend& backend) { backend.keepRenderer(); }},
+                                  keepRendererUnlessReleased},
                                  0);
         });
     });

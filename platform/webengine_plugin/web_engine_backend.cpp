@@ -64,8 +64,8 @@ bool hasFlag(const QByteArray& flags, const char* name) {
 //
 // Where the sandbox is off, that renderer starts straight from this process rather than from
 // the engine's zygote: the engine waits on the main thread for the zygote's whole start (a
-// second on a busy machine), while the one renderer kept for the process's life
-// (keepRenderer) starts without a wait. With the sandbox on, the engine needs its zygote.
+// second on a busy machine), while the renderer kept for the next web view (keepRenderer)
+// starts without a wait. With the sandbox on, the engine needs its zygote.
 void setEngineFlags() {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").simplified();
     QList<QByteArray> added;
@@ -228,6 +228,7 @@ class EngineBackend : public Backend {
         keptPage_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
         keptPage_->setHtml(QString());
     }
+    void releaseRenderer() override { delete keptPage_.data(); }
     std::unique_ptr<Page> makePage(PageClient* client) override {
         startProfile();
         return std::make_unique<ViewPage>(profile_, client, host_);

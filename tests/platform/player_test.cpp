@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -492,6 +494,56 @@ TEST_F(PlayerTest, CloseButtonPausesAndDismissesThenTellsDelegate) {
     EXPECT_EQ(delegate->dismissed, 1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(delegate->playedToEnd, 0);
+}
+
+// The decoders' libraries' pages in memory, in kB: all of them, and those that no other
+// process holds (another test's decoder may share them).
+struct DecoderLibraryPages {
+    long residentKb = 0;
+    long privateKb = 0;
+};
+
+DecoderLibraryPages decoderLibraryPages() {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool decoderLibrary = false;
+    DecoderLibraryPages pages;
+    const auto kbAfter = [&](const char* field) {
+        return std::stol(line.substr(std::strlen(field)));
+    };
+    while (std::getline(smaps, line)) {
+        const bool mappingHeader = !line.empty() &&
+                                   std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                                   line.find('-') < line.find(' ');
+        if (mappingHeader)
+            decoderLibrary = line.find("/libavcodec.so") != std::string::npos ||
+                             line.find("/libavformat.so") != std::string::npos;
+        else if (decoderLibrary && line.rfind("Rss:", 0) == 0)
+            pages.residentKb += kbAfter("Rss:");
+        else if (decoderLibrary && line.rfind("Private_Clean:", 0) == 0)
+            pages.privateKb += kbAfter("Private_Clean:");
+    }
+    return pages;
+}
+
+TEST_F(PlayerTest, DecoderLibrariesGiveBackTheirPagesOnceNoPlayerIsLeftAndPlayAgain) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first video" : "after the pages went");
+        auto player = makePlayer(address(kVideoPath));
+        presentAndPlay(player);
+        ASSERT_TRUE(runUntil([&] { return delegate->playedToEnd == round + 1; }, kPlaybackLimit))
+            << "status " << static_cast<int>(player->status()) << " error " << player->error();
+        const DecoderLibraryPages whilePlayed = decoderLibraryPages();
+        EXPECT_GT(whilePlayed.residentKb, 256) << "the decoders' code was never read in";
+
+        const int releases = backendPageReleasesForTesting();
+        controller->closeButton->tap();
+        advance(kAnimation);
+        controller.reset();
+        player.reset();
+        ASSERT_TRUE(runUntil([&] { return backendPageReleasesForTesting() > releases; }));
+        EXPECT_LT(decoderLibraryPages().privateKb, 64) << "of " << whilePlayed.privateKb << " kB";
+    }
 }
 
 }  // namespace

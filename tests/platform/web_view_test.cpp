@@ -1,12 +1,18 @@
 
 #include "platform/ui/web_view.h"
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
 #include "platform/ui/application.h"
+#include "platform/ui/player_view_controller.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
 #include "tests/support/mouse.h"
@@ -521,6 +527,50 @@ TEST_F(WebViewTest, TallPageScrollsWithoutAScrollBar) {
     EXPECT_EQ(evaluate("window.innerWidth - document.documentElement.clientWidth").result,
               json::Json(0));
     EXPECT_EQ(evaluate("window.scrollTo(0, 500); window.scrollY").result, json::Json(500));
+}
+
+// The web engine's renderer processes this process started that run now.
+int runningRenderers() {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        // "pid (name) state parent ..."
+        std::istringstream afterName(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        long parent = 0;
+        afterName >> state >> parent;
+        std::ifstream commandLine(entry.path() / "cmdline");
+        const std::string arguments((std::istreambuf_iterator<char>(commandLine)), {});
+        if (parent == ::getpid() && arguments.find("--type=renderer") != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
+// The full-screen player covers every page: the renderer kept for the next web view ends
+// while it shows and starts again a second after it has gone, and pages load as before.
+TEST_F(WebViewTest, PlayerScreenLetsTheKeptRendererGoUntilItCloses) {
+    auto root = std::make_shared<ViewController>();
+    auto window = Window::make({0, 0, 320, 480});
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    WebView::startEngineWhenIdle();
+    ASSERT_TRUE(runUntil([] { return runningRenderers() == 1; }));
+
+    root->presentViewController(PlayerViewController::make(), false, nullptr);
+    EXPECT_TRUE(runUntil([] { return runningRenderers() == 0; }));
+
+    root->dismissViewController(false, nullptr);
+    advance(std::chrono::seconds(1));
+    EXPECT_TRUE(runUntil([] { return runningRenderers() == 1; }));
+    root->view()->addSubview(webView);
+    loadAndWait("<html><body><p id='t'>Merhaba</p></body></html>");
+    EXPECT_EQ(evaluate("document.getElementById('t').textContent").result, json::Json("Merhaba"));
+    EXPECT_EQ(runningRenderers(), 1);
 }
 
 // A page laid into a scrolled screen at its whole height has nothing to scroll: the wheel
