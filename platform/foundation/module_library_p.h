@@ -22,8 +22,9 @@ std::pair<QFunctionPointer, QString> moduleEntry(const QString& path, const char
 std::set<std::string> loadedObjectPaths();
 
 // Gives back to the system the pages of these objects' mappings that only this process
-// holds, for code that will not run for a while: they are read in again from the page cache
-// when it next runs. The objects stay mapped. Any thread; it takes a few milliseconds.
+// holds (no other process has them in use), for code that will not run for a while: they are
+// read in again from the file when it next runs. The objects stay mapped. Any thread; it
+// takes a few milliseconds.
 void releaseObjectPages(const std::set<std::string>& paths);
 
 }  // namespace vlm::foundation

@@ -82,7 +82,8 @@ std::atomic<int> pageReleases = 0;
 
 // Qt never unloads its media backend, whose decoders bring some ninety libraries: once no
 // player or camera is left, the pages of their code go back to the system, on a thread of
-// their own, and come back from the page cache at the next video.
+// their own (about 18 MB). The next video reads them in again, which adds some 25 ms to its
+// first frame.
 void releaseBackendPages() {
     std::set<std::string> objects;
     {
