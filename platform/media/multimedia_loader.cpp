@@ -70,6 +70,8 @@ std::pair<VlmMultimediaBackendFunction, QString> mapLibrary(const QString& path)
     QLibrary decoders(decoderPluginPath());
     decoders.setLoadHints(QLibrary::PreventUnloadHint);
     decoders.load();  // only a head start: Qt loads it again where this fails
+    // A library another thread maps meanwhile counts too: giving back its pages later only
+    // costs reading them in again.
     std::set<std::string> added;
     std::ranges::set_difference(foundation::loadedObjectPaths(), before,
                                 std::inserter(added, added.end()));
