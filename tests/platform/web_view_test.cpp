@@ -1,12 +1,7 @@
 
 #include "platform/ui/web_view.h"
 #include <gtest/gtest.h>
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 #include "platform/foundation/bundle.h"
@@ -14,6 +9,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/player_view_controller.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/startup_probe.h"
 #include "platform/ui/window.h"
 #include "tests/support/mouse.h"
 #include "tests/support/platform_test.h"
@@ -529,26 +525,10 @@ TEST_F(WebViewTest, TallPageScrollsWithoutAScrollBar) {
     EXPECT_EQ(evaluate("window.scrollTo(0, 500); window.scrollY").result, json::Json(500));
 }
 
-// The web engine's renderer processes this process started that run now.
+// The web engine's helper processes this process started that run now: with the sandbox
+// off, its renderer alone.
 int runningRenderers() {
-    int count = 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
-            continue;
-        // "pid (name) state parent ..."
-        std::istringstream afterName(line.substr(line.rfind(')') + 1));
-        char state = 0;
-        long parent = 0;
-        afterName >> state >> parent;
-        std::ifstream commandLine(entry.path() / "cmdline");
-        const std::string arguments((std::istreambuf_iterator<char>(commandLine)), {});
-        if (parent == ::getpid() && arguments.find("--type=renderer") != std::string::npos)
-            ++count;
-    }
-    return count;
+    return currentProcessMemory().webEngineProcesses;
 }
 
 // The full-screen player covers every page: the renderer kept for the next web view ends
