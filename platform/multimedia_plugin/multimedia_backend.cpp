@@ -96,18 +96,19 @@ class QtMediaPlayer : public MediaPlayer {
         thread_.setObjectName(QStringLiteral("vlm-media-player"));
         anchor_.moveToThread(&thread_);
         thread_.start();
-        // Made on its thread, so that the decoder's timers and objects live there.
+        // Made on its thread, so that the decoder's timers and objects live there; the tap
+        // that made it does not wait for that, and the commands queue up behind it.
         QMetaObject::invokeMethod(
-            &anchor_, [this] { makePlayer(); }, Qt::BlockingQueuedConnection);
+            &anchor_, [this] { makePlayer(); }, Qt::QueuedConnection);
     }
 
     ~QtMediaPlayer() override {
         relay_->cut();
-        QObject::disconnect(player_, nullptr, &mainContext_, nullptr);
         // The owner has woken any read that waits for bytes, so the decoder's threads end.
         QMetaObject::invokeMethod(
             &anchor_,
             [this, main = mainContext_.thread()] {
+                QObject::disconnect(player_, nullptr, &mainContext_, nullptr);
                 delete player_;
                 anchor_.moveToThread(main);
             },
@@ -177,10 +178,10 @@ class QtMediaPlayer : public MediaPlayer {
                          });
     }
 
+    // Runs on the decoder's thread, after the player is made there.
     void command(std::function<void(QMediaPlayer&)> call) {
         QMetaObject::invokeMethod(
-            &anchor_, [player = player_, call = std::move(call)] { call(*player); },
-            Qt::QueuedConnection);
+            &anchor_, [this, call = std::move(call)] { call(*player_); }, Qt::QueuedConnection);
     }
 
     Use use_;  // first, so it goes last
@@ -189,7 +190,7 @@ class QtMediaPlayer : public MediaPlayer {
     std::shared_ptr<FrameRelay> relay_ = std::make_shared<FrameRelay>(&mainContext_, client_);
     QThread thread_;
     QObject anchor_;  // moved to the decoder's thread: runs the queued commands there
-    QMediaPlayer* player_ = nullptr;
+    QMediaPlayer* player_ = nullptr;  // the decoder's thread only
     MediaStatus status_ = MediaStatus::NoMedia;
     qint64 position_ = 0;
     qint64 duration_ = 0;
