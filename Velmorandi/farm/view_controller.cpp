@@ -175,7 +175,14 @@ void ViewController::viewDidAppear(bool animated) {
     const std::optional<json::Json> record = api::storedUserInfo();
     if (!record) {
         loading_.finish();
-        showSignInScreen();
+        // Made on a turn of its own, so that the launch's first frame does not wait for it;
+        // the splash covers the window meanwhile and ends when it would have.
+        auto& loop = foundation::RunLoop::main();
+        const foundation::Duration splashEnds = loop.elapsed() + splashDelayLeft();
+        loop.postAfterEvents([weak = ui::weakOwner(this), splashEnds] {
+            if (const auto screen = weak.lock())
+                screen->showSignInScreen(splashEnds);
+        });
         return;
     }
     removeSplash();
@@ -200,12 +207,19 @@ void ViewController::routeSignedInUser() {
     refreshProfile();
 }
 
-// The sign-in screen becomes the content; the splash goes a moment later, once it shows.
 void ViewController::showSignInScreen() {
+    showSignInScreen(foundation::RunLoop::main().elapsed() + splashDelayLeft());
+}
+
+// The sign-in screen becomes the content; the splash goes at splashEnds (on the run loop's
+// clock), once the sign-in screen shows.
+void ViewController::showSignInScreen(foundation::Duration splashEnds) {
     shell::showAsContent(*this, "loginVC");
     auto screen =
         ui::sharedOwner(this);  // kept until then, though the sign-in screen has replaced it
-    foundation::dispatchAfter(splashDelayLeft(), [screen] { screen->removeSplash(); });
+    const auto left = splashEnds - foundation::RunLoop::main().elapsed();
+    foundation::dispatchAfter(std::max(left, foundation::Duration::zero()),
+                              [screen] { screen->removeSplash(); });
 }
 
 void ViewController::removeSplash() {

@@ -149,6 +149,7 @@ class ViewController : public ui::ViewController,
     void buildConsentPanels();
     void routeSignedInUser();
     void showSignInScreen();
+    void showSignInScreen(foundation::Duration splashEnds);
     void refreshProfile();
     void didRefreshProfile(const json::Json& reply);
     void runLoyaltyCountdown();

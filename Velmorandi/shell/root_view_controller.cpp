@@ -2,6 +2,7 @@
 
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/shell/show_as_content.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/ui/image.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/weak_action.h"
@@ -41,7 +42,11 @@ void RootViewController::awakeFromNib() {
         }
     }
 
-    setBackgroundImage(ui::Image::named("hm-back"));
+    // Only seen once the menu opens: drawn after the launch's first frame.
+    foundation::RunLoop::main().postAfterEvents([weak = ui::weakOwner(this)] {
+        if (const auto container = weak.lock())
+            container->setBackgroundImage(ui::Image::named("hm-back"));
+    });
     panGestureEnabled = false;
     setDelegate(ui::sharedOwner(this));
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -118,6 +119,10 @@ struct RunLoop::Impl {
     std::atomic<int> pendingPosted = 0;
     std::unique_ptr<PostedTaskReceiver> receiver;
     std::unique_ptr<QTimer> timer;
+    // Tasks posted to run after the events waiting at the time, one a turn (main thread
+    // only); counted among the posted tasks.
+    std::deque<Task> afterEvents;
+    std::unique_ptr<QTimer> afterEventsTimer;
 
     Duration clock() const {
         if (manual) {
@@ -141,6 +146,34 @@ struct RunLoop::Impl {
     void post(Task task) {
         ++pendingPosted;
         QCoreApplication::postEvent(&postedReceiver(), new PostedTaskEvent(std::move(task)));
+    }
+
+    // A zero timer: the loop dispatches timers after the posted events and the input that
+    // were waiting, and the timers that fell due before it first.
+    void postAfterEvents(Task task) {
+        if (!afterEventsTimer) {
+            afterEventsTimer = std::make_unique<QTimer>();
+            afterEventsTimer->setSingleShot(true);
+            QObject::connect(afterEventsTimer.get(), &QTimer::timeout,
+                             [this] { runAfterEvents(); });
+        }
+        ++pendingPosted;
+        afterEvents.push_back(std::move(task));
+        if (!afterEventsTimer->isActive())
+            afterEventsTimer->start(0);
+    }
+
+    // One task a turn: the next waits for what arrives meanwhile.
+    void runAfterEvents() {
+        if (afterEvents.empty())
+            return;
+        Task task = std::move(afterEvents.front());
+        afterEvents.pop_front();
+        if (!afterEvents.empty())
+            afterEventsTimer->start(0);
+        --pendingPosted;
+        if (task)
+            task();
     }
 
     std::uint64_t schedule(Duration delay, Task task) {
@@ -297,6 +330,8 @@ RunLoop::~RunLoop() {
     }
     impl_->dropTimed();
     impl_->timer.reset();
+    impl_->afterEvents.clear();
+    impl_->afterEventsTimer.reset();
 }
 
 RunLoop& RunLoop::main() {
@@ -306,6 +341,10 @@ RunLoop& RunLoop::main() {
 
 void RunLoop::post(Task task) {
     impl_->post(std::move(task));
+}
+
+void RunLoop::postAfterEvents(Task task) {
+    impl_->postAfterEvents(std::move(task));
 }
 
 Duration RunLoop::elapsed() const {
@@ -418,6 +457,9 @@ void RunLoop::resetForTesting() {
     if (impl_->receiver) {
         QCoreApplication::removePostedEvents(impl_->receiver.get(), postedTaskEventType());
     }
+    impl_->afterEvents.clear();
+    if (impl_->afterEventsTimer)
+        impl_->afterEventsTimer->stop();
     impl_->pendingPosted = 0;
     impl_->manual = false;
     impl_->manualElapsed = Duration{0};

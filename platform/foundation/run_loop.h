@@ -24,6 +24,11 @@ class RunLoop {
 
     // Runs task on a later turn of the loop, never inside this call.
     void post(Task task);
+    // Runs task once the loop has handled what waits now: the posted tasks and input, and
+    // the timers already due; tasks posted this way run one a turn, in order. A post() may
+    // run in the same stretch as the tasks posted before it, with no input taken in between;
+    // long work split with this one never adds up to one long freeze. Main thread only.
+    void postAfterEvents(Task task);
 
     // Wall-clock time as the application sees it (follows the manual clock in tests).
     WallTime now() const;

@@ -1,7 +1,6 @@
 #include "platform/ui/web_engine_loader_p.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -75,7 +74,7 @@ void startOnIdleTurns(std::vector<std::function<void(engine::Backend&)>> steps, 
         return;
     if (!QCoreApplication::instance())
         return;
-    QTimer::singleShot(0, QCoreApplication::instance(), [steps = std::move(steps), next] {
+    foundation::RunLoop::main().postAfterEvents([steps = std::move(steps), next] {
         if (engine::Backend* backend = loadedWebEngine()) {
             steps[next](*backend);
             startOnIdleTurns(steps, next + 1);
@@ -114,7 +113,7 @@ void WebView::startEngineWhenIdle() {
     if (std::exchange(asked, true))
         return;
     whenFirstWindowPaints([](std::int64_t) {
-        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        foundation::RunLoop::main().postAfterEvents([] {
             if (webEngine())
                 startOnIdleTurns({[](engine::Backend& backend) { backend.startProfile(); },
                                   keepRendererUnlessReleased},
