@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <utility>
 
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/api/ws_request.h"
@@ -214,12 +215,17 @@ void ViewController::showSignInScreen() {
 // The sign-in screen becomes the content; the splash goes at splashEnds (on the run loop's
 // clock), once the sign-in screen shows.
 void ViewController::showSignInScreen(foundation::Duration splashEnds) {
-    shell::showAsContent(*this, "loginVC");
-    auto screen =
-        ui::sharedOwner(this);  // kept until then, though the sign-in screen has replaced it
+    // The splash is handed over and only it waits: this screen goes with the content it was,
+    // and its views are not torn down between the splash's going and the sign-in screen's
+    // first frame.
+    splashRemoved_ = true;
     const auto left = splashEnds - foundation::RunLoop::main().elapsed();
     foundation::dispatchAfter(std::max(left, foundation::Duration::zero()),
-                              [screen] { screen->removeSplash(); });
+                              [splash = std::exchange(imgLoading, nullptr)] {
+                                  if (splash)
+                                      splash->removeFromSuperview();
+                              });
+    shell::showAsContent(*this, "loginVC");
 }
 
 void ViewController::removeSplash() {
