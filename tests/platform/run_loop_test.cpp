@@ -68,6 +68,24 @@ TEST_F(RunLoopTest, PostedTaskNeverRunsInsidePost) {
     EXPECT_EQ(fired, "123");
 }
 
+// Work posted to run after the waiting events lets what was posted before the loop turns run
+// first, and takes one turn a task: what a task posts runs before the next such task.
+TEST_F(RunLoopTest, WorkAfterEventsWaitsForWhatIsPendingAndTakesOneTurnATask) {
+    auto& loop = RunLoop::main();
+    loop.post([this] { fired += 'x'; });
+    loop.postAfterEvents([this, &loop] {
+        fired += 'A';
+        loop.post([this] { fired += 'p'; });
+    });
+    loop.postAfterEvents([this] { fired += 'B'; });
+    loop.post([this] { fired += 'z'; });
+    EXPECT_EQ(loop.pendingPostedCount(), 4u);
+
+    EXPECT_TRUE(runUntil([&] { return loop.pendingPostedCount() == 0; }));
+
+    EXPECT_EQ(fired, "xzApB");
+}
+
 TEST_F(RunLoopTest, ManualClockDoesNotFireDelayedCallsAsRealTimePasses) {
     dispatchAfter(1ms, [this] { fired += 'a'; });
 
@@ -94,6 +112,7 @@ TEST_F(RunLoopTest, RunUntilReportsAConditionThatNeverHolds) {
 TEST_F(RunLoopTest, ResetDropsPendingWorkWithoutRunningIt) {
     dispatchAfter(1s, [this] { fired += 'a'; });
     dispatchAsync([this] { fired += 'p'; });
+    RunLoop::main().postAfterEvents([this] { fired += 'e'; });
     auto timer = Timer::scheduledTimer(1s, true, [this](Timer&) { fired += 't'; });
 
     RunLoop::main().resetForTesting();
