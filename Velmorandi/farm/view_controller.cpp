@@ -74,17 +74,17 @@ const ui::Image& splashPicture() {
     return picture;
 }
 
-// The splash shows for kSplashDelay in all: at launch the window went up with the same
-// picture, and the time it has shown since counts.
-foundation::Duration splashDelayLeft() {
+// When the splash ends, on the run loop's clock. It shows for kSplashDelay in all: at launch
+// the window went up with the same picture, and the time it has shown since counts.
+foundation::Duration splashEnd() {
+    auto& loop = foundation::RunLoop::main();
     const auto window = ui::Application::shared().keyWindow();
     const auto shownSince = window ? window->launchImageShownSince() : std::nullopt;
     if (!shownSince)
-        return ViewController::kSplashDelay;
-    const auto shown = std::chrono::duration_cast<foundation::Duration>(
-        foundation::RunLoop::main().now() - *shownSince);
-    return std::clamp(ViewController::kSplashDelay - shown, foundation::Duration::zero(),
-                      ViewController::kSplashDelay);
+        return loop.elapsed() + ViewController::kSplashDelay;
+    const auto shown = std::chrono::duration_cast<foundation::Duration>(loop.now() - *shownSince);
+    return loop.elapsed() + std::clamp(ViewController::kSplashDelay - shown,
+                                       foundation::Duration::zero(), ViewController::kSplashDelay);
 }
 
 }  // namespace
@@ -178,12 +178,11 @@ void ViewController::viewDidAppear(bool animated) {
         loading_.finish();
         // Made on a turn of its own, so that the launch's first frame does not wait for it;
         // the splash covers the window meanwhile and ends when it would have.
-        auto& loop = foundation::RunLoop::main();
-        const foundation::Duration splashEnds = loop.elapsed() + splashDelayLeft();
-        loop.postAfterEvents([weak = ui::weakOwner(this), splashEnds] {
-            if (const auto screen = weak.lock())
-                screen->showSignInScreen(splashEnds);
-        });
+        foundation::RunLoop::main().postAfterEvents(
+            [weak = ui::weakOwner(this), splashEnds = splashEnd()] {
+                if (const auto screen = weak.lock())
+                    screen->showSignInScreen(splashEnds);
+            });
         return;
     }
     removeSplash();
@@ -209,7 +208,7 @@ void ViewController::routeSignedInUser() {
 }
 
 void ViewController::showSignInScreen() {
-    showSignInScreen(foundation::RunLoop::main().elapsed() + splashDelayLeft());
+    showSignInScreen(splashEnd());
 }
 
 // The sign-in screen becomes the content; the splash goes at splashEnds (on the run loop's
