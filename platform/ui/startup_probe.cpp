@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/ui/startup_probe_p.h"
+
 namespace vlm::ui {
 namespace {
 
@@ -73,17 +75,32 @@ long statusKb(const std::filesystem::path& process, const std::string& field) {
     return 0;
 }
 
-struct ProcessEntry {
-    long parent = 0;
-    std::string name;
-    long long startTicks = 0;
-};
-
-// Name, parent and start time of a process from /proc/<pid>/stat; the name sits in
-// parentheses and may itself hold spaces or parentheses.
 bool readStat(const std::filesystem::path& process, ProcessEntry& entry) {
     std::ifstream file(process / "stat");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return readProcessStat(file, entry);
+}
+
+// Whether a library whose file name holds name is loaded in this process.
+bool mapsLibrary(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// The name sits in parentheses and may itself hold spaces or parentheses. The entry is one
+// line, read through the stream's own checks: a process that ends while it is read fails the
+// read, where reading the buffer directly would throw.
+bool readProcessStat(std::istream& stat, ProcessEntry& entry) {
+    std::string text;
+    if (!std::getline(stat, text))
+        return false;
     const auto open = text.find('(');
     const auto close = text.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close < open) {
@@ -100,20 +117,6 @@ bool readStat(const std::filesystem::path& process, ProcessEntry& entry) {
     rest >> entry.startTicks;  // field 22
     return true;
 }
-
-// Whether a library whose file name holds name is loaded in this process.
-bool mapsLibrary(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        if (line.find(name) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 void whenFirstWindowPaints(std::function<void(std::int64_t)> done) {
     new PaintWatcher(nullptr, [done = std::move(done)](std::int64_t paintedAt) {
