@@ -1,26 +1,71 @@
 #include "platform/media/code_reader.h"
 
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+
 #include <algorithm>
 #include <array>
 
 #include "platform/media/code_reader_p.h"
-#include "platform/media/codes_backend_p.h"
-#include "platform/media/codes_loader_p.h"
 #include "platform/ui/image_p.h"
 
 namespace vlm::media {
 namespace {
 
-// One pass of the code library's reader; none when the library is not there.
-std::vector<MachineReadableCode> decode(const VlmCodePixels& pixels, VlmCodeThreshold threshold) {
-    std::vector<MachineReadableCode> codes;
-    if (const VlmCodeFunctions* library = codeFunctions())
-        library->read(&pixels, threshold, &codes);
-    return codes;
+constexpr auto kScannedFormats = ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix |
+                                 ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 |
+                                 ZXing::BarcodeFormat::PDF417;
+
+CodeType codeType(ZXing::BarcodeFormat format) {
+    switch (format) {
+        case ZXing::BarcodeFormat::DataMatrix:
+            return CodeType::DataMatrix;
+        case ZXing::BarcodeFormat::EAN8:
+            return CodeType::EAN8;
+        case ZXing::BarcodeFormat::EAN13:
+            return CodeType::EAN13;
+        case ZXing::BarcodeFormat::PDF417:
+            return CodeType::PDF417;
+        default:
+            return CodeType::QR;
+    }
 }
 
-VlmCodePixels greyPixels(const std::uint8_t* grey, int width, int height, int rowStride) {
-    return {grey, width, height, rowStride, false};
+// The rectangle around the four corners the decoder reports (a linear code's corners lie on
+// its scan line, so it gets at least one pixel of height).
+ui::Rect boundsOf(const ZXing::Position& position) {
+    int left = position[0].x, right = left, top = position[0].y, bottom = top;
+    for (int corner = 1; corner < 4; ++corner) {
+        left = std::min(left, position[corner].x);
+        right = std::max(right, position[corner].x);
+        top = std::min(top, position[corner].y);
+        bottom = std::max(bottom, position[corner].y);
+    }
+    return {double(left), double(top), double(std::max(1, right - left)),
+            double(std::max(1, bottom - top))};
+}
+
+ZXing::DecodeHints scannerHints(ZXing::Binarizer binarizer) {
+    ZXing::DecodeHints hints;
+    hints.setFormats(kScannedFormats);
+    hints.setTryHarder(true);
+    hints.setTryRotate(true);
+    hints.setBinarizer(binarizer);
+    // The scanner takes the first code of a frame only; asking for one also keeps the
+    // reader from merging duplicate linear reads, which trips an assertion of the library.
+    hints.setMaxNumberOfSymbols(1);
+    return hints;
+}
+
+std::vector<MachineReadableCode> decode(const ZXing::ImageView& view,
+                                        const ZXing::DecodeHints& hints) {
+    std::vector<MachineReadableCode> codes;
+    for (const auto& result : ZXing::ReadBarcodes(view, hints)) {
+        if (result.isValid())
+            codes.push_back(
+                {codeType(result.format()), result.text(), boundsOf(result.position())});
+    }
+    return codes;
 }
 
 // A picture whose darkest and lightest thousandth lie closer than this holds no code worth a
@@ -66,7 +111,8 @@ std::vector<MachineReadableCode> readSoftEdges(const std::uint8_t* grey, int wid
     const auto cut = cutAtMean(grey, width, height, rowStride);
     if (cut.empty())
         return {};
-    return decode(greyPixels(cut.data(), width, height, width), VlmCodeThreshold::Fixed);
+    const ZXing::ImageView cutView(cut.data(), width, height, ZXing::ImageFormat::Lum);
+    return decode(cutView, scannerHints(ZXing::Binarizer::FixedThreshold));
 }
 
 // 32-bit pixels the decoder reads as they lie in memory (blue first on a little-endian
@@ -82,7 +128,8 @@ std::vector<MachineReadableCode> readCodes(const std::uint8_t* grey, int width, 
                                            int rowStride) {
     if (!grey || width <= 0 || height <= 0)
         return {};
-    auto codes = decode(greyPixels(grey, width, height, rowStride), VlmCodeThreshold::LocalAverage);
+    const ZXing::ImageView view(grey, width, height, ZXing::ImageFormat::Lum, rowStride);
+    auto codes = decode(view, scannerHints(ZXing::Binarizer::LocalAverage));
     if (!codes.empty())
         return codes;
     // The local threshold loses soft edges (blur, low contrast, dense noise). One more pass,
@@ -100,9 +147,9 @@ std::vector<MachineReadableCode> readCodes(const QImage& picture) {
                                 : picture.convertToFormat(QImage::Format_Grayscale8);
         return readCodes(grey.constBits(), grey.width(), grey.height(), int(grey.bytesPerLine()));
     }
-    const VlmCodePixels pixels{picture.constBits(), picture.width(), picture.height(),
-                               int(picture.bytesPerLine()), true};
-    auto codes = decode(pixels, VlmCodeThreshold::LocalAverage);
+    const ZXing::ImageView view(picture.constBits(), picture.width(), picture.height(),
+                                ZXing::ImageFormat::BGRX, int(picture.bytesPerLine()));
+    auto codes = decode(view, scannerHints(ZXing::Binarizer::LocalAverage));
     if (!codes.empty())
         return codes;
     const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);

@@ -1,13 +1,17 @@
 #include "platform/media/qr_generator.h"
 
+#define ZX_USE_UTF8 1
+#include <ZXing/BitMatrix.h>
+#include <ZXing/CharacterSet.h>
+#include <ZXing/MultiFormatWriter.h>
+
 #include <QImage>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
-#include "platform/media/codes_backend_p.h"
-#include "platform/media/codes_loader_p.h"
 #include "platform/ui/image_p.h"
 
 namespace vlm::media {
@@ -16,6 +20,22 @@ namespace {
 // Height of a linear code's bars, in modules.
 constexpr int kLinearCodeHeight = 60;
 
+ZXing::BarcodeFormat writerFormat(CodeType type) {
+    switch (type) {
+        case CodeType::DataMatrix:
+            return ZXing::BarcodeFormat::DataMatrix;
+        case CodeType::EAN8:
+            return ZXing::BarcodeFormat::EAN8;
+        case CodeType::EAN13:
+            return ZXing::BarcodeFormat::EAN13;
+        case CodeType::PDF417:
+            return ZXing::BarcodeFormat::PDF417;
+        case CodeType::QR:
+            break;
+    }
+    return ZXing::BarcodeFormat::QRCode;
+}
+
 bool isAscii(const std::string& text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -23,6 +43,16 @@ bool isAscii(const std::string& text) {
 
 bool isLinear(CodeType type) {
     return type == CodeType::EAN8 || type == CodeType::EAN13;
+}
+
+QImage imageOf(const ZXing::BitMatrix& matrix) {
+    QImage image(matrix.width(), matrix.height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < matrix.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < matrix.width(); ++x)
+            row[x] = matrix.get(x, y) ? 0 : 255;
+    }
+    return image;
 }
 
 ui::Image wrap(QImage pixels) {
@@ -34,15 +64,18 @@ ui::Image wrap(QImage pixels) {
 }  // namespace
 
 ui::Image generateCode(CodeType type, const std::string& text, int margin) {
-    const VlmCodeFunctions* library = text.empty() ? nullptr : codeFunctions();
-    if (!library)
+    if (text.empty())
         return {};
-    const bool linear = isLinear(type);
-    QImage pixels;
-    if (!library->write(type, &text, linear ? margin * 7 : margin, linear ? kLinearCodeHeight : 0,
-                        !isAscii(text), &pixels))
-        return {};
-    return wrap(std::move(pixels));
+    ZXing::MultiFormatWriter writer(writerFormat(type));
+    writer.setMargin(isLinear(type) ? margin * 7 : margin);
+    if (!isAscii(text))
+        writer.setEncoding(ZXing::CharacterSet::UTF8);
+    try {
+        const int height = isLinear(type) ? kLinearCodeHeight : 0;
+        return wrap(imageOf(writer.encode(text, 0, height)));
+    } catch (const std::exception&) {
+        return {};  // the writer refuses text that the kind cannot hold
+    }
 }
 
 ui::Image scaledSharp(const ui::Image& code, ui::Size size) {
