@@ -20,6 +20,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/redirect_p.h"
 #include "platform/net/resolve_p.h"
+#include "platform/net/transfer_progress_p.h"
 #include "platform/net/trust_p.h"
 
 namespace vlm::net {
@@ -29,6 +30,8 @@ namespace {
 // Transfers alive (from send until their completion has run or been dropped); only touched
 // on the main thread.
 std::size_t openRequests = 0;
+// Body bytes taken in by every transfer; only touched on the main thread.
+std::size_t bodyBytesTakenIn = 0;
 // The platform's default: a transfer without progress for this long fails.
 constexpr foundation::Duration kStallTimeout = std::chrono::seconds(60);
 // A whole send, redirects included, fails after this long even while bytes trickle in.
@@ -315,6 +318,7 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
             return;
         }
         received_ += size;
+        bodyBytesTakenIn += size;
         body_.append(chunk.constData(), size);
     }
 
@@ -331,6 +335,7 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
                 return;
             }
             received_ += size;
+            bodyBytesTakenIn += size;
             if (!progressed)
                 armStallTimer();
             progressed = true;
@@ -638,6 +643,10 @@ void detail::setTrustedCertificateForTesting(const std::string& certificatePem) 
 
 std::size_t HttpClient::openRequestCount() {
     return openRequests;
+}
+
+std::size_t detail::bodyBytesTakenInForTesting() {
+    return bodyBytesTakenIn;
 }
 
 }  // namespace vlm::net

@@ -9,6 +9,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/net/redirect_p.h"
 #include "platform/net/resolve_p.h"
+#include "platform/net/transfer_progress_p.h"
 #include "platform/net/trust_p.h"
 #include "tests/support/case_name.h"
 #include "tests/support/held_replies.h"
@@ -590,7 +591,9 @@ TEST_F(HttpClientTest, DocumentWithItsOwnLimitArrivesWhole) {
 }
 
 // Bytes keep trickling in, so the time-out without progress never fires; the deadline of
-// the whole request does.
+// the whole request does. Each jump of the clock waits until the client itself has taken in
+// more bytes: what the host has sent may still be on its way on a loaded machine, and a jump
+// over it would be 60 s without progress.
 TEST_F(HttpClientTest, DrippingReplyFailsAtTheRequestDeadline) {
     server_.onPath("/drip", Reply::drip(std::string(100000, ' ') + "{}", 5ms));
     bool done = false;
@@ -599,16 +602,17 @@ TEST_F(HttpClientTest, DrippingReplyFailsAtTheRequestDeadline) {
         done = true;
         response = r;
     });
+    const auto takenIn = [] { return detail::bodyBytesTakenInForTesting(); };
     for (int step = 0; step < 3; ++step) {
-        const auto before = server_.drippedBytes();
-        ASSERT_TRUE(runUntil([&] { return server_.drippedBytes() > before + 2; }));
+        const auto before = takenIn();
+        ASSERT_TRUE(runUntil([&] { return takenIn() > before + 2; }));
         advance(50s);
         runPending();
         ASSERT_FALSE(done) << "ended after " << (step + 1) * 50
                            << " s: " << response.transportError.value_or("");
     }
-    const auto before = server_.drippedBytes();
-    ASSERT_TRUE(runUntil([&] { return server_.drippedBytes() > before + 2; }));
+    const auto before = takenIn();
+    ASSERT_TRUE(runUntil([&] { return takenIn() > before + 2; }));
     advance(31s);  // 181 s since the send
     ASSERT_TRUE(runUntil([&] { return done; }));
     EXPECT_EQ(response.status, 0);
