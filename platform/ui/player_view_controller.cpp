@@ -229,13 +229,16 @@ void PlayerViewController::buildTimeline(Rect bounds) {
     slider->setRange(0, kTimelineSteps);
     slider->setTracking(false);
     layout->addWidget(slider);
-    QObject::connect(slider, &QSlider::sliderReleased, host, [weak = weakOwner(this), slider] {
+    // Only a person changes the value: the playing position is shown with signals blocked.
+    // Without tracking, a drag sets the value once it is let go (after `sliderReleased`,
+    // whose value is still the old one); a click beside the thumb steps it by a page.
+    QObject::connect(slider, &QSlider::valueChanged, host, [weak = weakOwner(this)](int value) {
         if (const auto self = weak.lock())
-            self->timelineReleased(double(slider->value()) / kTimelineSteps);
+            self->timelineMoved(double(value) / kTimelineSteps);
     });
 }
 
-void PlayerViewController::timelineReleased(double fraction) {
+void PlayerViewController::timelineMoved(double fraction) {
     if (!player_ || player_->duration() <= 0)
         return;
     const double clamped = std::clamp(fraction, 0.0, 1.0);

@@ -61,8 +61,9 @@ class PlayerViewController : public ViewController {
     // Actions.
     void playPauseTapped();
     void closeTapped();
-    // The timeline let go at fraction (0...1) of its length, as a person's drag ends.
-    void timelineReleased(double fraction);
+    // The timeline moved by a person to fraction (0...1) of its length: a drag let go, or a
+    // click beside the thumb.
+    void timelineMoved(double fraction);
     double timelineFraction() const;
 
   private:

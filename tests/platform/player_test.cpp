@@ -26,6 +26,7 @@
 #include "platform/ui/window.h"
 #include "tests/support/case_name.h"
 #include "tests/support/held_replies.h"
+#include "tests/support/mouse.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/stub_api.h"
 
@@ -197,6 +198,32 @@ TEST_F(PlayerTest, PlayPauseButtonPausesAndResumesUntilTheEnd) {
     EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(controller->playPauseButton->currentTitle(), "Duraklat");
     ASSERT_TRUE(runUntil([&] { return playedToEnd == 1; }, kPlaybackLimit));
+}
+
+// A person drags the timeline's thumb half its width along and lets go: the video goes there,
+// and the thumb stays where it was let go.
+TEST_F(PlayerTest, DraggingTheTimelineSeeksWhereItIsLetGo) {
+    auto player = makePlayer(address(kVideoPath));
+    presentAndPlay(player);
+    controller->playPauseButton->tap();
+    ASSERT_TRUE(runUntil([&] { return !controller->timeline->isHidden(); }, kPlaybackLimit))
+        << "the timeline never showed; length " << player->duration();
+    ASSERT_TRUE(settle());
+    const double before = controller->timelineFraction();
+    ASSERT_LT(before, 0.4) << "paused too late to drag half the width";
+
+    // The thumb's middle, within a pixel or two for any thumb of about 16 px.
+    const double width = controller->timeline->frame().width;
+    const double middle = controller->timeline->frame().height / 2;
+    const double thumb = 8 + before * (width - 16);
+    testing::Mouse(*controller->timeline).drag({thumb, middle}, {thumb + width / 2, middle});
+
+    const double letGo = controller->timelineFraction();
+    EXPECT_GT(letGo, before + 0.4) << "the thumb did not stay where it was let go";
+    EXPECT_GE(player->position(), static_cast<long long>((before + 0.4) * player->duration()))
+        << "the video did not go where the timeline was let go";
+    ASSERT_TRUE(settle());
+    EXPECT_GT(controller->timelineFraction(), before + 0.4) << "the thumb went back";
 }
 
 // A long video on a slow connection: the first transfer breaks off after the start of the file,
