@@ -179,6 +179,10 @@ int backendPageReleasesForTesting() {
     return pageReleases;
 }
 
+void releaseBackendPagesForTesting() {
+    releaseBackendPages();
+}
+
 void setMultimediaLibraryForTesting(std::optional<std::string> path) {
     std::lock_guard lock(loader().mutex);
     Loader& state = loader();

@@ -25,6 +25,9 @@ void whenMultimediaBackendLoaded(std::function<void(backend::Backend*)> done);
 // Tests: how many times the pages of the backend's libraries have been given back, once no
 // player or camera was left.
 int backendPageReleasesForTesting();
+// Tests: gives the pages back again, as when the last player goes. Pages that another
+// process also held are left to it, and become this process's alone when that one ends.
+void releaseBackendPagesForTesting();
 
 // Tests: loads the library from path from now on (nothing: the build's own), as if it had
 // never been loaded. A library already mapped stays mapped.

@@ -205,9 +205,11 @@ TEST_F(PlayerTest, PlayPauseButtonPausesAndResumesUntilTheEnd) {
 TEST_F(PlayerTest, DraggingTheTimelineSeeksWhereItIsLetGo) {
     auto player = makePlayer(address(kVideoPath));
     presentAndPlay(player);
-    controller->playPauseButton->tap();
-    ASSERT_TRUE(runUntil([&] { return !controller->timeline->isHidden(); }, kPlaybackLimit))
+    ASSERT_TRUE(
+        runUntil([&] { return !controller->timeline->isHidden() && player->framesShown() > 0; },
+                 kPlaybackLimit))
         << "the timeline never showed; length " << player->duration();
+    controller->playPauseButton->tap();
     ASSERT_TRUE(settle());
     const double before = controller->timelineFraction();
     ASSERT_LT(before, 0.4) << "paused too late to drag half the width";
@@ -569,6 +571,13 @@ TEST_F(PlayerTest, DecoderLibrariesGiveBackTheirPagesOnceNoPlayerIsLeftAndPlayAg
         controller.reset();
         player.reset();
         ASSERT_TRUE(runUntil([&] { return backendPageReleasesForTesting() > releases; }));
+        // A page that another test's process also held stays, and is this process's alone
+        // once that one ends: giving the pages back again takes it too.
+        for (int again = 0; again < 3 && decoderLibraryPages().privateKb >= 64; ++again) {
+            const int before = backendPageReleasesForTesting();
+            releaseBackendPagesForTesting();
+            ASSERT_TRUE(runUntil([&] { return backendPageReleasesForTesting() > before; }));
+        }
         EXPECT_LT(decoderLibraryPages().privateKb, 64) << "of " << whilePlayed.privateKb << " kB";
     }
 }
