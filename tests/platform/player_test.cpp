@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -556,6 +557,8 @@ DecoderLibraryPages decoderLibraryPages() {
 }
 
 TEST_F(PlayerTest, DecoderLibrariesGiveBackTheirPagesOnceNoPlayerIsLeftAndPlayAgain) {
+    // Below this, the decoders' code counts as given back.
+    constexpr long kLeftPrivateKb = 64;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first video" : "after the pages went");
         auto player = makePlayer(address(kVideoPath));
@@ -565,20 +568,23 @@ TEST_F(PlayerTest, DecoderLibrariesGiveBackTheirPagesOnceNoPlayerIsLeftAndPlayAg
         const DecoderLibraryPages whilePlayed = decoderLibraryPages();
         EXPECT_GT(whilePlayed.residentKb, 256) << "the decoders' code was never read in";
 
-        const int releases = backendPageReleasesForTesting();
-        controller->closeButton->tap();
-        advance(kAnimation);
-        controller.reset();
-        player.reset();
-        ASSERT_TRUE(runUntil([&] { return backendPageReleasesForTesting() > releases; }));
+        const auto waitForReleaseAfter = [&](const std::function<void()>& cause) {
+            const int releases = backendPageReleasesForTesting();
+            cause();
+            return runUntil([&] { return backendPageReleasesForTesting() > releases; });
+        };
+        ASSERT_TRUE(waitForReleaseAfter([&] {
+            controller->closeButton->tap();
+            advance(kAnimation);
+            controller.reset();
+            player.reset();
+        }));
         // A page that another test's process also held stays, and is this process's alone
         // once that one ends: giving the pages back again takes it too.
-        for (int again = 0; again < 3 && decoderLibraryPages().privateKb >= 64; ++again) {
-            const int before = backendPageReleasesForTesting();
-            releaseBackendPagesForTesting();
-            ASSERT_TRUE(runUntil([&] { return backendPageReleasesForTesting() > before; }));
-        }
-        EXPECT_LT(decoderLibraryPages().privateKb, 64) << "of " << whilePlayed.privateKb << " kB";
+        for (int again = 0; again < 3 && decoderLibraryPages().privateKb >= kLeftPrivateKb; ++again)
+            ASSERT_TRUE(waitForReleaseAfter(releaseBackendPagesForTesting));
+        EXPECT_LT(decoderLibraryPages().privateKb, kLeftPrivateKb)
+            << "of " << whilePlayed.privateKb << " kB";
     }
 }
 
