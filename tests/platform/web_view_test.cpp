@@ -525,10 +525,10 @@ TEST_F(WebViewTest, TallPageScrollsWithoutAScrollBar) {
     EXPECT_EQ(evaluate("window.scrollTo(0, 500); window.scrollY").result, json::Json(500));
 }
 
-// The web engine's helper processes this process started that run now: with the sandbox
-// off, its renderer alone.
+// The web engine's renderers this process started, directly or through the engine's zygote,
+// that run now.
 int runningRenderers() {
-    return currentProcessMemory().webEngineProcesses;
+    return currentProcessMemory().webEngineRenderers;
 }
 
 // The full-screen player covers every page: the renderer kept for the next web view ends
