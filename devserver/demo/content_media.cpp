@@ -300,15 +300,25 @@ const std::string& shortDemoVideo() {
     return video;
 }
 
+// Each picture is drawn once in the process: the demo is installed again for every test of
+// a content screen, which drew all its pictures pixel by pixel each time.
 std::string demoPicture(int width, int height, unsigned fromRgb, unsigned toRgb) {
-    const std::string pixels = gradientPixels(width, height, fromRgb, toRgb);
-    std::string bmp;
-    bmp.append("BM", 2);
-    put32(bmp, static_cast<std::uint32_t>(54 + pixels.size()));
-    put32(bmp, 0);
-    put32(bmp, 54);
-    bitmapInfo(bmp, width, height);
-    return bmp + pixels;
+    static std::mutex mutex;
+    static std::map<std::array<unsigned, 4>, std::string> drawn;
+    const std::array<unsigned, 4> key{static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                      fromRgb, toRgb};
+    std::lock_guard lock(mutex);
+    auto& bmp = drawn[key];
+    if (bmp.empty()) {
+        const std::string pixels = gradientPixels(width, height, fromRgb, toRgb);
+        bmp.append("BM", 2);
+        put32(bmp, static_cast<std::uint32_t>(54 + pixels.size()));
+        put32(bmp, 0);
+        put32(bmp, 54);
+        bitmapInfo(bmp, width, height);
+        bmp += pixels;
+    }
+    return bmp;
 }
 
 }  // namespace vlm::devserver
