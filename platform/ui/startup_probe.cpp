@@ -80,27 +80,6 @@ bool readStat(const std::filesystem::path& process, ProcessEntry& entry) {
     return readProcessStat(file, entry);
 }
 
-std::string commandLine(const std::filesystem::path& process) {
-    std::ifstream file(process / "cmdline");
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-bool isZygote(const std::string& commandLine) {
-    return commandLine.find("--type=zygote") != std::string::npos;
-}
-
-// A renderer is started with the renderer type, or forked by a zygote, whose command line it
-// keeps.
-bool isRenderer(long pid, const std::map<long, ProcessEntry>& processes) {
-    const std::string command = commandLine("/proc/" + std::to_string(pid));
-    if (command.find("--type=renderer") != std::string::npos)
-        return true;
-    const auto parent = processes.find(processes.at(pid).parent);
-    return isZygote(command) && parent != processes.end() &&
-           parent->second.name == kWebEngineProcessName &&
-           isZygote(commandLine("/proc/" + std::to_string(parent->first)));
-}
-
 // Whether a library whose file name holds name is loaded in this process.
 bool mapsLibrary(const std::string& name) {
     std::ifstream maps("/proc/self/maps");
@@ -202,7 +181,6 @@ ProcessMemory currentProcessMemory() {
         }
         if (descendant && entry.name == kWebEngineProcessName) {
             ++memory.webEngineProcesses;
-            memory.webEngineRenderers += isRenderer(pid, processes) ? 1 : 0;
             memory.webEngineResidentKb +=
                 statusKb(std::filesystem::path("/proc") / std::to_string(pid), "VmRSS");
         }

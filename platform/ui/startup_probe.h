@@ -34,7 +34,6 @@ struct ProcessMemory {
     long residentKb = 0;           // this process now (VmRSS)
     long peakResidentKb = 0;       // this process at its peak (VmHWM)
     int webEngineProcesses = 0;    // the web engine's helper processes started by this one
-    int webEngineRenderers = 0;    // the renderers among them (not the zygotes)
     long webEngineResidentKb = 0;  // their resident memory together
     bool webEngineMapped = false;  // the web engine's libraries are loaded in this process
 };

@@ -56,16 +56,6 @@ bool hasFlag(const QByteArray& flags, const char* name) {
     return flags.split(' ').contains(QByteArray(name));
 }
 
-// A process under the address sanitizer maps terabytes of shadow and keeps the memory it has
-// freed for a while: forking it for a renderer copies its page tables and makes each page it
-// writes afterwards fault again, several times the cost of the renderer's own start. There
-// the engine's zygote, forked once when the engine starts, forks the renderers.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kForkIsCheap = false;
-#else
-constexpr bool kForkIsCheap = true;
-#endif
-
 // The engine reads its flags once, when the first profile is made.
 //
 // The pages of the application's one profile share one renderer process where the engine
@@ -75,8 +65,7 @@ constexpr bool kForkIsCheap = true;
 // Where the sandbox is off, that renderer starts straight from this process rather than from
 // the engine's zygote: the engine waits on the main thread for the zygote's whole start (a
 // second on a busy machine), while the renderer kept for the next web view (keepRenderer)
-// starts without a wait. With the sandbox on, the engine needs its zygote, and a sanitized
-// build keeps it (kForkIsCheap).
+// starts without a wait. With the sandbox on, the engine needs its zygote.
 void setEngineFlags() {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").simplified();
     QList<QByteArray> added;
@@ -84,7 +73,7 @@ void setEngineFlags() {
         added << "--renderer-process-limit=1";
     const bool sandboxOff =
         hasFlag(flags, "--no-sandbox") || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
-    if (sandboxOff && !hasFlag(flags, "--no-zygote") && kForkIsCheap)
+    if (sandboxOff && !hasFlag(flags, "--no-zygote"))
         added << "--no-zygote";
     if (added.isEmpty())
         return;

@@ -525,10 +525,10 @@ TEST_F(WebViewTest, TallPageScrollsWithoutAScrollBar) {
     EXPECT_EQ(evaluate("window.scrollTo(0, 500); window.scrollY").result, json::Json(500));
 }
 
-// The web engine's renderers this process started, directly or through the engine's zygote,
-// that run now.
+// The web engine's helper processes this process started that run now: with the sandbox
+// off, its renderer alone.
 int runningRenderers() {
-    return currentProcessMemory().webEngineRenderers;
+    return currentProcessMemory().webEngineProcesses;
 }
 
 // The full-screen player covers every page: the renderer kept for the next web view ends
