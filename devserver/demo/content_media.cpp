@@ -273,6 +273,17 @@ std::string writeUnlinkedVideo(const VideoShape& shape, std::uint32_t frames) {
     return kept < 0 ? std::string() : "/proc/self/fd/" + std::to_string(kept);
 }
 
+std::string drawPicture(int width, int height, unsigned fromRgb, unsigned toRgb) {
+    const std::string pixels = gradientPixels(width, height, fromRgb, toRgb);
+    std::string bmp;
+    bmp.append("BM", 2);
+    put32(bmp, static_cast<std::uint32_t>(54 + pixels.size()));
+    put32(bmp, 0);
+    put32(bmp, 54);
+    bitmapInfo(bmp, width, height);
+    return bmp + pixels;
+}
+
 }  // namespace
 
 std::string largeDemoVideo(std::size_t minimumBytes) {
@@ -308,17 +319,10 @@ std::string demoPicture(int width, int height, unsigned fromRgb, unsigned toRgb)
     const std::array<unsigned, 4> key{static_cast<unsigned>(width), static_cast<unsigned>(height),
                                       fromRgb, toRgb};
     std::lock_guard lock(mutex);
-    auto& bmp = drawn[key];
-    if (bmp.empty()) {
-        const std::string pixels = gradientPixels(width, height, fromRgb, toRgb);
-        bmp.append("BM", 2);
-        put32(bmp, static_cast<std::uint32_t>(54 + pixels.size()));
-        put32(bmp, 0);
-        put32(bmp, 54);
-        bitmapInfo(bmp, width, height);
-        bmp += pixels;
-    }
-    return bmp;
+    auto& picture = drawn[key];
+    if (picture.empty())
+        picture = drawPicture(width, height, fromRgb, toRgb);
+    return picture;
 }
 
 }  // namespace vlm::devserver
