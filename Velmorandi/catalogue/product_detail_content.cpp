@@ -144,20 +144,22 @@ void ProductDetailViewController::decidePolicyForNavigationAction(
 }
 
 void ProductDetailViewController::measureWebView(const std::shared_ptr<ui::WebView>& webView) {
-    auto self = ui::sharedOwner(this);
     if (webView->tag() == kAllSectionsTag) {
         measureSections(webView);
         return;
     }
-    webView->evaluateJavaScript("document.readyState", [self, webView](
+    // A closed screen is not kept alive by its pages' answers.
+    auto owner = ui::weakOwner(this);
+    webView->evaluateJavaScript("document.readyState", [owner, webView](
                                                            const std::optional<json::Json>& state,
                                                            const std::optional<std::string>&) {
-        if (!state)
+        if (!state || owner.expired())
             return;
         webView->evaluateJavaScript(
-            "document.body.scrollHeight", [self, webView](const std::optional<json::Json>& height,
-                                                          const std::optional<std::string>&) {
-                if (height && height->is_number() && self->isMeasuring(*webView))
+            "document.body.scrollHeight", [owner, webView](const std::optional<json::Json>& height,
+                                                           const std::optional<std::string>&) {
+                auto self = owner.lock();
+                if (self && height && height->is_number() && self->isMeasuring(*webView))
                     self->storeContentHeight(webView->tag(), height->get<double>());
             });
     });
