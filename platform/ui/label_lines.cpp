@@ -43,11 +43,29 @@ void LabelLines::draw(QPainter& painter, const QRectF& bounds, const std::string
     }
     // A single line taller than its box stays centred, cut at the top and the bottom alike.
     const double top = cut_ ? 0.0 : (bounds.height() - shownHeight_) / 2;
+    const QPointF origin(bounds.left(), bounds.top() + top);
     painter.save();
     painter.setClipRect(bounds, Qt::IntersectClip);
-    for (int index = 0; index < shownLines_; ++index)
-        layout_->lineAt(index).draw(&painter, QPointF(bounds.left(), bounds.top() + top));
+    const bool elided = elidedLast_ && elidedLast_->lineCount() > 0;
+    const int wholeLines = elided ? shownLines_ - 1 : shownLines_;
+    for (int index = 0; index < wholeLines; ++index)
+        layout_->lineAt(index).draw(&painter, origin);
+    if (elided)
+        elidedLast_->lineAt(0).draw(&painter, origin);
     painter.restore();
+}
+
+QStringList LabelLines::shownLineTexts() const {
+    QStringList lines;
+    if (!layout_)
+        return lines;
+    for (int index = 0; index < shownLines_; ++index) {
+        const QTextLine line = layout_->lineAt(index);
+        lines << layout_->text().mid(line.textStart(), line.textLength());
+    }
+    if (elidedLast_ && !lines.isEmpty())
+        lines.back() = elidedLast_->text();
+    return lines;
 }
 
 QFont fontFittingWidth(QFont font, const QString& line, double width, double minimumScaleFactor) {
@@ -95,6 +113,42 @@ void LabelLines::layOut(const QSizeF& box) {
         ++shownLines_;
     }
     layout_->endLayout();
+    elideLastLine(width);
+}
+
+// The last shown line takes as much of the text left from it as fits, then "…", where that
+// text goes past the line or its width.
+void LabelLines::elideLastLine(double width) {
+    elidedLast_.reset();
+    if (shownLines_ == 0 || width <= 0)
+        return;
+    const QTextLine last = layout_->lineAt(shownLines_ - 1);
+    if (!cut_ && last.naturalTextWidth() <= width + 0.5)
+        return;
+    const auto most = static_cast<qsizetype>(width * kMostCharactersPerPoint) + 16;
+    QString rest = layout_->text().mid(last.textStart(), most);
+    // Paragraphs after the line's own are left out whole.
+    const qsizetype paragraphEnd = rest.indexOf(QChar::LineSeparator);
+    if (paragraphEnd >= 0)
+        rest.truncate(paragraphEnd);
+    const QFont font = layout_->font();
+    const QFontMetricsF metrics(font);
+    const QChar ellipsis(0x2026);
+    QString shown =
+        paragraphEnd < 0
+            ? metrics.elidedText(rest, Qt::ElideRight, width)
+            : metrics.elidedText(rest, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis));
+    if (!shown.endsWith(ellipsis))
+        shown += ellipsis;
+    elidedLast_ = std::make_unique<QTextLayout>(shown, font);
+    QTextOption option(style_.alignment);
+    option.setWrapMode(QTextOption::NoWrap);
+    elidedLast_->setTextOption(option);
+    elidedLast_->beginLayout();
+    QTextLine line = elidedLast_->createLine();
+    line.setLineWidth(width);
+    line.setPosition(last.position());
+    elidedLast_->endLayout();
 }
 
 }  // namespace vlm::ui

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTextLayout>
 
 #include <memory>
@@ -20,7 +21,8 @@ QFont fontFittingWidth(QFont font, const QString& line, double width, double min
 // The lines of a label's plain text as it draws them, laid out once for a text, font and
 // box instead of on every paint. Only the lines that fit are laid out: a long server text
 // costs its first lines, not its whole length. Text that fits is centred vertically; text
-// that does not starts at the top and ends at its last whole line.
+// that does not starts at the top and ends at its last whole line. Where text is left out (a
+// line too wide, or lines past the last shown), the last shown line ends with "…" instead.
 class LabelLines {
   public:
     struct Style {
@@ -33,9 +35,12 @@ class LabelLines {
     };
 
     void draw(QPainter& painter, const QRectF& bounds, const std::string& text, const Style& style);
+    // The lines the last draw showed, top to bottom.
+    QStringList shownLineTexts() const;
 
   private:
     void layOut(const QSizeF& box);
+    void elideLastLine(double width);
     QFont fittedFont(double width) const;
 
     std::string text_;
@@ -45,6 +50,8 @@ class LabelLines {
     int shownLines_ = 0;
     double shownHeight_ = 0;
     bool cut_ = false;  // lines follow that are not shown
+    // The last shown line cut short with "…", drawn in its place; null when nothing is left out.
+    std::unique_ptr<QTextLayout> elidedLast_;
 };
 
 }  // namespace vlm::ui
