@@ -91,7 +91,8 @@ struct LabelImpl : View::Impl {
         doc->setDefaultFont(base);
         QTextOption option;
         option.setAlignment(horizontalAlignment(alignment));
-        option.setWrapMode(numberOfLines == 1 ? QTextOption::NoWrap : QTextOption::WordWrap);
+        option.setWrapMode(numberOfLines == 1 ? QTextOption::NoWrap
+                                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
         doc->setDefaultTextOption(option);
         doc->setPlainText(toQString(attributed->string()));
         if (width > 0)

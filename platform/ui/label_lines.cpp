@@ -93,7 +93,9 @@ void LabelLines::layOut(const QSizeF& box) {
     layout_ = std::make_unique<QTextLayout>(shownText(text_, style_.numberOfLines, width),
                                             fittedFont(width));
     QTextOption option(style_.alignment);
-    option.setWrapMode(style_.numberOfLines == 1 ? QTextOption::NoWrap : QTextOption::WordWrap);
+    // A word longer than the line is broken where the line ends, as the text is measured.
+    option.setWrapMode(style_.numberOfLines == 1 ? QTextOption::NoWrap
+                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout_->setTextOption(option);
     shownLines_ = 0;
     shownHeight_ = 0;

@@ -23,8 +23,8 @@ struct ElisionCase {
     int numberOfLines;
     double height;  // of the box, in lines of the font
     Qt::Alignment alignment;
-    int shownLines;
-    bool elided;  // the last shown line ends with "…"
+    int shownLines;  // 0: more than one, as many as the font needs
+    bool elided;     // the last shown line ends with "…"
 };
 
 void PrintTo(const ElisionCase& tested, std::ostream* out) {
@@ -41,8 +41,9 @@ std::string repeated(const std::string& part, int times) {
 class LabelLinesTest : public vlm::testing::PlatformTest,
                        public ::testing::WithParamInterface<ElisionCase> {};
 
-// What a label leaves out is told by "…" at the end of its last line, which starts where the
-// text it cuts short starts and stays within the width, whatever the alignment.
+// Every shown line stays within the width, whatever the alignment (a word longer than a line
+// is broken where the line ends). What a label leaves out is told by "…" at the end of its
+// last line; a label that leaves nothing out shows the whole text.
 TEST_P(LabelLinesTest, TheLastShownLineEndsWithAnEllipsisWhereTextIsLeftOut) {
     const auto& tested = GetParam();
     const Font font = Font::system(15);
@@ -55,7 +56,10 @@ TEST_P(LabelLinesTest, TheLastShownLineEndsWithAnEllipsisWhereTextIsLeftOut) {
                {font, tested.alignment, tested.numberOfLines, false, 0});
 
     const QStringList shown = lines.shownLineTexts();
-    ASSERT_EQ(shown.size(), tested.shownLines);
+    if (tested.shownLines > 0)
+        ASSERT_EQ(shown.size(), tested.shownLines);
+    else
+        ASSERT_GT(shown.size(), 1);
     EXPECT_EQ(shown.back().endsWith(kEllipsis), tested.elided) << shown.back().toStdString();
     const QString whole = toQString(tested.text);
     QString before;
@@ -64,9 +68,12 @@ TEST_P(LabelLinesTest, TheLastShownLineEndsWithAnEllipsisWhereTextIsLeftOut) {
             << line.toStdString();
         before += line;
     }
-    if (tested.elided)
+    if (tested.elided) {
         before.chop(1);
-    EXPECT_TRUE(whole.simplified().startsWith(before.simplified())) << before.toStdString();
+        EXPECT_TRUE(whole.simplified().startsWith(before.simplified())) << before.toStdString();
+    } else {
+        EXPECT_EQ(before.simplified(), whole.simplified());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Qt::AlignLeft, 2, true},
         ElisionCase{"AsManyAsTheBoxHolds", repeated("Tarladaki mısır sararıyor. ", 20), 0, 3.5,
                     Qt::AlignHCenter, 3, true},
+        ElisionCase{"ALongWordBreaksWhereTheLineEnds", std::string(40, 'W'), 0, 10, Qt::AlignLeft,
+                    0, false},
         ElisionCase{"EveryLineFits", "Tarladaki mısır\nsararıyor", 0, 3.5, Qt::AlignLeft, 2, false},
         ElisionCase{"OneLineOfSeveralParagraphs", "Birinci\nİkinci", 1, 1.5, Qt::AlignLeft, 1,
                     true}),
