@@ -176,8 +176,18 @@ struct RunLoop::Impl {
             task();
     }
 
+    // Where a delay starts: on the real clock the elapsed time rounded up, so that a call
+    // never fires before its whole delay has passed (rounded down it could, by up to 1 ms).
+    Duration scheduleBase() const {
+        if (firingDue)
+            return *firingDue;
+        if (manual)
+            return manualElapsed;
+        return std::chrono::ceil<Duration>(SteadyClock::now() - realEpoch);
+    }
+
     std::uint64_t schedule(Duration delay, Task task) {
-        const Duration base = firingDue.value_or(clock());
+        const Duration base = scheduleBase();
         // On the real clock a task that ran late must not make its follow-up overdue too:
         // a repeating timer fires once on catching up, not once per missed period.
         const Duration due =

@@ -98,11 +98,16 @@ TEST_F(RunLoopTest, ManualClockDoesNotFireDelayedCallsAsRealTimePasses) {
 
 TEST_F(RunLoopTest, RealClockFiresDelayedCallsWhileRunning) {
     RunLoop::main().useRealClock();
-    const auto before = std::chrono::system_clock::now();
-    dispatchAfter(20ms, [this] { fired += 'a'; });
+    // Timed on the steady clock: the wall clock may be set while the test runs.
+    const auto before = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point firedAt;
+    dispatchAfter(20ms, [this, &firedAt] {
+        firedAt = std::chrono::steady_clock::now();
+        fired += 'a';
+    });
 
     EXPECT_TRUE(runUntil([this] { return !fired.empty(); }));
-    EXPECT_GE(RunLoop::main().now() - before, 20ms);
+    EXPECT_GE(firedAt - before, 20ms);
 }
 
 TEST_F(RunLoopTest, RunUntilReportsAConditionThatNeverHolds) {
