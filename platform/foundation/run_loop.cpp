@@ -182,7 +182,7 @@ struct RunLoop::Impl {
         if (firingDue)
             return *firingDue;
         if (manual)
-            return manualElapsed;
+            return clock();
         return std::chrono::ceil<Duration>(SteadyClock::now() - realEpoch);
     }
 

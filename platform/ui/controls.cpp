@@ -91,8 +91,7 @@ struct LabelImpl : View::Impl {
         doc->setDefaultFont(base);
         QTextOption option;
         option.setAlignment(horizontalAlignment(alignment));
-        option.setWrapMode(numberOfLines == 1 ? QTextOption::NoWrap
-                                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setWrapMode(labelWrapMode(numberOfLines));
         doc->setDefaultTextOption(option);
         doc->setPlainText(toQString(attributed->string()));
         if (width > 0)

@@ -46,11 +46,10 @@ void LabelLines::draw(QPainter& painter, const QRectF& bounds, const std::string
     const QPointF origin(bounds.left(), bounds.top() + top);
     painter.save();
     painter.setClipRect(bounds, Qt::IntersectClip);
-    const bool elided = elidedLast_ && elidedLast_->lineCount() > 0;
-    const int wholeLines = elided ? shownLines_ - 1 : shownLines_;
+    const int wholeLines = elidedLast_ ? shownLines_ - 1 : shownLines_;
     for (int index = 0; index < wholeLines; ++index)
         layout_->lineAt(index).draw(&painter, origin);
-    if (elided)
+    if (elidedLast_)
         elidedLast_->lineAt(0).draw(&painter, origin);
     painter.restore();
 }
@@ -66,6 +65,10 @@ QStringList LabelLines::shownLineTexts() const {
     if (elidedLast_ && !lines.isEmpty())
         lines.back() = elidedLast_->text();
     return lines;
+}
+
+QTextOption::WrapMode labelWrapMode(int numberOfLines) {
+    return numberOfLines == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
 QFont fontFittingWidth(QFont font, const QString& line, double width, double minimumScaleFactor) {
@@ -93,9 +96,7 @@ void LabelLines::layOut(const QSizeF& box) {
     layout_ = std::make_unique<QTextLayout>(shownText(text_, style_.numberOfLines, width),
                                             fittedFont(width));
     QTextOption option(style_.alignment);
-    // A word longer than the line is broken where the line ends, as the text is measured.
-    option.setWrapMode(style_.numberOfLines == 1 ? QTextOption::NoWrap
-                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(labelWrapMode(style_.numberOfLines));
     layout_->setTextOption(option);
     shownLines_ = 0;
     shownHeight_ = 0;
@@ -136,10 +137,9 @@ void LabelLines::elideLastLine(double width) {
     const QFont font = layout_->font();
     const QFontMetricsF metrics(font);
     const QChar ellipsis(0x2026);
-    QString shown =
-        paragraphEnd < 0
-            ? metrics.elidedText(rest, Qt::ElideRight, width)
-            : metrics.elidedText(rest, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis));
+    // A paragraph that fits still gets the "…" of those left out: room is kept for it.
+    const double room = paragraphEnd < 0 ? width : width - metrics.horizontalAdvance(ellipsis);
+    QString shown = metrics.elidedText(rest, Qt::ElideRight, room);
     if (!shown.endsWith(ellipsis))
         shown += ellipsis;
     elidedLast_ = std::make_unique<QTextLayout>(shown, font);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextLayout>
+#include <QTextOption>
 
 #include <memory>
 #include <string>
@@ -13,6 +14,10 @@
 #include "platform/ui/geometry.h"
 
 namespace vlm::ui {
+
+// How a label's text wraps: not at all on one line; else at words, and a word longer than
+// the line where the line ends, as the text is measured.
+QTextOption::WrapMode labelWrapMode(int numberOfLines);
 
 // font shrunk a pixel at a time, down to minimumScaleFactor of its size, until line fits
 // width.
