@@ -454,6 +454,24 @@ void PrintTo(const SecondProductCase& tested, std::ostream* out) {
     *out << tested.name;
 }
 
+// A screen closed while a section page has loaded but not yet told its height goes at once:
+// the pending answer does not keep it alive.
+TEST_F(ProductDetailViewControllerTest, ClosedWhileMeasuringIsReleasedAtOnce) {
+    openList();
+    openProduct(0);
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& view : screen->measuringWebViews())
+            if (!view->isLoading())
+                return true;
+        return false;
+    }));
+    ASSERT_LT(screen->contentHeights.size(), screen->contentStrings.size());
+    std::weak_ptr<Screen> closed = screen;
+    screen.reset();
+    goBack();
+    EXPECT_TRUE(closed.expired());
+}
+
 class ProductDetailSecondProductTest : public ProductDetailViewControllerTest,
                                        public ::testing::WithParamInterface<SecondProductCase> {};
 
