@@ -1,7 +1,10 @@
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Velmorandi/api/stored_state.h"
 #include "Velmorandi/content/game_view_controller.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/keyboard.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/held_replies.h"
 #include "tests/support/mouse.h"
 #include "tests/support/screen_text.h"
 
@@ -178,27 +182,43 @@ TEST_F(MessageScreensTest, NextPageOnlyOnADragEndingInDecelerationAtTheLastRow) 
     EXPECT_EQ(list->arrMessages.size(), 12u);
 }
 
+std::vector<int> messageIDs(const MessageViewController& list) {
+    std::vector<int> ids;
+    for (const auto& entry : list.arrMessages)
+        ids.push_back(entry["id"].get<int>());
+    return ids;
+}
+
+// The deletion's reply, held, comes after the list loaded again has moved the question up.
 TEST_F(MessageScreensTest, DeletionRemovesTheDeletedQuestionEvenWhileTheListReloads) {
-    std::atomic<int> lists{0};
-    api().on("subjects", [&lists](const devserver::Request&) {
+    HeldReplies deletion;
+    auto lists = std::make_shared<std::atomic<int>>(0);
+    api().on("subjects", [lists](const auto&) {
         // The second load no longer has the first question at the top.
-        json::Json list = ++lists == 1 ? subjects(1, 4) : subjects(2, 3);
+        json::Json list = ++*lists == 1 ? subjects(1, 4) : subjects(2, 3);
         return Reply::envelope({{"subjects", list}});
     });
-    api().on("subject/delete", Reply::envelope(nullptr).withDelay(300ms));
+    api().on("subject/delete", [released = deletion.released()](const auto&) {
+        released.wait_for(20s);
+        return Reply::envelope(nullptr);
+    });
     launchAs("farmer");
     auto list = openList();
     ASSERT_TRUE(list);
     ASSERT_EQ(list->arrMessages.size(), 4u);
     ASSERT_TRUE(list->tblMessage->tapSwipeAction({0, 2}, "Sil"));  // question 3
     list->getMessages(false);
+    ASSERT_TRUE(runUntil([&] {
+        return api().requestsFor("subject/delete").size() == 1 && *lists == 2 &&
+               net::HttpClient::openRequestCount() == 1;
+    }));
+    advance(600ms);
+    runPending();
+    ASSERT_EQ(messageIDs(*list), (std::vector<int>{2, 3, 4}));
+
+    deletion.release();
     settleRequests();
-    ASSERT_TRUE(runUntil([&] { return api().requestsFor("subject/delete").size() == 1; }));
-    settleRequests();
-    std::vector<int> ids;
-    for (const auto& entry : list->arrMessages)
-        ids.push_back(entry["id"].get<int>());
-    EXPECT_EQ(ids, (std::vector<int>{2, 4}));
+    EXPECT_EQ(messageIDs(*list), (std::vector<int>{2, 4}));
 }
 
 // A person with a mouse drags the second row to the left and clicks the "Sil" it shows.
