@@ -246,10 +246,7 @@ TEST_F(MessageScreensTest, MouseDragRevealsSilOnTheRowAndDeletesThatQuestion) {
     settleRequests();
     const auto deletions = api().requestsFor("subject/delete");
     ASSERT_EQ(deletions.size(), 1u);
-    std::vector<int> ids;
-    for (const auto& entry : list->arrMessages)
-        ids.push_back(entry["id"].get<int>());
-    EXPECT_EQ(ids, (std::vector<int>{1, 3}));
+    EXPECT_EQ(messageIDs(*list), (std::vector<int>{1, 3}));
 }
 
 TEST_F(MessageScreensTest, RefusedDeletionKeepsTheRowAndSaysSo) {
