@@ -139,15 +139,17 @@ void MessageViewController::getMessages(bool nextPage) {
             navigationController() ? navigationController()->view() : view());
     }
     const unsigned load = currentLoad;
+    const std::size_t deletionsKnown = confirmedDeletions.size();
     auto weak = ui::weakOwner(this);
-    request.requestData(progress.then([weak, load](const json::Json& reply) {
+    request.requestData(progress.then([weak, load, deletionsKnown](const json::Json& reply) {
         if (auto screen = weak.lock())
-            screen->appendPage(load, reply);
+            screen->appendPage(load, deletionsKnown, reply);
     }),
                         progress.then(widgets::silentFailure(widgets::Silent::Background)));
 }
 
-void MessageViewController::appendPage(unsigned load, const json::Json& reply) {
+void MessageViewController::appendPage(unsigned load, std::size_t deletionsKnown,
+                                       const json::Json& reply) {
     if (load != currentLoad)
         return;
     if (api::replyStatus(reply) == 200) {
@@ -157,13 +159,19 @@ void MessageViewController::appendPage(unsigned load, const json::Json& reply) {
                 const std::string id = idOf(entry);
                 const bool known = std::any_of(arrMessages.begin(), arrMessages.end(),
                                                [&](const json::Json& e) { return idOf(e) == id; });
-                if (!known)
+                if (!known && !deletedSince(deletionsKnown, id))
                     arrMessages.push_back(entry);
             }
         }
     }
     lblInfo->setHidden(!(arrMessages.empty() && !asksQuestions()));
     tblMessage->reloadData();
+}
+
+bool MessageViewController::deletedSince(std::size_t deletionsKnown, const std::string& id) const {
+    const auto since = confirmedDeletions.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                        deletionsKnown, confirmedDeletions.size()));
+    return std::find(since, confirmedDeletions.end(), id) != confirmedDeletions.end();
 }
 
 void MessageViewController::didEndDragging(ui::ScrollView&, bool willDecelerate) {
@@ -239,6 +247,7 @@ void MessageViewController::didDelete(const std::string& id, const json::Json& r
         widgets::showWarningAlert(*this, refusalText(reply, "Soru silinemedi."));
         return;
     }
+    confirmedDeletions.push_back(id);
     auto found = std::find_if(arrMessages.begin(), arrMessages.end(),
                               [&](const json::Json& entry) { return idOf(entry) == id; });
     if (found == arrMessages.end())

@@ -60,7 +60,8 @@ class MessageViewController : public ui::ViewController,
     void deleteQuestion(ui::IndexPath indexPath);
     void didDelete(const std::string& id, const json::Json& reply);
     void didFailToDelete(const std::optional<json::Json>& reply);
-    void appendPage(unsigned load, const json::Json& reply);
+    void appendPage(unsigned load, std::size_t deletionsKnown, const json::Json& reply);
+    bool deletedSince(std::size_t deletionsKnown, const std::string& id) const;
     bool asksQuestions() const;
 
     std::unique_ptr<widgets::NotificationBell> bell;
@@ -68,6 +69,9 @@ class MessageViewController : public ui::ViewController,
     widgets::RequestProgress paging;
     // Each first-page load starts a new load; replies of an older load are dropped.
     unsigned currentLoad = 0;
+    // The questions whose deletion the server confirmed, in that order. A page asked for
+    // before a confirmation may have been read before the deletion, and still list it.
+    std::vector<std::string> confirmedDeletions;
     std::string selectedID;
 };
 

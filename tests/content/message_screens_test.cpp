@@ -221,6 +221,37 @@ TEST_F(MessageScreensTest, DeletionRemovesTheDeletedQuestionEvenWhileTheListRelo
     EXPECT_EQ(messageIDs(*list), (std::vector<int>{2, 4}));
 }
 
+// The other order: the deletion is confirmed while a list the server read before it is still
+// on its way. That list leaves the question out; one asked for afterwards shows what it sends.
+TEST_F(MessageScreensTest, AListReadBeforeTheDeletionDoesNotBringTheQuestionBack) {
+    HeldReplies reload;
+    auto lists = std::make_shared<std::atomic<int>>(0);
+    api().on("subjects", [lists, released = reload.released()](const auto&) {
+        if (++*lists == 2)
+            released.wait_for(20s);
+        return Reply::envelope({{"subjects", subjects(1, 4)}});
+    });
+    api().on("subject/delete", Reply::envelope(nullptr));
+    launchAs("farmer");
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->arrMessages.size(), 4u);
+    ASSERT_TRUE(list->tblMessage->tapSwipeAction({0, 2}, "Sil"));  // question 3
+    list->getMessages(false);
+    ASSERT_TRUE(runUntil([&] {
+        return api().requestsFor("subject/delete").size() == 1 && *lists == 2 &&
+               net::HttpClient::openRequestCount() == 1;
+    }));
+    runPending();
+
+    reload.release();
+    settleRequests();
+    EXPECT_EQ(messageIDs(*list), (std::vector<int>{1, 2, 4}));
+    list->getMessages(false);
+    settleRequests();
+    EXPECT_EQ(messageIDs(*list), (std::vector<int>{1, 2, 3, 4}));
+}
+
 // A person with a mouse drags the second row to the left and clicks the "Sil" it shows.
 TEST_F(MessageScreensTest, MouseDragRevealsSilOnTheRowAndDeletesThatQuestion) {
     api().on("subjects", Reply::envelope({{"subjects", subjects(1, 3)}}));
