@@ -76,6 +76,25 @@ struct LabelImpl : View::Impl {
     double minimumScaleFactor = 0;
     bool readsUpwards = false;
     mutable LabelLines plainLines;
+    // The attributed text as last laid out, for that font and width: a label repainted
+    // (scrolled, or its neighbour changed) is not laid out again. Every change drops it.
+    mutable std::unique_ptr<QTextDocument> laidOut;
+    mutable QFont laidOutFont;
+    mutable double laidOutWidth = -1;
+
+    void changed() {
+        laidOut.reset();
+        update();
+    }
+
+    QTextDocument& laidOutDocument(const QFont& base, double width) const {
+        if (!laidOut || laidOutWidth != width || laidOutFont != base) {
+            laidOut = document(base, width);
+            laidOutFont = base;
+            laidOutWidth = width;
+        }
+        return *laidOut;
+    }
 
     // The font shrunk (down to the minimum scale) until a one-line text fits the width.
     QFont fittedFont(double width) const {
@@ -154,11 +173,11 @@ struct LabelImpl : View::Impl {
 
     void paintText(QPainter& painter, const QRectF& bounds) const {
         if (attributed) {
-            auto doc = document(fittedFont(bounds.width()), bounds.width());
-            const double top = std::max(0.0, (bounds.height() - doc->size().height()) / 2);
+            QTextDocument& doc = laidOutDocument(fittedFont(bounds.width()), bounds.width());
+            const double top = std::max(0.0, (bounds.height() - doc.size().height()) / 2);
             painter.translate(0, top);
-            doc->drawContents(&painter,
-                              QRectF(0, 0, bounds.width(), shownHeight(*doc, bounds.height())));
+            doc.drawContents(&painter,
+                             QRectF(0, 0, bounds.width(), shownHeight(doc, bounds.height())));
             return;
         }
         painter.setPen(toQColor(textColor));
@@ -199,7 +218,7 @@ void Label::setText(const std::string& text) {
         return;
     state.text = text;
     state.attributed.reset();
-    state.update();
+    state.changed();
 }
 
 const AttributedString* Label::attributedText() const {
@@ -211,7 +230,7 @@ void Label::setAttributedText(const AttributedString& text) {
     auto& state = labelImpl(*this);
     state.attributed = text;
     state.text = text.string();
-    state.update();
+    state.changed();
 }
 
 Font Label::font() const {
@@ -219,8 +238,9 @@ Font Label::font() const {
 }
 
 void Label::setFont(Font font) {
-    labelImpl(*this).font = std::move(font);
-    impl().update();
+    auto& state = labelImpl(*this);
+    state.font = std::move(font);
+    state.changed();
 }
 
 Color Label::textColor() const {
@@ -228,8 +248,9 @@ Color Label::textColor() const {
 }
 
 void Label::setTextColor(Color color) {
-    labelImpl(*this).textColor = color;
-    impl().update();
+    auto& state = labelImpl(*this);
+    state.textColor = color;
+    state.changed();
 }
 
 Color Label::highlightedTextColor() const {
@@ -243,8 +264,9 @@ TextAlignment Label::textAlignment() const {
 }
 
 void Label::setTextAlignment(TextAlignment alignment) {
-    labelImpl(*this).alignment = alignment;
-    impl().update();
+    auto& state = labelImpl(*this);
+    state.alignment = alignment;
+    state.changed();
 }
 
 int Label::numberOfLines() const {
@@ -252,8 +274,9 @@ int Label::numberOfLines() const {
 }
 
 void Label::setNumberOfLines(int lines) {
-    labelImpl(*this).numberOfLines = std::max(0, lines);
-    impl().update();
+    auto& state = labelImpl(*this);
+    state.numberOfLines = std::max(0, lines);
+    state.changed();
 }
 
 bool Label::readsUpwards() const {
@@ -261,18 +284,21 @@ bool Label::readsUpwards() const {
 }
 
 void Label::setReadsUpwards(bool upwards) {
-    labelImpl(*this).readsUpwards = upwards;
-    impl().update();
+    auto& state = labelImpl(*this);
+    state.readsUpwards = upwards;
+    state.changed();
 }
 
 void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
-    labelImpl(*this).adjustsFontSize = adjusts;
-    impl().update();
+    auto& state = labelImpl(*this);
+    state.adjustsFontSize = adjusts;
+    state.changed();
 }
 
 void Label::setMinimumScaleFactor(double factor) {
-    labelImpl(*this).minimumScaleFactor = std::clamp(factor, 0.0, 1.0);
-    impl().update();
+    auto& state = labelImpl(*this);
+    state.minimumScaleFactor = std::clamp(factor, 0.0, 1.0);
+    state.changed();
 }
 
 double Label::minimumScaleFactor() const {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,55 @@ TEST_F(ControlsTest, LongPlainTextStartsAtItsFirstLineAndEndsAtItsLastWholeLine)
     ASSERT_TRUE(label->grabToFile(onePath));
     EXPECT_GT(vlm::testing::darkShareOfPicture(onePath, Rect{0, 0, 20, 50}), 0) << onePath;
 }
+
+// An attributed label keeps its text laid out between paints; a change must still show on
+// the next one. Each case tells where the change shows: ink there only before, or only after.
+struct LabelChangeCase {
+    std::string name;
+    std::function<void(Label&)> change;
+    Rect region;
+    bool inkAfter;
+};
+
+void PrintTo(const LabelChangeCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
+class AttributedLabelChangeTest : public vlm::testing::PlatformTest,
+                                  public ::testing::WithParamInterface<LabelChangeCase> {};
+
+TEST_P(AttributedLabelChangeTest, TheNextPaintShowsTheChange) {
+    auto label = Label::make({0, 0, 200, 60});
+    label->setBackgroundColor(Color::whiteColor());
+    label->setNumberOfLines(0);
+    label->setFont(Font::system(14));
+    label->setAttributedText(AttributedString("Hasat\nzamanı"));
+    const std::string path =
+        std::string(VLM_BUILD_DIR) + "/label_change_" + GetParam().name + ".png";
+    ASSERT_TRUE(label->grabToFile(path));
+    const double before = vlm::testing::darkShareOfPicture(path, GetParam().region);
+    GetParam().change(*label);
+    ASSERT_TRUE(label->grabToFile(path));
+    const double after = vlm::testing::darkShareOfPicture(path, GetParam().region);
+    EXPECT_EQ(before > 0, !GetParam().inkAfter) << path;
+    EXPECT_EQ(after > 0, GetParam().inkAfter) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AttributedLabelChangeTest,
+    ::testing::Values(
+        LabelChangeCase{"TextColor", [](Label& l) { l.setTextColor(Color::whiteColor()); },
+                        Rect{0, 0, 200, 60}, false},
+        LabelChangeCase{"Alignment", [](Label& l) { l.setTextAlignment(TextAlignment::Right); },
+                        Rect{0, 0, 100, 60}, false},
+        LabelChangeCase{"Lines", [](Label& l) { l.setNumberOfLines(1); }, Rect{0, 32, 200, 16},
+                        false},
+        LabelChangeCase{"Font", [](Label& l) { l.setFont(Font::system(40)); }, Rect{80, 0, 120, 60},
+                        true},
+        LabelChangeCase{
+            "Text", [](Label& l) { l.setAttributedText(AttributedString("Hasat zamanı geldi")); },
+            Rect{80, 0, 120, 60}, true}),
+    [](const auto& param) { return param.param.name; });
 
 TEST_F(ControlsTest, AttributedStringRangesCountUtf16Units) {
     AttributedString text("Şu 😀 yeni");
