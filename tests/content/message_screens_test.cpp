@@ -141,6 +141,29 @@ class MessageScreensTest : public AppHarness {
         settleRequests();
         return top<MessageViewController>();
     }
+    // Opens the list of questions 1 to 4, deletes question 3 and loads the list again (the
+    // stand-in counts its loads in lists); done once the deletion and the second load have
+    // been asked for and one of them is held.
+    std::shared_ptr<MessageViewController> deleteThirdQuestionWhileReloading(
+        const std::atomic<int>& lists) {
+        launchAs("farmer");
+        auto list = openList();
+        if (!list || list->arrMessages.size() != 4u ||
+            !list->tblMessage->tapSwipeAction({0, 2}, "Sil")) {
+            ADD_FAILURE() << "the list of four questions did not offer the deletion";
+            return nullptr;
+        }
+        list->getMessages(false);
+        const bool held = runUntil([&] {
+            return api().requestsFor("subject/delete").size() == 1 && lists == 2 &&
+                   net::HttpClient::openRequestCount() == 1;
+        });
+        if (!held) {
+            ADD_FAILURE() << "the deletion and the second load were not both asked for";
+            return nullptr;
+        }
+        return list;
+    }
     std::string writeFile(const std::string& name, const std::string& bytes) {
         const auto path = std::filesystem::temp_directory_path() / ("vlm-screens-" + name);
         std::ofstream(path, std::ios::binary) << bytes;
@@ -202,16 +225,8 @@ TEST_F(MessageScreensTest, DeletionRemovesTheDeletedQuestionEvenWhileTheListRelo
         released.wait_for(20s);
         return Reply::envelope(nullptr);
     });
-    launchAs("farmer");
-    auto list = openList();
+    auto list = deleteThirdQuestionWhileReloading(*lists);
     ASSERT_TRUE(list);
-    ASSERT_EQ(list->arrMessages.size(), 4u);
-    ASSERT_TRUE(list->tblMessage->tapSwipeAction({0, 2}, "Sil"));  // question 3
-    list->getMessages(false);
-    ASSERT_TRUE(runUntil([&] {
-        return api().requestsFor("subject/delete").size() == 1 && *lists == 2 &&
-               net::HttpClient::openRequestCount() == 1;
-    }));
     advance(600ms);
     runPending();
     ASSERT_EQ(messageIDs(*list), (std::vector<int>{2, 3, 4}));
@@ -232,16 +247,8 @@ TEST_F(MessageScreensTest, AListReadBeforeTheDeletionDoesNotBringTheQuestionBack
         return Reply::envelope({{"subjects", subjects(1, 4)}});
     });
     api().on("subject/delete", Reply::envelope(nullptr));
-    launchAs("farmer");
-    auto list = openList();
+    auto list = deleteThirdQuestionWhileReloading(*lists);
     ASSERT_TRUE(list);
-    ASSERT_EQ(list->arrMessages.size(), 4u);
-    ASSERT_TRUE(list->tblMessage->tapSwipeAction({0, 2}, "Sil"));  // question 3
-    list->getMessages(false);
-    ASSERT_TRUE(runUntil([&] {
-        return api().requestsFor("subject/delete").size() == 1 && *lists == 2 &&
-               net::HttpClient::openRequestCount() == 1;
-    }));
     runPending();
 
     reload.release();
