@@ -169,8 +169,8 @@ void MessageViewController::appendPage(unsigned load, std::size_t deletionsKnown
 }
 
 bool MessageViewController::deletedSince(std::size_t deletionsKnown, const std::string& id) const {
-    const auto since = confirmedDeletions.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                        deletionsKnown, confirmedDeletions.size()));
+    // The list only grows, so what a load knew is always a start of it.
+    const auto since = confirmedDeletions.begin() + static_cast<std::ptrdiff_t>(deletionsKnown);
     return std::find(since, confirmedDeletions.end(), id) != confirmedDeletions.end();
 }
 
